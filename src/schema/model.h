@@ -1,0 +1,80 @@
+// The model tree: one node per position of a JSON sample.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace tarnwick::schema {
+
+enum Kind : int64_t {
+    KindNull = 0,
+    KindBool = 1,
+    KindInteger = 2,
+    KindFloat = 3,
+    KindString = 4,
+    KindObject = 5,
+    KindArray = 6,
+    KindAny = 7,
+};
+
+struct Node;
+
+// One member of an object.
+struct Field {
+    std::string JSONName;  // exactly as decoded; may be empty
+    schema::Node* Node = nullptr;
+};
+
+struct Node {
+    schema::Kind Kind = KindAny;
+    bool Nullable = false;
+    std::vector<Field> Fields;        // members of an object, first-seen order
+    schema::Node* Element = nullptr;  // element of an array
+    std::string Name;                 // type name of a named object
+};
+
+// Owns every node of one inference. Nodes never move once made, so plain
+// pointers between them stay valid for the arena's life; freeing is a flat
+// walk over the deque, never a recursive one.
+class NodeArena {
+public:
+    Node* make(schema::Kind kind, bool nullable = false) {
+        Node& n = nodes_.emplace_back();
+        n.Kind = kind;
+        n.Nullable = nullable;
+        return &n;
+    }
+    size_t size() const { return nodes_.size(); }
+
+private:
+    std::deque<Node> nodes_;
+};
+
+// The result of inference. Root is an object node, or an array node whose
+// element is an object node. The arena keeps the tree alive.
+struct Schema {
+    Node* Root = nullptr;
+    std::shared_ptr<NodeArena> arena;
+};
+
+// The object types of a model: each once, nested types first, the root's own
+// type (or an array root's element type) last.
+using TypeList = std::vector<const Node*>;
+
+// Reads the sample, infers its model tree and names every object type.
+// Fails with a ParseError for malformed JSON, a plain error otherwise.
+Result<Schema> Infer(std::string_view sample, std::string_view rootName);
+
+// Lists the object types reachable from node (nullptr gives an empty list).
+TypeList CollectTypes(const Node* node);
+
+// Merges b into a as a new node, never changing either operand; one absent
+// operand gives the other itself. Nodes it makes live in arena.
+Node* Merge(NodeArena& arena, Node* a, Node* b);
+
+}  // namespace tarnwick::schema
