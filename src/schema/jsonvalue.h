@@ -58,7 +58,8 @@ public:
     bool more();
     // Bytes consumed so far.
     int64_t inputOffset() const;
-    // The failure behind the last Error token.
+    // The failure behind the last Error token; after End, "EOF". Once a call
+    // has failed, further next() calls fail the same way.
     const ReaderError& error() const;
 
 private:

@@ -17,9 +17,11 @@ struct Rune {
     bool valid;      // false when the byte did not start a valid sequence
 };
 
-// Decodes the UTF-8 sequence starting at text[pos] (pos < text.size()).
-// Overlong forms, surrogates and values past U+10FFFF are invalid.
+// Decodes the UTF-8 sequence starting at text[pos]. Overlong forms,
+// surrogates, values past U+10FFFF and truncated sequences are invalid; so is
+// a pos at or past the end, which still advances by 1.
 Rune decode(std::string_view text, size_t pos);
+// Surrogates and values past U+10FFFF are written as U+FFFD.
 void appendUtf8(std::string& out, char32_t cp);
 
 bool isLetter(char32_t cp);        // general category L

@@ -1,0 +1,139 @@
+// Throughput of reading + inference + listing, against a full simdjson On
+// Demand walk over the same bytes, and of the five generators on the result.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <map>
+#include <string>
+
+#include "generator/registry.h"
+#include "samples.h"
+#include "schema/model.h"
+
+namespace tarnwick::bench {
+namespace {
+
+constexpr size_t kMB = 1000 * 1000;
+
+const std::string& sample(const std::string& kind, size_t mb) {
+    static std::map<std::pair<std::string, size_t>, std::string> cache;
+    auto key = std::make_pair(kind, mb);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        it = cache.emplace(key, kind == "flat" ? flatSample(mb * kMB) : nestedSample(mb * kMB)).first;
+    }
+    return it->second;
+}
+
+void inferAndCollect(benchmark::State& state, const std::string& json) {
+    for (auto _ : state) {
+        Result<schema::Schema> s = schema::Infer(json, "Root");
+        if (!s) {
+            state.SkipWithError(s.error().text().c_str());
+            return;
+        }
+        schema::TypeList types = schema::CollectTypes(s->Root);
+        benchmark::DoNotOptimize(types.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+
+void BM_Infer(benchmark::State& state, const char* kind) {
+    inferAndCollect(state, sample(kind, static_cast<size_t>(state.range(0))));
+}
+BENCHMARK_CAPTURE(BM_Infer, flat, "flat")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Infer, nested, "nested")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_InferDeep(benchmark::State& state) {
+    static const std::string json = deepSample(static_cast<size_t>(state.range(0)));
+    inferAndCollect(state, json);
+}
+BENCHMARK(BM_InferDeep)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_InferWide(benchmark::State& state) {
+    static const std::string json = wideSample(static_cast<size_t>(state.range(0)));
+    inferAndCollect(state, json);
+}
+BENCHMARK(BM_InferWide)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Touches every key and value, decoding strings and numbers.
+void walk(simdjson::ondemand::value value, size_t& count) {
+    using simdjson::ondemand::json_type;
+    switch (value.type().value()) {
+        case json_type::object:
+            for (auto field : value.get_object()) {
+                count += field.unescaped_key().value().size();
+                walk(field.value().value(), count);
+            }
+            break;
+        case json_type::array:
+            for (auto element : value.get_array()) walk(element.value(), count);
+            break;
+        case json_type::number:
+            count += static_cast<size_t>(value.get_double().value() != 0);
+            break;
+        case json_type::string:
+            count += value.get_string().value().size();
+            break;
+        case json_type::boolean:
+            count += value.get_bool().value();
+            break;
+        case json_type::null:
+            count += value.is_null().value();
+            break;
+        default:
+            break;
+    }
+}
+
+void BM_SimdjsonWalk(benchmark::State& state, const char* kind) {
+    const std::string& json = sample(kind, static_cast<size_t>(state.range(0)));
+    simdjson::padded_string padded(json);
+    simdjson::ondemand::parser parser(padded.size() + 64);
+    for (auto _ : state) {
+        auto doc = parser.iterate(padded);
+        size_t count = 0;
+        walk(doc.get_value().value(), count);
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK_CAPTURE(BM_SimdjsonWalk, flat, "flat")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimdjsonWalk, nested, "nested")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void generateAll(benchmark::State& state, const schema::Schema& s) {
+    for (auto _ : state) {
+        for (const auto& lang : generator::Languages()) {
+            auto out = generator::Generate(lang, s.Root, "Root");
+            benchmark::DoNotOptimize(out.ok());
+        }
+    }
+}
+
+// The five generators on the model of a 100 MB sample: compare with BM_Infer.
+void BM_GenerateAll(benchmark::State& state, const char* kind) {
+    static std::map<std::string, schema::Schema> models;
+    auto it = models.find(kind);
+    if (it == models.end()) it = models.emplace(kind, schema::Infer(sample(kind, 100), "Root").value()).first;
+    generateAll(state, it->second);
+}
+BENCHMARK_CAPTURE(BM_GenerateAll, flat, "flat")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GenerateAll, nested, "nested")->Unit(benchmark::kMicrosecond);
+
+// A model of N object types, one per member of the root: time should grow
+// linearly with N.
+void BM_GenerateManyTypes(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::string json = "{";
+    for (size_t i = 0; i < n; ++i) json += (i ? ",\"t" : "\"t") + std::to_string(i) + "\":{\"id\":1,\"name\":\"x\"}";
+    json += "}";
+    schema::Schema s = schema::Infer(json, "Root").value();
+    generateAll(state, s);
+    state.SetComplexityN(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_GenerateManyTypes)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+}  // namespace tarnwick::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+#include "app/app.h"
+
+#include "app/files.h"
+#include "generator/registry.h"
+#include "schema/model.h"
+
+namespace tarnwick::app {
+
+App NewApp() { return App(); }
+
+void App::startup(shell::Context* ctx) { ctx_ = ctx; }
+
+int64_t parseErrorLine(const Error& err) { return err.parse() ? err.parse()->Line : 0; }
+
+int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->Column : 0; }
+
+GenerateResponse App::GenerateModels(const GenerateRequest& req) const {
+    GenerateResponse response;
+    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName);
+    if (!inferred.ok()) {
+        response.Error = inferred.error().text();
+        response.Line = parseErrorLine(inferred.error());
+        response.Column = parseErrorColumn(inferred.error());
+        return response;
+    }
+    for (const auto& language : generator::Languages()) {
+        std::string key(language);
+        auto generated = generator::Generate(key, inferred->Root, req.RootName);
+        if (!generated.ok()) {
+            response.Error = generated.error().text();
+            response.Files.clear();
+            return response;
+        }
+        GeneratedFile file;
+        file.Language = key;
+        file.Label = generator::InfoFor(key).Label;
+        file.Code = std::move(generated->Code);
+        file.FileName = std::move(generated->FileName);
+        file.ModelCount = int64_t(generated->ModelCount);
+        response.Files.push_back(std::move(file));
+    }
+    response.Success = true;
+    return response;
+}
+
+ValidationResult App::ValidateJSON(std::string_view sample) const {
+    ValidationResult result;
+    Result<schema::Schema> inferred = schema::Infer(sample, "Root");
+    if (!inferred.ok()) {
+        result.Error = inferred.error().text();
+        result.Line = parseErrorLine(inferred.error());
+        result.Column = parseErrorColumn(inferred.error());
+        return result;
+    }
+    size_t count = schema::CollectTypes(inferred->Root).size();
+    result.Valid = true;
+    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
+                     " detected.";
+    return result;
+}
+
+OpenFileResult App::OpenJSONFile() const {
+    shell::DialogOptions options;
+    options.Title = "Open JSON file";
+    options.Filters = {{"JSON Files (*.json)", "*.json"}, {"All Files (*.*)", "*.*"}};
+    OpenFileResult result;
+    Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
+    if (!chosen.ok()) {
+        result.Error = chosen.error().text();
+        return result;
+    }
+    if (chosen->empty()) {
+        result.Cancelled = true;
+        return result;
+    }
+    Result<std::string> content = readWholeFile(chosen.value());
+    if (!content.ok()) {
+        result.Error = content.error().text();
+        return result;
+    }
+    result.Content = std::move(content.value());
+    result.FileName = lastPathElement(chosen.value());
+    return result;
+}
+
+SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view content) const {
+    shell::DialogOptions options;
+    options.Title = "Save generated code";
+    options.DefaultFilename = std::string(fileName);
+    SaveFileResult result;
+    Result<std::string> chosen = shell::SaveFileDialog(ctx_, options);
+    if (!chosen.ok()) {
+        result.Error = chosen.error().text();
+        return result;
+    }
+    if (chosen->empty()) {
+        result.Cancelled = true;
+        return result;
+    }
+    Result<std::monostate> written = replaceFileContent(chosen.value(), content);
+    if (!written.ok()) {
+        result.Error = written.error().text();
+        return result;
+    }
+    result.Path = std::move(chosen.value());
+    return result;
+}
+
+}  // namespace tarnwick::app

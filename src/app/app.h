@@ -1,0 +1,36 @@
+// The application object: the four operations the page calls, and the
+// start-up hook the shell calls. Every outcome, failures included, is a
+// result record; nothing is thrown towards the shell.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/records.h"
+#include "common/result.h"
+#include "shell/shell.h"
+
+namespace tarnwick::app {
+
+class App {
+public:
+    // Stores the handle the dialogs need. Called once, before the page can
+    // call anything, so the operations read ctx_ without locking.
+    void startup(shell::Context* ctx);
+
+    GenerateResponse GenerateModels(const GenerateRequest& req) const;
+    ValidationResult ValidateJSON(std::string_view sample) const;
+    OpenFileResult OpenJSONFile() const;
+    SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
+
+private:
+    shell::Context* ctx_ = nullptr;
+};
+
+App NewApp();
+
+// The position of a reading failure; 0 for any other failure.
+int64_t parseErrorLine(const Error& err);
+int64_t parseErrorColumn(const Error& err);
+
+}  // namespace tarnwick::app

@@ -1,0 +1,83 @@
+#include "app/bindings.h"
+
+#include <optional>
+
+#include "schema/jsonvalue.h"
+
+namespace tarnwick::app {
+namespace {
+
+using schema::DecodedDocument;
+using schema::DecodedValue;
+
+// The decoded argument list of a call, or the error that rejects the call.
+Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view json,
+                                    size_t expected) {
+    Result<DecodedDocument> doc = schema::decodeJSON(json);
+    if (!doc.ok()) {
+        return Error(std::string(operation) + ": arguments are not valid JSON: " + doc.error().text());
+    }
+    const DecodedValue& list = doc->values[doc->root];
+    if (list.type != DecodedValue::Array) {
+        return Error(std::string(operation) + ": arguments must be a JSON array");
+    }
+    if (list.items.size() != expected) {
+        return Error(std::string(operation) + ": expected " + std::to_string(expected) +
+                     (expected == 1 ? " argument" : " arguments") + ", got " +
+                     std::to_string(list.items.size()));
+    }
+    return doc;
+}
+
+// The text of argument i, or nullopt when it is not a string.
+std::optional<std::string> textArgument(const DecodedDocument& doc, size_t i) {
+    const DecodedValue& value = doc.values[doc.values[doc.root].items[i]];
+    if (value.type != DecodedValue::String) return std::nullopt;
+    return value.text;
+}
+
+Error notText(std::string_view operation, size_t i) {
+    return Error(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be a string");
+}
+
+}  // namespace
+
+std::vector<shell::Operation> BoundOperations(const App& app) {
+    std::vector<shell::Operation> ops;
+    ops.push_back({"GenerateModels", [&app](std::string_view json) -> Result<std::string> {
+                       auto args = argumentsOf("GenerateModels", json, 1);
+                       if (!args.ok()) return args.error();
+                       auto req = generateRequestFromDecoded(args.value(),
+                                                             args->values[args->root].items[0]);
+                       if (!req) {
+                           return Error(
+                               "GenerateModels: argument 1 must be an object whose json and "
+                               "rootName are strings");
+                       }
+                       return toJson(app.GenerateModels(*req));
+                   }});
+    ops.push_back({"ValidateJSON", [&app](std::string_view json) -> Result<std::string> {
+                       auto args = argumentsOf("ValidateJSON", json, 1);
+                       if (!args.ok()) return args.error();
+                       auto sample = textArgument(args.value(), 0);
+                       if (!sample) return notText("ValidateJSON", 0);
+                       return toJson(app.ValidateJSON(*sample));
+                   }});
+    ops.push_back({"OpenJSONFile", [&app](std::string_view json) -> Result<std::string> {
+                       auto args = argumentsOf("OpenJSONFile", json, 0);
+                       if (!args.ok()) return args.error();
+                       return toJson(app.OpenJSONFile());
+                   }});
+    ops.push_back({"SaveTextFile", [&app](std::string_view json) -> Result<std::string> {
+                       auto args = argumentsOf("SaveTextFile", json, 2);
+                       if (!args.ok()) return args.error();
+                       auto fileName = textArgument(args.value(), 0);
+                       if (!fileName) return notText("SaveTextFile", 0);
+                       auto content = textArgument(args.value(), 1);
+                       if (!content) return notText("SaveTextFile", 1);
+                       return toJson(app.SaveTextFile(*fileName, *content));
+                   }});
+    return ops;
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,26 @@
+// Reading and writing the one file the user picked in a dialog. Errors name
+// the path and the cause, in the form "open /a/b.json: permission denied".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "common/result.h"
+
+namespace tarnwick::app {
+
+// The whole file, bytes unchanged.
+Result<std::string> readWholeFile(const std::string& path);
+
+// Replaces the file's content without ever leaving it empty or cut: the bytes
+// go to a new file beside it, reach the disk, and only then take the old
+// file's place. A new file gets mode 0644; an existing one keeps its mode (and,
+// where allowed, its owner); a symbolic link keeps pointing where it did. On
+// failure the old file is untouched and nothing is left behind.
+Result<std::monostate> replaceFileContent(const std::string& path, std::string_view content);
+
+// The last element of a slash-separated path; trailing slashes do not count.
+std::string lastPathElement(std::string_view path);
+
+}  // namespace tarnwick::app

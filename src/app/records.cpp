@@ -1,0 +1,119 @@
+#include "app/records.h"
+
+#include "schema/identifier.h"
+
+namespace tarnwick::app {
+namespace {
+
+// Appends the members of one JSON object in call order.
+class ObjectWriter {
+public:
+    ObjectWriter& text(std::string_view key, std::string_view value) {
+        return raw(key, schema::QuoteString(value));
+    }
+    ObjectWriter& textUnlessEmpty(std::string_view key, std::string_view value) {
+        return value.empty() ? *this : text(key, value);
+    }
+    ObjectWriter& number(std::string_view key, int64_t value) {
+        return raw(key, std::to_string(value));
+    }
+    ObjectWriter& numberUnlessZero(std::string_view key, int64_t value) {
+        return value == 0 ? *this : number(key, value);
+    }
+    ObjectWriter& boolean(std::string_view key, bool value) {
+        return raw(key, value ? "true" : "false");
+    }
+    ObjectWriter& raw(std::string_view key, std::string_view json) {
+        out_ += out_.size() == 1 ? "" : ",";
+        out_ += schema::QuoteString(key);
+        out_ += ':';
+        out_ += json;
+        return *this;
+    }
+    std::string finish() { return std::move(out_) + "}"; }
+
+private:
+    std::string out_ = "{";
+};
+
+}  // namespace
+
+std::string toJson(const GeneratedFile& file) {
+    return ObjectWriter()
+        .text("language", file.Language)
+        .text("label", file.Label)
+        .text("code", file.Code)
+        .text("fileName", file.FileName)
+        .number("modelCount", file.ModelCount)
+        .finish();
+}
+
+std::string toJson(const GenerateResponse& response) {
+    ObjectWriter w;
+    w.boolean("success", response.Success)
+        .textUnlessEmpty("error", response.Error)
+        .numberUnlessZero("line", response.Line)
+        .numberUnlessZero("column", response.Column);
+    if (!response.Files.empty()) {
+        std::string files = "[";
+        for (const GeneratedFile& f : response.Files) {
+            if (files.size() > 1) files += ',';
+            files += toJson(f);
+        }
+        w.raw("files", files + "]");
+    }
+    return w.finish();
+}
+
+std::string toJson(const ValidationResult& result) {
+    return ObjectWriter()
+        .boolean("valid", result.Valid)
+        .textUnlessEmpty("message", result.Message)
+        .textUnlessEmpty("error", result.Error)
+        .numberUnlessZero("line", result.Line)
+        .numberUnlessZero("column", result.Column)
+        .finish();
+}
+
+std::string toJson(const OpenFileResult& result) {
+    return ObjectWriter()
+        .boolean("cancelled", result.Cancelled)
+        .textUnlessEmpty("content", result.Content)
+        .textUnlessEmpty("fileName", result.FileName)
+        .textUnlessEmpty("error", result.Error)
+        .finish();
+}
+
+std::string toJson(const SaveFileResult& result) {
+    return ObjectWriter()
+        .boolean("cancelled", result.Cancelled)
+        .textUnlessEmpty("path", result.Path)
+        .textUnlessEmpty("error", result.Error)
+        .finish();
+}
+
+std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedDocument& doc,
+                                                          uint32_t index) {
+    if (index >= doc.values.size()) return std::nullopt;
+    const schema::DecodedValue& object = doc.values[index];
+    if (object.type != schema::DecodedValue::Object) return std::nullopt;
+    GenerateRequest request;
+    for (size_t i = 0; i < object.keys.size(); ++i) {
+        std::string* field = object.keys[i] == "json"       ? &request.JSON
+                             : object.keys[i] == "rootName" ? &request.RootName
+                                                            : nullptr;
+        if (field == nullptr) continue;
+        const schema::DecodedValue& value = doc.values[object.items[i]];
+        if (value.type != schema::DecodedValue::String) return std::nullopt;
+        *field = value.text;
+    }
+    return request;
+}
+
+std::optional<GenerateRequest> generateRequestFromJson(std::string_view json) {
+    Result<schema::DecodedDocument> doc = schema::decodeJSON(json);
+    if (!doc.ok()) return std::nullopt;
+    return generateRequestFromDecoded(doc.value(), doc->root);
+}
+
+}  // namespace tarnwick::app

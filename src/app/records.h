@@ -1,0 +1,74 @@
+// The records exchanged with the page, and their JSON form. Each record
+// becomes one JSON object whose keys follow the field order; keys marked
+// "omitted when empty" below are left out when their field holds "", 0 or an
+// empty list, so the page can test for a key's presence.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schema/jsonvalue.h"
+
+namespace tarnwick::app {
+
+struct GenerateRequest {
+    std::string JSON;      // "json"
+    std::string RootName;  // "rootName"
+};
+
+struct GeneratedFile {
+    std::string Language;    // "language"
+    std::string Label;       // "label"
+    std::string Code;        // "code"
+    std::string FileName;    // "fileName"
+    int64_t ModelCount = 0;  // "modelCount"
+};
+
+struct GenerateResponse {
+    bool Success = false;              // "success"
+    std::string Error;                 // "error", omitted when empty
+    int64_t Line = 0;                  // "line", omitted when 0
+    int64_t Column = 0;                // "column", omitted when 0
+    std::vector<GeneratedFile> Files;  // "files", omitted when empty
+};
+
+struct ValidationResult {
+    bool Valid = false;   // "valid"
+    std::string Message;  // "message", omitted when empty
+    std::string Error;    // "error", omitted when empty
+    int64_t Line = 0;     // "line", omitted when 0
+    int64_t Column = 0;   // "column", omitted when 0
+};
+
+struct OpenFileResult {
+    bool Cancelled = false;  // "cancelled"
+    std::string Content;     // "content", omitted when empty
+    std::string FileName;    // "fileName", omitted when empty
+    std::string Error;       // "error", omitted when empty
+};
+
+struct SaveFileResult {
+    bool Cancelled = false;  // "cancelled"
+    std::string Path;        // "path", omitted when empty
+    std::string Error;       // "error", omitted when empty
+};
+
+std::string toJson(const GeneratedFile& file);
+std::string toJson(const GenerateResponse& response);
+std::string toJson(const ValidationResult& result);
+std::string toJson(const OpenFileResult& result);
+std::string toJson(const SaveFileResult& result);
+
+// Reads a GenerateRequest from the JSON object the page sends. Missing keys
+// leave their field empty and unknown keys are ignored; anything that is not
+// an object, or a known key that does not hold a string, gives nullopt.
+std::optional<GenerateRequest> generateRequestFromJson(std::string_view json);
+// The same for a value inside an already decoded document (the bridge decodes
+// a whole argument list at once).
+std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedDocument& doc,
+                                                          uint32_t index);
+
+}  // namespace tarnwick::app

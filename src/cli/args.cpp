@@ -1,0 +1,71 @@
+#include "cli/args.h"
+
+namespace tarnwick::cli {
+
+const char* const kUsage =
+    "usage: tarnwick-cli validate [--json] [FILE]\n"
+    "       tarnwick-cli generate [--lang KEY|all] [--root NAME] [--out DIR] [--json] [FILE]\n"
+    "       tarnwick-cli --help | --version\n";
+
+Args parseArgs(const std::vector<std::string>& argv) {
+    Args a;
+    if (argv.empty()) {
+        a.usageError = "missing command";
+        return a;
+    }
+    a.command = argv[0];
+    if (a.command == "--help" || a.command == "-h" || a.command == "help") {
+        a.command = "help";
+        return a;
+    }
+    if (a.command == "--version") {
+        a.command = "version";
+        return a;
+    }
+    if (a.command != "validate" && a.command != "generate") {
+        a.usageError = "unknown command: " + a.command;
+        return a;
+    }
+    const bool generate = a.command == "generate";
+    bool haveFile = false;
+    for (size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        auto value = [&](const char* flag) -> std::optional<std::string> {
+            if (i + 1 >= argv.size()) {
+                a.usageError = std::string(flag) + " needs a value";
+                return std::nullopt;
+            }
+            return argv[++i];
+        };
+        if (arg == "--json") {
+            a.json = true;
+        } else if (generate && arg == "--lang") {
+            auto v = value("--lang");
+            if (!v) return a;
+            a.lang = *v;
+        } else if (generate && arg == "--root") {
+            auto v = value("--root");
+            if (!v) return a;
+            a.root = *v;
+        } else if (generate && arg == "--out") {
+            auto v = value("--out");
+            if (!v) return a;
+            a.outDir = *v;
+        } else if (arg == "--help" || arg == "-h") {
+            a.command = "help";
+            return a;
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            a.usageError = "unknown option: " + arg;
+            return a;
+        } else if (haveFile) {
+            a.usageError = "only one FILE may be given";
+            return a;
+        } else {
+            a.file = arg;
+            haveFile = true;
+        }
+    }
+    return a;
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwick::cli {
+
+// What the command line asked for. Parsing never fails silently: a bad
+// command line yields usageError.
+struct Args {
+    std::string command;       // "validate", "generate", "help", "version"
+    bool json = false;         // --json
+    std::string lang = "all";  // --lang
+    std::string root;          // --root
+    std::optional<std::string> outDir;  // --out
+    std::string file;          // "" or "-" for standard input
+    std::string usageError;    // non-empty when the command line is wrong
+};
+
+Args parseArgs(const std::vector<std::string>& argv);
+
+extern const char* const kUsage;
+
+}  // namespace tarnwick::cli

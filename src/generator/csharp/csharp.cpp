@@ -1,0 +1,98 @@
+#include "generator/csharp/csharp.h"
+
+#include <string_view>
+
+#include "generator/array_nesting.h"
+#include "generator/declarations.h"
+#include "schema/identifier.h"
+
+namespace tarnwick::generator::csharp {
+namespace {
+
+// What the classes use decides which using lines the header needs, so the
+// body is written first and these are read afterwards.
+struct HeaderNeeds {
+    bool lists = false;
+    bool attributes = false;
+};
+
+std::string quote(std::string_view jsonName) { return schema::QuoteString(jsonName); }
+
+std::string_view leafTypeName(const schema::Node* node) {
+    switch (kindOf(node)) {
+        case schema::KindBool: return "bool";
+        case schema::KindInteger: return "long";
+        case schema::KindFloat: return "double";
+        case schema::KindString: return "string";
+        case schema::KindObject: return node->Name;
+        default: return "object";
+    }
+}
+
+std::string baseType(const schema::Node* node, HeaderNeeds& needs) {
+    const ArrayNesting nesting = unwrapArrays(node);
+    if (!nesting.arrays.empty()) {
+        needs.lists = true;
+    }
+    return genericListType(nesting, leafTypeName(nesting.leaf));
+}
+
+std::string typeName(const schema::Node* node, HeaderNeeds& needs) {
+    std::string text = baseType(node, needs);
+    if (isNullable(node)) {
+        text += '?';
+    }
+    return text;
+}
+
+void writeClass(std::string& out, const schema::Node& type, HeaderNeeds& needs) {
+    out += "public class ";
+    out += type.Name;
+    out += "\n{\n";
+    // A member may not share its enclosing class's name in C#.
+    schema::NameSet taken;
+    taken.insert(type.Name);
+    for (const schema::Field& field : type.Fields) {
+        const std::string property = schema::UniqueIdentifier(schema::PascalCase(field.JSONName), taken);
+        const std::string typeText = typeName(field.Node, needs);
+        if (property != field.JSONName) {
+            out += "    [JsonPropertyName(";
+            out += quote(field.JSONName);
+            out += ")]\n";
+            needs.attributes = true;
+        }
+        out += "    public ";
+        out += typeText;
+        out += ' ';
+        out += property;
+        out += " { get; set; }\n";
+    }
+    out += "}\n";
+}
+
+std::string header(const HeaderNeeds& needs) {
+    std::string text = "#nullable enable\n";
+    if (needs.lists || needs.attributes) {
+        text += '\n';
+    }
+    if (needs.lists) {
+        text += "using System.Collections.Generic;\n";
+    }
+    if (needs.attributes) {
+        text += "using System.Text.Json.Serialization;\n";
+    }
+    text += '\n';
+    return text;
+}
+
+}  // namespace
+
+std::string Generate(const schema::TypeList& types) {
+    HeaderNeeds needs;
+    std::string body = writeDeclarations(
+        types, "\n", [&needs](std::string& out, const schema::Node& type) { writeClass(out, type, needs); });
+    body.insert(0, header(needs));
+    return body;
+}
+
+}  // namespace tarnwick::generator::csharp

@@ -1,0 +1,169 @@
+#include "generator/golang/golang.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "generator/array_nesting.h"
+#include "generator/declarations.h"
+#include "schema/identifier.h"
+#include "schema/jsonvalue.h"
+#include "unicode/unicode.h"
+
+namespace tarnwick::generator::golang {
+namespace {
+
+// Besides letters and digits, the characters a JSON tag name may hold. The
+// comma, quotes, backslash and backquote are missing on purpose: a tag could
+// not carry them as a name.
+constexpr std::string_view tagPunctuation = "!#$%&()*+-./:;<=>?@[]^_{|}~ ";
+
+bool isTagCharacter(char32_t cp) {
+    if (unicode::isLetter(cp) || unicode::isDecimalDigit(cp)) {
+        return true;
+    }
+    return cp < 0x80 && tagPunctuation.find(static_cast<char>(cp)) != std::string_view::npos;
+}
+
+bool isTagName(std::string_view name) {
+    if (name.empty() || name == "-") {
+        return false;
+    }
+    for (size_t pos = 0; pos < name.size();) {
+        // An invalid byte decodes as U+FFFD, which no tag name may hold.
+        const unicode::Rune rune = unicode::decode(name, pos);
+        if (!isTagCharacter(rune.cp)) {
+            return false;
+        }
+        pos += rune.length;
+    }
+    return true;
+}
+
+// True when some member's name cannot stand in a struct tag, so the whole type
+// maps its members in generated methods instead.
+bool needsExplicitNames(const schema::Node& type) {
+    for (const schema::Field& field : type.Fields) {
+        if (!isTagName(field.JSONName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string pointerIfNullable(const schema::Node* node, std::string_view text) {
+    std::string result;
+    if (isNullable(node)) {
+        result += '*';
+    }
+    result += text;
+    return result;
+}
+
+// Slices, interfaces and pointers all compare with nil, so every nullable
+// member can be left out when marshalled.
+std::string typeName(const schema::Node* node) {
+    const ArrayNesting nesting = unwrapArrays(node);
+    const schema::Node* leaf = nesting.leaf;
+    std::string text;
+    for (size_t i = 0; i < nesting.arrays.size(); ++i) {
+        text += "[]";
+    }
+    switch (kindOf(leaf)) {
+        case schema::KindBool: text += pointerIfNullable(leaf, "bool"); break;
+        case schema::KindInteger: text += pointerIfNullable(leaf, "int64"); break;
+        case schema::KindFloat: text += pointerIfNullable(leaf, "float64"); break;
+        case schema::KindString: text += pointerIfNullable(leaf, "string"); break;
+        case schema::KindObject: text += pointerIfNullable(leaf, leaf->Name); break;
+        default: text += "interface{}"; break;
+    }
+    return text;
+}
+
+std::string jsonTag(std::string_view jsonName, bool nullable) {
+    std::string text(jsonName);
+    if (nullable) {
+        text += ",omitempty";
+    }
+    return "`json:" + schema::GoQuote(text) + "`";
+}
+
+void writeJSONMethods(std::string& out, const schema::Node& type, const std::vector<std::string>& memberNames) {
+    out += "\nfunc (value ";
+    out += type.Name;
+    out += ") MarshalJSON() ([]byte, error) {\n\tfields := map[string]interface{}{}\n";
+    for (size_t i = 0; i < type.Fields.size(); ++i) {
+        const schema::Field& field = type.Fields[i];
+        const bool nullable = isNullable(field.Node);
+        if (nullable) {
+            out += "\tif value.";
+            out += memberNames[i];
+            out += " != nil {\n";
+        }
+        out += "\tfields[";
+        out += schema::GoQuote(field.JSONName);
+        out += "] = value.";
+        out += memberNames[i];
+        out += '\n';
+        if (nullable) {
+            out += "\t}\n";
+        }
+    }
+    out += "\treturn json.Marshal(fields)\n}\n";
+
+    out += "\nfunc (value *";
+    out += type.Name;
+    out += ") UnmarshalJSON(data []byte) error {\n"
+           "\tvar fields map[string]json.RawMessage\n"
+           "\tif err := json.Unmarshal(data, &fields); err != nil { return err }\n";
+    for (size_t i = 0; i < type.Fields.size(); ++i) {
+        out += "\tif raw, ok := fields[";
+        out += schema::GoQuote(type.Fields[i].JSONName);
+        out += "]; ok {\n\t\tif err := json.Unmarshal(raw, &value.";
+        out += memberNames[i];
+        out += "); err != nil { return err }\n\t}\n";
+    }
+    out += "\treturn nil\n}\n";
+}
+
+void writeStruct(std::string& out, const schema::Node& type) {
+    out += "type ";
+    out += type.Name;
+    out += " struct {\n";
+    const bool explicitNames = needsExplicitNames(type);
+    schema::NameSet usedNames;
+    std::vector<std::string> memberNames;
+    memberNames.reserve(type.Fields.size());
+    for (const schema::Field& field : type.Fields) {
+        memberNames.push_back(schema::UniqueIdentifier(schema::PascalCase(field.JSONName), usedNames));
+        out += '\t';
+        out += memberNames.back();
+        out += ' ';
+        out += typeName(field.Node);
+        out += ' ';
+        out += explicitNames ? std::string("`json:\"-\"`") : jsonTag(field.JSONName, isNullable(field.Node));
+        out += '\n';
+    }
+    out += "}\n";
+    if (explicitNames) {
+        writeJSONMethods(out, type, memberNames);
+    }
+}
+
+}  // namespace
+
+std::string Generate(const schema::TypeList& types) {
+    std::string body = writeDeclarations(types, "\n", writeStruct);
+    // Only the generated methods use the JSON package, and Go refuses an
+    // unused import.
+    const bool importsJSON =
+        std::any_of(types.begin(), types.end(), [](const schema::Node* type) { return needsExplicitNames(*type); });
+    std::string header = "package models\n\n";
+    if (importsJSON) {
+        header += "import \"encoding/json\"\n\n";
+    }
+    body.insert(0, header);
+    return body;
+}
+
+}  // namespace tarnwick::generator::golang

@@ -1,0 +1,145 @@
+#include "generator/kotlin/kotlin.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "generator/array_nesting.h"
+#include "generator/declarations.h"
+#include "schema/identifier.h"
+
+namespace tarnwick::generator::kotlin {
+namespace {
+
+// Words that cannot name a property unless put between grave accents.
+bool isKotlinKeyword(std::string_view name) {
+    static constexpr std::array<std::string_view, 36> kotlinKeywordList = {
+        "class", "object", "interface", "fun", "val", "var", "is", "in", "as",
+        "when", "if", "else", "for", "while", "do", "break", "continue",
+        "return", "throw", "try", "catch", "finally", "null", "true", "false",
+        "this", "super", "typeof", "package", "import", "typealias",
+        "constructor", "init", "companion", "out", "by",
+    };
+    static const std::unordered_set<std::string_view> kotlinKeywords(kotlinKeywordList.begin(),
+                                                                     kotlinKeywordList.end());
+    return kotlinKeywords.count(name) != 0;
+}
+
+// The names one class has given out. Two properties whose JVM getters would
+// be the same method ("url" and "Url" both give getUrl) cannot live in one
+// class, so getters are tracked beside the property names.
+struct TakenNames {
+    std::unordered_set<std::string> properties;
+    std::unordered_set<std::string> getters;
+    // Per base name, the next suffix to try (0: the base itself). Names are
+    // never released, so a candidate once refused stays refused and the
+    // search can resume where it stopped; thousands of members sanitizing to
+    // one base stay linear.
+    std::unordered_map<std::string, uint64_t> nextSuffix;
+};
+
+bool isLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+
+char toUpperAscii(char c) { return isLowerAscii(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The JVM getter name Kotlin derives for a property.
+std::string getterName(std::string_view property) {
+    if (property.size() >= 3 && property.substr(0, 2) == "is" && !isLowerAscii(property[2])) {
+        return std::string(property);
+    }
+    std::string getter = "get";
+    if (!property.empty()) {
+        getter += toUpperAscii(property[0]);
+        getter += property.substr(1);
+    }
+    return getter;
+}
+
+std::string uniquePropertyName(const std::string& base, TakenNames& taken) {
+    uint64_t& next = taken.nextSuffix[base];
+    for (;; next = next == 0 ? 2 : next + 1) {
+        std::string candidate = next == 0 ? base : base + schema::itoa(next);
+        std::string getter = getterName(candidate);
+        if (taken.properties.count(candidate) == 0 && taken.getters.count(getter) == 0) {
+            taken.properties.insert(candidate);
+            taken.getters.insert(std::move(getter));
+            next = next == 0 ? 2 : next + 1;
+            return candidate;
+        }
+    }
+}
+
+std::string_view leafTypeName(const schema::Node* node) {
+    switch (kindOf(node)) {
+        case schema::KindBool: return "Boolean";
+        case schema::KindInteger: return "Long";
+        case schema::KindFloat: return "Double";
+        case schema::KindString: return "String";
+        case schema::KindObject: return node->Name;
+        default: return "Any";
+    }
+}
+
+std::string baseType(const schema::Node* node) {
+    const ArrayNesting nesting = unwrapArrays(node);
+    return genericListType(nesting, leafTypeName(nesting.leaf));
+}
+
+std::string typeName(const schema::Node* node) {
+    std::string text = baseType(node);
+    if (isNullable(node)) {
+        text += '?';
+    }
+    return text;
+}
+
+void writeDataClass(std::string& out, const schema::Node& type) {
+    if (type.Fields.empty()) {
+        out += "class ";
+        out += type.Name;
+        out += '\n';
+        return;
+    }
+    out += "data class ";
+    out += type.Name;
+    out += "(\n";
+    TakenNames taken;
+    const size_t count = type.Fields.size();
+    for (size_t i = 0; i < count; ++i) {
+        const schema::Field& field = type.Fields[i];
+        const std::string property = uniquePropertyName(schema::SanitizeIdentifier(field.JSONName), taken);
+        if (property != field.JSONName) {
+            out += "    // json: ";
+            out += schema::QuoteString(field.JSONName);
+            out += '\n';
+        }
+        out += "    val ";
+        if (isKotlinKeyword(property)) {
+            out += '`';
+            out += property;
+            out += '`';
+        } else {
+            out += property;
+        }
+        out += ": ";
+        out += typeName(field.Node);
+        if (isNullable(field.Node)) {
+            out += " = null";
+        }
+        if (i + 1 < count) {
+            out += ',';
+        }
+        out += '\n';
+    }
+    out += ")\n";
+}
+
+}  // namespace
+
+std::string Generate(const schema::TypeList& types) {
+    return writeDeclarations(types, "\n", writeDataClass);
+}
+
+}  // namespace tarnwick::generator::kotlin

@@ -1,0 +1,14 @@
+// Kotlin: one data class per object type (a plain class when it has no
+// members, since a data class needs at least one property).
+#pragma once
+
+#include <string>
+
+#include "schema/model.h"
+
+namespace tarnwick::generator::kotlin {
+
+// The whole text for the type list, classes in list order.
+std::string Generate(const schema::TypeList& types);
+
+}  // namespace tarnwick::generator::kotlin

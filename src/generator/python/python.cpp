@@ -1,0 +1,140 @@
+#include "generator/python/python.h"
+
+#include <array>
+#include <string_view>
+#include <unordered_set>
+
+#include "generator/array_nesting.h"
+#include "generator/declarations.h"
+#include "schema/identifier.h"
+
+namespace tarnwick::generator::python {
+namespace {
+
+// Words Python refuses as attribute names; case matters ("None" is one,
+// "none" is not).
+bool isPythonKeyword(std::string_view name) {
+    static constexpr std::array<std::string_view, 35> pythonKeywordList = {
+        "False", "None", "True", "and", "as", "assert", "async", "await",
+        "break", "class", "continue", "def", "del", "elif", "else", "except",
+        "finally", "for", "from", "global", "if", "import", "in", "is",
+        "lambda", "nonlocal", "not", "or", "pass", "raise", "return", "try",
+        "while", "with", "yield",
+    };
+    static const std::unordered_set<std::string_view> pythonKeywords(pythonKeywordList.begin(),
+                                                                     pythonKeywordList.end());
+    return pythonKeywords.count(name) != 0;
+}
+
+// The names the typing import must bring in. Only these two can arise, so two
+// flags stand for the set; "Any" sorts before "Optional".
+struct TypingNames {
+    bool any = false;
+    bool optional = false;
+};
+
+struct Candidate {
+    std::string name;
+    bool changed;  // the name is not the JSON name byte for byte
+};
+
+std::string quote(std::string_view jsonName) { return schema::QuoteString(jsonName); }
+
+bool isDunder(std::string_view name) {
+    return name.size() >= 2 && name.substr(0, 2) == "__" && name.substr(name.size() - 2) == "__";
+}
+
+Candidate propertyName(std::string_view jsonName) {
+    std::string name = schema::SanitizeIdentifier(jsonName);
+    // Double-underscore names are Python's own protocol hooks; a data member
+    // must not pose as one.
+    if (isDunder(name)) {
+        name.insert(0, "field");
+    }
+    if (isPythonKeyword(name)) {
+        name += '_';
+    }
+    const bool changed = name != jsonName;
+    return {std::move(name), changed};
+}
+
+// Element nullability is not shown: only a member's own node is Optional.
+std::string typeName(const schema::Node* node, TypingNames& typing) {
+    const ArrayNesting nesting = unwrapArrays(node);
+    const schema::Node* leaf = nesting.leaf;
+    std::string text;
+    for (size_t i = 0; i < nesting.arrays.size(); ++i) {
+        text += "list[";
+    }
+    switch (kindOf(leaf)) {
+        case schema::KindBool: text += "bool"; break;
+        case schema::KindInteger: text += "int"; break;
+        case schema::KindFloat: text += "float"; break;
+        case schema::KindString: text += "str"; break;
+        case schema::KindObject: text += leaf->Name; break;
+        default:
+            text += "Any";
+            typing.any = true;
+            break;
+    }
+    text.append(nesting.arrays.size(), ']');
+    return text;
+}
+
+void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typing) {
+    out += "@dataclass(kw_only=True)\nclass ";
+    out += type.Name;
+    out += ":\n";
+    if (type.Fields.empty()) {
+        out += "    pass\n";
+        return;
+    }
+    schema::NameSet usedNames;
+    for (const schema::Field& field : type.Fields) {
+        Candidate candidate = propertyName(field.JSONName);
+        const std::string name = schema::UniqueIdentifier(candidate.name, usedNames);
+        const bool commented = candidate.changed || name != field.JSONName;
+        const std::string typeText = typeName(field.Node, typing);
+        out += "    ";
+        out += name;
+        out += ": ";
+        if (isNullable(field.Node)) {
+            typing.optional = true;
+            out += "Optional[";
+            out += typeText;
+            out += "] = None";
+        } else {
+            out += typeText;
+        }
+        if (commented) {
+            out += "  # json: ";
+            out += quote(field.JSONName);
+        }
+        out += '\n';
+    }
+}
+
+std::string header(const TypingNames& typing) {
+    std::string text = "from __future__ import annotations\n\nfrom dataclasses import dataclass\n";
+    if (typing.any && typing.optional) {
+        text += "from typing import Any, Optional\n";
+    } else if (typing.any) {
+        text += "from typing import Any\n";
+    } else if (typing.optional) {
+        text += "from typing import Optional\n";
+    }
+    text += "\n\n";
+    return text;
+}
+
+}  // namespace
+
+std::string Generate(const schema::TypeList& types) {
+    TypingNames typing;
+    std::string body = writeDeclarations(
+        types, "\n\n", [&typing](std::string& out, const schema::Node& type) { writeDataclass(out, type, typing); });
+    body.insert(0, header(typing));
+    return body;
+}
+
+}  // namespace tarnwick::generator::python

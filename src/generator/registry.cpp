@@ -1,0 +1,84 @@
+#include "generator/registry.h"
+
+#include <array>
+
+#include "generator/csharp/csharp.h"
+#include "generator/golang/golang.h"
+#include "generator/kotlin/kotlin.h"
+#include "generator/python/python.h"
+#include "generator/typescript/typescript.h"
+
+namespace tarnwick::generator {
+namespace {
+
+using GenerateFn = std::string (*)(const schema::TypeList&);
+
+struct Entry {
+    std::string_view key;
+    std::string_view label;
+    std::string_view fileExt;
+    GenerateFn generate;
+};
+
+// In generation and tab order.
+constexpr std::array<Entry, 5> languageInfo = {{
+    {"csharp", "C#", ".cs", &csharp::Generate},
+    {"typescript", "TypeScript", ".ts", &typescript::Generate},
+    {"kotlin", "Kotlin", ".kt", &kotlin::Generate},
+    {"python", "Python", ".py", &python::Generate},
+    {"go", "Go", ".go", &golang::Generate},
+}};
+
+const Entry* entryFor(std::string_view key) {
+    for (const Entry& entry : languageInfo) {
+        if (entry.key == key) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The file is named after the root's own type; a model without object types
+// falls back to what the user typed.
+std::string rootNameForFile(const schema::TypeList& types, std::string_view rootName) {
+    if (!types.empty()) {
+        return types.back()->Name;
+    }
+    return rootName.empty() ? std::string("Root") : std::string(rootName);
+}
+
+}  // namespace
+
+const std::vector<Language>& Languages() {
+    static const std::vector<Language> keys = [] {
+        std::vector<Language> list;
+        for (const Entry& entry : languageInfo) {
+            list.emplace_back(entry.key);
+        }
+        return list;
+    }();
+    return keys;
+}
+
+Info InfoFor(std::string_view key) {
+    const Entry* entry = entryFor(key);
+    if (entry == nullptr) {
+        return {};
+    }
+    return {Language(entry->key), std::string(entry->label), std::string(entry->fileExt)};
+}
+
+Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName) {
+    const schema::TypeList types = schema::CollectTypes(root);
+    const Entry* entry = entryFor(language);
+    if (entry == nullptr) {
+        return Error("unsupported language: " + std::string(language));
+    }
+    Generated generated;
+    generated.Code = entry->generate(types);
+    generated.ModelCount = static_cast<int64_t>(types.size());
+    generated.FileName = rootNameForFile(types, rootName) + std::string(entry->fileExt);
+    return generated;
+}
+
+}  // namespace tarnwick::generator

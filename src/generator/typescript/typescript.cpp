@@ -1,0 +1,68 @@
+#include "generator/typescript/typescript.h"
+
+#include <string_view>
+
+#include "generator/array_nesting.h"
+#include "generator/declarations.h"
+#include "schema/identifier.h"
+
+namespace tarnwick::generator::typescript {
+namespace {
+
+std::string quote(std::string_view jsonName) { return schema::QuoteString(jsonName); }
+
+// Any name TypeScript accepts bare stays as the sample wrote it, so the
+// interface matches the JSON key for key; only the rest need quoting.
+std::string propertyName(std::string_view jsonName) {
+    if (schema::IsValidBareIdentifier(jsonName)) {
+        return std::string(jsonName);
+    }
+    return quote(jsonName);
+}
+
+std::string_view leafTypeName(const schema::Node* node) {
+    switch (kindOf(node)) {
+        case schema::KindBool: return "boolean";
+        case schema::KindInteger:
+        case schema::KindFloat: return "number";
+        case schema::KindString: return "string";
+        case schema::KindObject: return node->Name;
+        default: return "any";
+    }
+}
+
+// Element nullability is left out on purpose: the optional mark belongs to
+// the member, and arrays of sometimes-null values still read as T[].
+std::string typeName(const schema::Node* node) {
+    const ArrayNesting nesting = unwrapArrays(node);
+    std::string text(leafTypeName(nesting.leaf));
+    for (size_t i = 0; i < nesting.arrays.size(); ++i) {
+        text += "[]";
+    }
+    return text;
+}
+
+void writeInterface(std::string& out, const schema::Node& type) {
+    out += "export interface ";
+    out += type.Name;
+    out += " {\n";
+    for (const schema::Field& field : type.Fields) {
+        out += "  ";
+        out += propertyName(field.JSONName);
+        if (isNullable(field.Node)) {
+            out += '?';
+        }
+        out += ": ";
+        out += typeName(field.Node);
+        out += ";\n";
+    }
+    out += "}\n";
+}
+
+}  // namespace
+
+std::string Generate(const schema::TypeList& types) {
+    return writeDeclarations(types, "\n", writeInterface);
+}
+
+}  // namespace tarnwick::generator::typescript

@@ -1,0 +1,232 @@
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "schema/jsonvalue.h"
+#include "schema/merge.h"
+#include "schema/model.h"
+#include "schema/names.h"
+#include "unicode/unicode.h"
+
+namespace tarnwick::schema {
+
+namespace {
+
+bool isBlank(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        unicode::Rune r = unicode::decode(text, i);
+        if (!unicode::isWhiteSpace(r.cp)) return false;
+        i += r.length;
+    }
+    return true;
+}
+
+// How an open container takes its contents.
+enum class Mode : uint8_t {
+    Build,  // the container is new at this position: members are plain
+    Merge,  // merged into an object seen before: new members are nullable
+    Skip,   // the position already clashed: only read, keep nothing
+};
+
+struct Frame {
+    FoldNode* node;
+    uint64_t stamp;
+    uint32_t requiredSeen;
+    Mode mode;
+    bool isObject;
+    bool sawValue;
+};
+
+// Reads the sample once and folds every value into the model as it goes.
+class Folder {
+public:
+    explicit Folder(std::string_view input) : input_(input), reader_(input, /*decodeStrings=*/false) {}
+
+    // The root of the folded tree, or the reading error.
+    Result<FoldNode*> run();
+
+private:
+    Target valueTarget();
+    void open(bool isObject);
+    void close(bool isObject);
+    std::optional<ParseError> onName(std::string_view name);
+    ParseError fail(std::string message) {
+        return wrapDecodeError(ReaderError{std::move(message), -1}, input_, reader_.inputOffset());
+    }
+
+    std::string_view input_;
+    TokenReader reader_;
+    FoldTree tree_;
+    FoldNode* root_ = nullptr;
+    std::vector<Frame> stack_;
+    Target pending_{nullptr, false};
+    uint64_t stamps_ = 0;
+    // Member names of the objects being skipped, one set per skipped level,
+    // kept only to refuse duplicates.
+    std::vector<std::unordered_set<std::string>> skipNames_;
+    size_t skipDepth_ = 0;
+};
+
+Target Folder::valueTarget() {
+    if (stack_.empty()) return Target{&root_, false};
+    Frame& f = stack_.back();
+    if (f.isObject) return pending_;
+    f.sawValue = true;
+    if (f.mode == Mode::Skip) return Target{nullptr, false};
+    return Target{&f.node->element, false};
+}
+
+void Folder::open(bool isObject) {
+    Target t = valueTarget();
+    const Kind kind = isObject ? KindObject : KindArray;
+    Frame f{nullptr, ++stamps_, 0, Mode::Skip, isObject, false};
+    if (t.slot != nullptr) {
+        FoldNode* n = *t.slot;
+        if (n == nullptr) {
+            n = *t.slot = tree_.make(kind, t.nullableIfNew);
+            f.mode = Mode::Build;
+        } else if (n->kind == KindNull) {
+            n->kind = kind;
+            f.mode = Mode::Build;
+        } else if (n->kind == kind) {
+            f.mode = isObject ? Mode::Merge : Mode::Build;
+        } else if (n->kind != KindAny) {
+            FoldTree::becomeAny(n);
+        }
+        f.node = n;
+    }
+    if (isObject && f.mode == Mode::Skip) {
+        if (skipNames_.size() <= skipDepth_) skipNames_.emplace_back();
+        auto& names = skipNames_[skipDepth_++];
+        // A huge set would make every later clear() pay for its buckets.
+        if (names.bucket_count() > 1024) names = {};
+        names.clear();
+    }
+    stack_.push_back(f);
+}
+
+void Folder::close(bool isObject) {
+    Frame f = stack_.back();
+    stack_.pop_back();
+    if (isObject) {
+        if (f.mode == Mode::Merge) markMissingNullable(f.node, f.stamp, f.requiredSeen);
+        if (f.mode == Mode::Skip) --skipDepth_;
+    } else if (f.mode != Mode::Skip && !f.sawValue) {
+        // An empty array contributes an element of undetermined kind.
+        tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
+    }
+}
+
+std::optional<ParseError> Folder::onName(std::string_view name) {
+    Frame& f = stack_.back();
+    if (f.mode == Mode::Skip) {
+        if (!skipNames_[skipDepth_ - 1].emplace(name).second) {
+            return fail("duplicate JSON property " + GoQuote(name));
+        }
+        pending_ = Target{nullptr, false};
+        return std::nullopt;
+    }
+    FoldNode* obj = f.node;
+    int64_t idx = -1;
+    if (obj->cursor < obj->fields.size() && obj->fields[obj->cursor].name == name) {
+        idx = obj->cursor;
+    } else {
+        idx = findField(obj, name);
+    }
+    if (idx >= 0) {
+        FoldField& field = obj->fields[static_cast<size_t>(idx)];
+        if (field.stamp == f.stamp) return fail("duplicate JSON property " + GoQuote(name));
+        field.stamp = f.stamp;
+        if (field.required) ++f.requiredSeen;
+        obj->cursor = static_cast<uint32_t>(idx) + 1;
+        pending_ = Target{&field.node, false};
+        return std::nullopt;
+    }
+    const bool fresh = f.mode == Mode::Build;
+    uint32_t added = addField(tree_, obj, name, f.stamp, /*required=*/fresh);
+    if (fresh) ++f.requiredSeen;
+    obj->cursor = added + 1;
+    pending_ = Target{&obj->fields[added].node, /*nullableIfNew=*/!fresh};
+    return std::nullopt;
+}
+
+Result<FoldNode*> Folder::run() {
+    for (;;) {
+        Token t = reader_.next();
+        Kind scalar = KindAny;
+        switch (t.kind) {
+            case TokenKind::Name:
+                if (auto err = onName(t.text)) return *err;
+                continue;
+            case TokenKind::BeginObject:
+                open(true);
+                continue;
+            case TokenKind::BeginArray:
+                open(false);
+                continue;
+            case TokenKind::EndObject:
+            case TokenKind::EndArray:
+                close(t.kind == TokenKind::EndObject);
+                break;
+            case TokenKind::Null:
+                scalar = KindNull;
+                break;
+            case TokenKind::True:
+            case TokenKind::False:
+                scalar = KindBool;
+                break;
+            case TokenKind::Number:
+                scalar = t.numberIsFloat ? KindFloat : KindInteger;
+                break;
+            case TokenKind::String:
+                scalar = KindString;
+                break;
+            case TokenKind::End:
+                return fail("EOF");
+            case TokenKind::Error:
+                return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
+        }
+        if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
+            Target target = valueTarget();
+            if (target.slot != nullptr) tree_.mergeScalar(target, scalar);
+        }
+        if (stack_.empty()) break;
+    }
+    // Exactly one value: anything but white space after it is refused.
+    Token extra = reader_.next();
+    if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
+    if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
+    return root_;
+}
+
+std::optional<Error> validateRootKind(const FoldNode* root) {
+    if (root->kind == KindObject) return std::nullopt;
+    if (root->kind == KindArray) {
+        if (root->element != nullptr && root->element->kind == KindObject) return std::nullopt;
+        return Error("root JSON array must contain objects to generate models from");
+    }
+    return Error("root JSON value must be an object or an array of objects");
+}
+
+}  // namespace
+
+Result<Schema> Infer(std::string_view sample, std::string_view rootName) {
+    if (isBlank(sample)) return Error("JSON input is empty");
+
+    Folder folder(sample);
+    Result<FoldNode*> folded = folder.run();
+    if (!folded) return folded.error();
+    if (auto err = validateRootKind(folded.value())) return *err;
+
+    Schema schema;
+    schema.arena = std::make_shared<NodeArena>();
+    schema.Root = exportTree(folded.value(), *schema.arena);
+
+    const std::string_view name = isBlank(rootName) ? std::string_view("Root") : rootName;
+    typeNames table = reservedTypeNames();
+    assignNames(schema.Root, name, table);
+    return schema;
+}
+
+}  // namespace tarnwick::schema

@@ -1,0 +1,81 @@
+// Byte-run scanners for the token reader's hot loops: skipping white space and
+// string bodies sixteen bytes at a time where SSE2 is there (every x86-64), one
+// byte at a time otherwise and for the last few bytes of the input, so no load
+// ever reaches past the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace tarnwick::schema::scan {
+
+// JSON's own white space: nothing else (no BOM, no U+00A0) separates tokens.
+inline bool isSpace(unsigned char c) {
+    constexpr uint64_t kSpaces = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
+    return c <= ' ' && ((kSpaces >> c) & 1) != 0;
+}
+
+inline bool isDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The first index from i on that is not white space, or size.
+inline size_t skipSpace(const char* data, size_t size, size_t i) {
+    // Compact input has no white space at all, and pretty-printed input mostly
+    // a single line feed before the indent: try the cheap checks first.
+    if (i >= size || !isSpace(static_cast<unsigned char>(data[i]))) return i;
+    ++i;
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    while (i + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i white = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, carriageReturn)));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFFu;
+        if (other != 0) return i + static_cast<size_t>(__builtin_ctz(other));
+        i += 16;
+    }
+#endif
+    while (i < size && isSpace(static_cast<unsigned char>(data[i]))) ++i;
+    return i;
+}
+
+// The first index from i on holding a byte a string body cannot simply pass
+// over: '"', '\\' or a control byte, and with stopAtNonAscii also any byte
+// from 0x80 up (so the caller can check UTF-8). size when there is none.
+template <bool stopAtNonAscii>
+inline size_t findStringStop(const char* data, size_t size, size_t i) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    const __m128i firstPrintable = _mm_set1_epi8(0x20);
+    while (i + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash));
+        if constexpr (stopAtNonAscii) {
+            // A signed compare: bytes from 0x80 up are negative, so this
+            // catches them together with the control bytes.
+            stop = _mm_or_si128(stop, _mm_cmplt_epi8(v, firstPrintable));
+        } else {
+            stop = _mm_or_si128(stop, _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v));
+        }
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+        i += 16;
+    }
+#endif
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c == '"' || c == '\\' || c < 0x20 || (stopAtNonAscii && c >= 0x80)) return i;
+    }
+    return size;
+}
+
+}  // namespace tarnwick::schema::scan

@@ -1,0 +1,115 @@
+// Merging folded into reading. Instead of building a node per value and then
+// merging array elements pairwise, each value is merged into the node that
+// accumulates its position as the value is read. Merging is associative
+// (kinds form a join semilattice, nullability is an OR, members keep their
+// first-seen order), so folding element by element gives the same tree as
+// merging finished element nodes, with memory bounded by the model's size
+// rather than the sample's.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "schema/model.h"
+
+namespace tarnwick::schema {
+
+struct FoldNode;
+
+struct FoldField {
+    std::string_view name;  // points into FoldTree::names_, which never moves
+    FoldNode* node = nullptr;
+    uint64_t stamp = 0;     // the object visit that last saw this member
+    bool required = false;  // listed in FoldNode::required
+};
+
+struct FoldNode {
+    Kind kind = KindAny;
+    bool nullable = false;
+    std::vector<FoldField> fields;
+    FoldNode* element = nullptr;
+    // Members usually repeat in the same order, so the next lookup starts
+    // where the last one matched.
+    uint32_t cursor = 0;
+    // Indices of members seen in every visit so far: only they can still
+    // turn nullable by being missing, so closing a visit looks at no others.
+    std::vector<uint32_t> required;
+    std::unique_ptr<std::unordered_map<std::string_view, uint32_t>> index;
+};
+
+// Where a value lands: a slot that may still be empty. A member that earlier
+// objects lacked is nullable from the moment it appears.
+struct Target {
+    FoldNode** slot;
+    bool nullableIfNew;
+};
+
+class FoldTree {
+public:
+    FoldNode* make(Kind kind, bool nullable) {
+        FoldNode& n = nodes_.emplace_back();
+        n.kind = kind;
+        n.nullable = nullable;
+        return &n;
+    }
+
+    // A scalar value (or null) merged into its slot.
+    void mergeScalar(Target t, Kind kind) {
+        FoldNode* n = *t.slot;
+        if (n == nullptr) {
+            *t.slot = make(kind, kind == KindNull || t.nullableIfNew);
+            return;
+        }
+        joinScalar(n, kind);
+    }
+
+    static void joinScalar(FoldNode* n, Kind kind) {
+        if (kind == KindNull) {
+            n->nullable = true;
+        } else if (n->kind == kind) {
+        } else if (n->kind == KindNull) {
+            n->kind = kind;
+        } else if ((n->kind == KindInteger && kind == KindFloat) ||
+                   (n->kind == KindFloat && kind == KindInteger)) {
+            n->kind = KindFloat;
+        } else {
+            becomeAny(n);
+        }
+    }
+
+    // A clash drops members and element; the dropped nodes stay in the arena
+    // unreferenced.
+    static void becomeAny(FoldNode* n) {
+        n->kind = KindAny;
+        n->fields.clear();
+        n->fields.shrink_to_fit();
+        n->index.reset();
+        n->cursor = 0;
+        n->required.clear();
+        n->element = nullptr;
+    }
+
+    std::string_view keepName(std::string_view name) { return names_.emplace_back(name); }
+
+private:
+    std::deque<FoldNode> nodes_;
+    std::deque<std::string> names_;
+};
+
+// Finds a member by name, or returns -1.
+int64_t findField(FoldNode* obj, std::string_view name);
+// Appends a member and returns its index.
+uint32_t addField(FoldTree& tree, FoldNode* obj, std::string_view name, uint64_t stamp, bool required);
+// After a visit that merged into an existing object: members it lacked
+// become nullable.
+void markMissingNullable(FoldNode* obj, uint64_t stamp, uint32_t requiredSeen);
+
+// Copies the folded tree into the public model, without recursion.
+Node* exportTree(const FoldNode* root, NodeArena& arena);
+
+}  // namespace tarnwick::schema

@@ -1,0 +1,91 @@
+#include "schema/names.h"
+
+#include <utility>
+#include <vector>
+
+#include "schema/identifier.h"
+
+namespace tarnwick::schema {
+
+const Node* typeNames::lookup(std::string_view name, bool& found) const {
+    auto it = owners_.find(std::string(name));
+    found = it != owners_.end();
+    return found ? it->second : nullptr;
+}
+
+void typeNames::enter(std::string name, const Node* node) { owners_[std::move(name)] = node; }
+
+typeNames reservedTypeNames() {
+    typeNames table;
+    for (const char* name : {"System", "List", "String", "Long", "Double", "Boolean", "Any", "Object", "Optional",
+                             "ModelCount", "JsonPropertyName", "JsonPropertyNameAttribute", "Dataclass", "True",
+                             "False", "None"}) {
+        table.enter(name, nullptr);
+    }
+    return table;
+}
+
+namespace {
+
+// True when name is base followed by a suffix allocateName could have given
+// it (decimal, no leading zero, at least 2).
+bool isNumberedForm(std::string_view name, std::string_view base) {
+    if (name.size() <= base.size() || name.substr(0, base.size()) != base) return false;
+    std::string_view digits = name.substr(base.size());
+    if (digits[0] == '0') return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+    }
+    return digits.size() > 1 || digits[0] >= '2';
+}
+
+}  // namespace
+
+std::string allocateName(typeNames& table, std::string_view proposed, const Node* node) {
+    std::string base = proposed.empty() ? std::string("Model") : std::string(proposed);
+    // try_emplace both finds and enters, so a free name costs one hash probe.
+    auto takes = [&](const std::string& name) {
+        auto [it, entered] = table.owners_.try_emplace(name, node);
+        return entered || (node != nullptr && it->second == node);
+    };
+    if (takes(base)) return base;
+    // A node named before under this base keeps its name: every candidate
+    // below it was taken when it was given, and names are never freed.
+    if (node != nullptr && !node->Name.empty() && isNumberedForm(node->Name, base)) {
+        auto it = table.owners_.find(node->Name);
+        if (it != table.owners_.end() && it->second == node) return node->Name;
+    }
+    uint64_t& next = table.nextSuffix_.try_emplace(base, 2).first->second;
+    for (;; ++next) {
+        std::string candidate = base + itoa(next);
+        if (takes(candidate)) {
+            ++next;
+            return candidate;
+        }
+    }
+}
+
+void assignNames(Node* node, std::string_view proposed, typeNames& table) {
+    // Depth first, a parent before its children and members in order, with an
+    // explicit stack so that nesting depth costs memory, not call stack.
+    std::vector<std::pair<Node*, std::string>> todo;
+    todo.emplace_back(node, std::string(proposed));
+    while (!todo.empty()) {
+        auto [n, name] = std::move(todo.back());
+        todo.pop_back();
+        if (n == nullptr) continue;
+        if (n->Kind == KindObject) {
+            n->Name = allocateName(table, PascalCase(name), n);
+            for (size_t i = n->Fields.size(); i-- > 0;) {
+                Node* child = n->Fields[i].Node;
+                if (child->Kind == KindObject || child->Kind == KindArray) {
+                    todo.emplace_back(child, PascalCase(n->Fields[i].JSONName));
+                }
+            }
+        } else if (n->Kind == KindArray) {
+            todo.emplace_back(n->Element, singularize(name));
+        }
+    }
+}
+
+}  // namespace tarnwick::schema

@@ -1,0 +1,33 @@
+// The naming pass: gives every object type of a model a unique name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "schema/model.h"
+
+namespace tarnwick::schema {
+
+// Names taken in one model, each with the node that holds it (nullptr for a
+// reserved name, which no node may take).
+class typeNames {
+public:
+    // The node a name is entered for; found is false when the name is free.
+    const Node* lookup(std::string_view name, bool& found) const;
+    void enter(std::string name, const Node* node);
+
+private:
+    friend std::string allocateName(typeNames& table, std::string_view proposed, const Node* node);
+    std::unordered_map<std::string, const Node*> owners_;
+    // Per base, the first numeric suffix not yet known to be taken. Names are
+    // never freed, so a run of same-named types costs one probe each.
+    std::unordered_map<std::string, uint64_t> nextSuffix_;
+};
+
+typeNames reservedTypeNames();
+std::string allocateName(typeNames& table, std::string_view proposed, const Node* node);
+void assignNames(Node* node, std::string_view proposed, typeNames& table);
+
+}  // namespace tarnwick::schema

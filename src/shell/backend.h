@@ -1,0 +1,11 @@
+// The one entry point each platform's backend provides. Run checks the
+// settings that every platform needs, then hands over to it.
+#pragma once
+
+#include "shell/shell.h"
+
+namespace tarnwick::shell::backend {
+
+Result<std::monostate> run(const Settings& settings);
+
+}  // namespace tarnwick::shell::backend

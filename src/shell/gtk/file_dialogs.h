@@ -1,0 +1,63 @@
+// Native open and save dialogs for bridge tasks. A task asks and waits; the
+// dialog itself is made and shown on the window's thread, as GTK requires.
+// Closing the window answers every dialog still open as cancelled, so no
+// task is left waiting for a user who can no longer answer.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <future>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "shell/gtk/ui_queue.h"
+#include "shell/shell.h"
+
+namespace tarnwick::shell::gtk {
+
+class DialogBroker : public std::enable_shared_from_this<DialogBroker> {
+public:
+    DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui);
+
+    // Bridge task threads only (the window's thread would wait for itself).
+    Result<std::string> ask(GtkFileChooserAction action, const DialogOptions& options);
+    // Window thread: answers every open or queued dialog as cancelled, and
+    // every later request at once.
+    void close();
+
+    // Window thread: the dialog shown last and still open, or nullptr.
+    GtkNativeDialog* openDialog() const;
+    // Window thread: answers an open dialog as the user would.
+    void answer(GtkNativeDialog* dialog, Result<std::string> chosen);
+
+private:
+    struct Request;
+    struct ResponseBinding;
+    void show(const std::shared_ptr<Request>& request);
+    void settle(const std::shared_ptr<Request>& request, Result<std::string> chosen);
+    static void onResponse(GtkNativeDialog* dialog, int response, gpointer data);
+
+    GtkWindow* parent_;
+    std::shared_ptr<UiQueue> ui_;
+    mutable std::mutex mutex_;
+    bool closed_ = false;
+    std::vector<std::shared_ptr<Request>> pending_;
+};
+
+// The context handle the App keeps: its dialogs go through the broker.
+class GtkContext : public Context {
+public:
+    explicit GtkContext(std::shared_ptr<DialogBroker> broker) : broker_(std::move(broker)) {}
+    Result<std::string> OpenFileDialog(const DialogOptions& options) override;
+    Result<std::string> SaveFileDialog(const DialogOptions& options) override;
+
+private:
+    std::shared_ptr<DialogBroker> broker_;
+};
+
+// The GTK filter for a dialog filter: ';' separates patterns, and "*.*"
+// matches every file as it does on other platforms, dot or no dot.
+GtkFileFilter* makeFileFilter(const FileFilter& filter);
+
+}  // namespace tarnwick::shell::gtk

@@ -1,0 +1,161 @@
+#include "shell/gtk/shell_window.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "shell/gtk/page_scheme.h"
+
+namespace tarnwick::shell::gtk {
+namespace {
+
+constexpr const char* kWindowClass = "tarnwick-shell";
+
+// One network session for the process, keeping the web view's data and cache
+// in folders named after the program under the user's XDG folders rather than
+// in the engine's shared default.
+WebKitNetworkSession* programSession() {
+    static WebKitNetworkSession* session = [] {
+        char* data = g_build_filename(g_get_user_data_dir(), program_invocation_short_name, nullptr);
+        char* cache = g_build_filename(g_get_user_cache_dir(), program_invocation_short_name, nullptr);
+        WebKitNetworkSession* made = webkit_network_session_new(data, cache);
+        g_free(data);
+        g_free(cache);
+        return made;
+    }();
+    return session;
+}
+
+std::string cssColour(const Colour& c) {
+    char alpha[32];
+    auto end = std::to_chars(alpha, alpha + sizeof alpha, c.Alpha / 255.0).ptr;
+    return "rgba(" + std::to_string(c.Red) + ", " + std::to_string(c.Green) + ", " + std::to_string(c.Blue) +
+           ", " + std::string(alpha, end) + ")";
+}
+
+// The window's own background shows until the web view has painted; the
+// provider is per display, so it is removed again with the window.
+GtkCssProvider* paintWindowBackground(GtkWindow* window, const Colour& colour) {
+    std::string rule = std::string("window.") + kWindowClass + " { background-color: " + cssColour(colour) + "; }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, rule.c_str(), gssize(rule.size()));
+    gtk_style_context_add_provider_for_display(gtk_widget_get_display(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_widget_add_css_class(GTK_WIDGET(window), kWindowClass);
+    return provider;
+}
+
+std::string terminationText(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED: return "the web view's process crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return "the web view's process ran out of memory";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API: break;
+    }
+    return "the web view's process was stopped";
+}
+
+bool isOwnAddress(const char* uri) {
+    const char* scheme = uri != nullptr ? g_uri_peek_scheme(uri) : nullptr;
+    // about: covers the blank documents the engine itself creates.
+    return scheme != nullptr && (std::strcmp(scheme, kPageScheme) == 0 || std::strcmp(scheme, "about") == 0);
+}
+
+}  // namespace
+
+std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
+    markUiThread();
+    std::unique_ptr<ShellWindow> self(new ShellWindow());
+    self->ui_ = std::make_shared<UiQueue>();
+
+    self->window_ = GTK_WINDOW(gtk_window_new());
+    gtk_window_set_title(self->window_, settings.Title.c_str());
+    gtk_window_set_default_size(self->window_, settings.Width, settings.Height);
+    if (settings.MinWidth > 0 || settings.MinHeight > 0) {
+        gtk_widget_set_size_request(GTK_WIDGET(self->window_), settings.MinWidth > 0 ? settings.MinWidth : -1,
+                                    settings.MinHeight > 0 ? settings.MinHeight : -1);
+    }
+    self->css_ = paintWindowBackground(self->window_, settings.Background);
+    g_signal_connect(self->window_, "destroy", G_CALLBACK(onDestroy), self.get());
+
+    WebKitWebContext* webContext = webkit_web_context_new();
+    registerPageScheme(webContext, settings.Assets);
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    self->bridge_ = std::make_shared<Bridge>(settings.Bound, self->ui_);
+    self->bridge_->attach(content);
+    self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "network-session",
+                                               programSession(), "user-content-manager", content, nullptr));
+    g_object_unref(webContext);
+    g_object_unref(content);
+    const Colour& c = settings.Background;
+    GdkRGBA background{c.Red / 255.0f, c.Green / 255.0f, c.Blue / 255.0f, c.Alpha / 255.0f};
+    webkit_web_view_set_background_color(self->view_, &background);
+    g_signal_connect(self->view_, "decide-policy", G_CALLBACK(onDecidePolicy), self.get());
+    g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
+    gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
+
+    self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
+    self->context_ = std::make_unique<GtkContext>(self->dialogs_);
+    // Before the page loads, so no call from the page can find the handle
+    // missing.
+    if (settings.OnStartup) settings.OnStartup(self->context_.get());
+
+    webkit_web_view_load_uri(self->view_, kPageAddress);
+    gtk_window_present(self->window_);
+    return self;
+}
+
+ShellWindow::~ShellWindow() {
+    if (!finished_) finish();
+}
+
+void ShellWindow::close() {
+    if (window_ != nullptr) gtk_window_close(window_);
+}
+
+Result<std::monostate> ShellWindow::finish() {
+    if (window_ != nullptr) gtk_window_destroy(window_);
+    ui_->drain();
+    finished_ = true;
+    if (failure_) return *failure_;
+    return std::monostate{};
+}
+
+void ShellWindow::fail(Error error) {
+    if (!failure_) failure_ = std::move(error);
+    close();
+}
+
+void ShellWindow::onDestroy(GtkWidget* window, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    self->closed_ = true;
+    self->window_ = nullptr;
+    self->view_ = nullptr;
+    gtk_style_context_remove_provider_for_display(gtk_widget_get_display(window), GTK_STYLE_PROVIDER(self->css_));
+    g_clear_object(&self->css_);
+    // Dialogs first: a call waiting for one must be released before the
+    // bridge waits for the calls.
+    self->dialogs_->close();
+    self->bridge_->close();
+}
+
+gboolean ShellWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (isOwnAddress(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) return FALSE;
+    // The bridge must never be reachable from someone else's page.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+void ShellWindow::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    if (!self->closed_) self->fail(Error(terminationText(reason)));
+}
+
+}  // namespace tarnwick::shell::gtk

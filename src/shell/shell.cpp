@@ -1,0 +1,40 @@
+#include <set>
+
+#include "shell/backend.h"
+#include "shell/page_assets.h"
+
+namespace tarnwick::shell {
+namespace {
+
+// Operation names become JavaScript property names and message channel
+// names, so they are kept to plain identifiers.
+bool isPlainIdentifier(std::string_view name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+Result<std::monostate> checkSettings(const Settings& settings) {
+    if (!PageAssets(settings.Assets).hasIndex()) return Error("the compiled-in page has no index.html");
+    if (settings.Width <= 0 || settings.Height <= 0) return Error("the window size must be positive");
+    std::set<std::string_view> seen;
+    for (const Operation& op : settings.Bound) {
+        if (!isPlainIdentifier(op.Name)) return Error("operation name is not an identifier: " + op.Name);
+        if (!seen.insert(op.Name).second) return Error("operation bound twice: " + op.Name);
+        if (!op.Call) return Error("operation has no handler: " + op.Name);
+    }
+    return std::monostate{};
+}
+
+}  // namespace
+
+Result<std::monostate> Run(const Settings& settings) {
+    Result<std::monostate> checked = checkSettings(settings);
+    if (!checked.ok()) return checked;
+    return backend::run(settings);
+}
+
+}  // namespace tarnwick::shell

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/bindings.h"
+#include "fake_dialogs.h"
+#include "temp_folder.h"
+
+namespace tarnwick::app {
+namespace {
+
+class Bindings : public ::testing::Test {
+protected:
+    Bindings() {
+        app.startup(&dialogs);
+        for (auto& op : BoundOperations(app)) ops.emplace(op.Name, op.Call);
+    }
+    Result<std::string> call(const std::string& name, std::string_view args) { return ops.at(name)(args); }
+
+    testing::FakeDialogs dialogs;
+    App app = NewApp();
+    std::map<std::string, shell::Handler> ops;
+};
+
+TEST_F(Bindings, OfferExactlyTheFourPageOperations) {
+    std::vector<std::string> names;
+    for (const auto& [name, handler] : ops) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "OpenJSONFile", "SaveTextFile", "ValidateJSON"}));
+}
+
+TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
+    auto generated = call("GenerateModels", R"([{"json":"7","rootName":"R"}])");
+    ASSERT_TRUE(generated.ok()) << generated.error().text();
+    EXPECT_EQ(generated.value(), R"({"success":false,"error":"root JSON value must be an object or an array of objects"})");
+
+    auto validated = call("ValidateJSON", R"(["{\"a\\u00e9\":1}"])");
+    ASSERT_TRUE(validated.ok());
+    EXPECT_EQ(validated.value(), "{\"valid\":true,\"message\":\"Valid JSON \u2014 1 model detected.\"}");
+
+    testing::TempFolder folder;
+    dialogs.answer = folder.file("out.txt");
+    auto saved = call("SaveTextFile", R"(["Root.ts","<b>&</b>"])");
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(dialogs.saveAsked->DefaultFilename, "Root.ts");
+    EXPECT_EQ(testing::TempFolder::read(folder.file("out.txt")), "<b>&</b>");
+
+    dialogs.answer = folder.file("out.txt");
+    auto opened = call("OpenJSONFile", "[]");
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.value(), R"({"cancelled":false,"content":"\u003cb\u003e\u0026\u003c/b\u003e","fileName":"out.txt"})");
+}
+
+TEST_F(Bindings, RejectCallsWithWrongArguments) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
+        {"GenerateModels", R"(["{}"])", "GenerateModels: argument 1 must be an object whose json and rootName are strings"},
+        {"GenerateModels", R"([{"json":5}])", "GenerateModels: argument 1 must be an object whose json and rootName are strings"},
+        {"ValidateJSON", "[null]", "ValidateJSON: argument 1 must be a string"},
+        {"ValidateJSON", R"({"0":"x"})", "ValidateJSON: arguments must be a JSON array"},
+        {"OpenJSONFile", R"(["x"])", "OpenJSONFile: expected 0 arguments, got 1"},
+        {"SaveTextFile", R"(["a.cs",1])", "SaveTextFile: argument 2 must be a string"},
+        {"SaveTextFile", "[", "SaveTextFile: arguments are not valid JSON: line 1, column 2: EOF"},
+    };
+    for (const auto& [name, args, message] : cases) {
+        auto result = call(name, args);
+        ASSERT_FALSE(result.ok()) << name << " " << args;
+        EXPECT_EQ(result.error().text(), message) << args;
+    }
+    EXPECT_FALSE(dialogs.openAsked || dialogs.saveAsked);
+}
+
+TEST(GenerateRequestFromJson, ToleratesMissingAndUnknownKeysButNotWrongTypes) {
+    auto full = generateRequestFromJson(R"({"json":" {} ","rootName":"  ","extra":1})");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->JSON, " {} ");
+    EXPECT_EQ(full->RootName, "  ");
+    auto partial = generateRequestFromJson(R"({"json":"[]"})");
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->RootName, "");
+    EXPECT_FALSE(generateRequestFromJson(R"({"rootName":null})"));
+    EXPECT_FALSE(generateRequestFromJson(R"(["json"])"));
+    EXPECT_FALSE(generateRequestFromJson("{"));
+}
+
+}  // namespace
+}  // namespace tarnwick::app

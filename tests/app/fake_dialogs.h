@@ -1,0 +1,29 @@
+// A stand-in for the shell's dialogs: answers what the test chose and keeps
+// what it was asked, so the App's dialog settings can be checked too.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/shell.h"
+
+namespace tarnwick::app::testing {
+
+class FakeDialogs : public shell::Context {
+public:
+    // The next dialog's answer: a path, "" for cancel, or an Error.
+    Result<std::string> answer = std::string();
+    std::optional<shell::DialogOptions> openAsked;
+    std::optional<shell::DialogOptions> saveAsked;
+
+    Result<std::string> OpenFileDialog(const shell::DialogOptions& options) override {
+        openAsked = options;
+        return answer;
+    }
+    Result<std::string> SaveFileDialog(const shell::DialogOptions& options) override {
+        saveAsked = options;
+        return answer;
+    }
+};
+
+}  // namespace tarnwick::app::testing

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "generator/registry.h"
+#include "schema/jsonvalue.h"
+#include "schema/model.h"
+
+namespace tarnwick::app {
+namespace {
+
+// The member names of the object at index, in order.
+std::vector<std::string> keysOf(const schema::DecodedDocument& doc, uint32_t index) {
+    return doc.values[index].keys;
+}
+
+schema::DecodedDocument decode(const std::string& json) {
+    auto doc = schema::decodeJSON(json);
+    EXPECT_TRUE(doc.ok()) << json;
+    return doc.ok() ? doc.value() : schema::DecodedDocument{};
+}
+
+TEST(GenerateModels, SuccessCarriesFiveFilesInTabOrderWithOneModelCount) {
+    const std::string sample = R"({"id": 1, "owner": {"name": "x"}, "tags": [{"k": "v"}]})";
+    GenerateResponse response = NewApp().GenerateModels({sample, "Order"});
+    std::string json = toJson(response);
+
+    auto doc = decode(json);
+    ASSERT_EQ(keysOf(doc, doc.root), (std::vector<std::string>{"success", "files"})) << json;
+    EXPECT_EQ(json.rfind(R"({"success":true,"files":[)", 0), 0u) << json;
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"csharp", "C#"}, {"typescript", "TypeScript"}, {"kotlin", "Kotlin"}, {"python", "Python"}, {"go", "Go"}};
+    ASSERT_EQ(response.Files.size(), expected.size());
+    const auto& files = doc.values[doc.values[doc.root].items[1]].items;
+    auto inferred = schema::Infer(sample, "Order");
+    ASSERT_TRUE(inferred.ok());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const GeneratedFile& file = response.Files[i];
+        EXPECT_EQ(file.Language, expected[i].first);
+        EXPECT_EQ(file.Label, expected[i].second);
+        EXPECT_EQ(file.ModelCount, 3) << file.Language;
+        auto direct = generator::Generate(file.Language, inferred->Root, "Order");
+        ASSERT_TRUE(direct.ok());
+        EXPECT_EQ(file.Code, direct->Code);
+        EXPECT_EQ(file.FileName, direct->FileName);
+        EXPECT_EQ(keysOf(doc, files[i]),
+                  (std::vector<std::string>{"language", "label", "code", "fileName", "modelCount"}));
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::string sample;
+    std::string generateJson;
+    std::string validateJson;
+};
+
+class InferenceFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(InferenceFailures, BecomeRecordsWithPositionOnlyForReadingErrors) {
+    const FailureCase& c = GetParam();
+    App app = NewApp();
+    EXPECT_EQ(toJson(app.GenerateModels({c.sample, "Root"})), c.generateJson);
+    EXPECT_EQ(toJson(app.ValidateJSON(c.sample)), c.validateJson);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, InferenceFailures,
+    ::testing::Values(
+        FailureCase{"SyntaxErrorOnLineThree", "{\n  \"a\": 1,\n    }",
+                    R"({"success":false,"error":"line 3, column 5: invalid character '}' looking for beginning of object key string","line":3,"column":5})",
+                    R"({"valid":false,"error":"line 3, column 5: invalid character '}' looking for beginning of object key string","line":3,"column":5})"},
+        FailureCase{"RootIsANumber", "42",
+                    R"({"success":false,"error":"root JSON value must be an object or an array of objects"})",
+                    R"({"valid":false,"error":"root JSON value must be an object or an array of objects"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ValidateJSON, CountsModelTypes) {
+    App app = NewApp();
+    EXPECT_EQ(toJson(app.ValidateJSON(R"({"a": 1, "b": "x"})")),
+              "{\"valid\":true,\"message\":\"Valid JSON \u2014 1 model detected.\"}");
+    EXPECT_EQ(toJson(app.ValidateJSON(R"([{"a": {"b": true}}, {"a": null}])")),
+              "{\"valid\":true,\"message\":\"Valid JSON \u2014 2 models detected.\"}");
+}
+
+TEST(ParseErrorPosition, IsZeroForPlainErrors) {
+    ParseError parse{"bad", 4, 9, 30};
+    EXPECT_EQ(parseErrorLine(Error(parse)), 4);
+    EXPECT_EQ(parseErrorColumn(Error(parse)), 9);
+    EXPECT_EQ(parseErrorLine(Error("plain")), 0);
+    EXPECT_EQ(parseErrorColumn(Error("plain")), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::app

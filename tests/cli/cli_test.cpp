@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs tarnwick-cli with args, feeding input on standard input.
+Outcome cli(std::vector<std::string> args, const std::string& input = "") {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tarnwick-cli-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "in", std::ios::binary) << input;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    args.insert(args.begin(), TARNWICK_CLI);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    Outcome r;
+    if (posix_spawn(&pid, TARNWICK_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+        int st = 0;
+        waitpid(pid, &st, 0);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = slurp(dir / "out");
+    r.err = slurp(dir / "err");
+    return r;
+}
+
+TEST(Cli, ValidateReportsModelsOrThePositionedError) {
+    Outcome ok = cli({"validate"}, R"({"a": {"b": 1}})");
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, "Valid JSON \xE2\x80\x94 2 models detected.\n");
+
+    Outcome bad = cli({"validate", "-"}, "{\n  \"a\": tru}");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "line 2, column 12: invalid character '}' in literal true (expecting 'e')\n");
+
+    Outcome json = cli({"validate", "--json"}, "{\"a\":1,}");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out,
+              "{\"valid\":false,\"error\":\"line 1, column 8: invalid character '}' looking for beginning of object "
+              "key string\",\"line\":1,\"column\":8}\n");
+
+    Outcome plain = cli({"validate", "--json"}, "42");
+    EXPECT_EQ(plain.out, "{\"valid\":false,\"error\":\"root JSON value must be an object or an array of objects\"}\n");
+    EXPECT_EQ(cli({"validate", "--json"}, "[{}]").out,
+              "{\"valid\":true,\"message\":\"Valid JSON \xE2\x80\x94 1 model detected.\"}\n");
+}
+
+TEST(Cli, ReadsFilesByteForByte) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("tarnwick-bom-" + std::to_string(getpid()) + ".json");
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF{}";
+    Outcome r = cli({"validate", file.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "line 1, column 2: invalid character '\xC3\xAF' looking for beginning of value\n");
+    fs::remove(file);
+
+    Outcome missing = cli({"validate", "/nonexistent/x.json"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("/nonexistent/x.json"), std::string::npos);
+}
+
+TEST(Cli, GenerateWritesOneOrAllLanguages) {
+    Outcome ts = cli({"generate", "--lang", "typescript", "--root", "my order"}, R"({"id": 1})");
+    EXPECT_EQ(ts.status, 0);
+    EXPECT_EQ(ts.out, "export interface MyOrder {\n  id: number;\n}\n");
+
+    Outcome all = cli({"generate"}, R"({"id": 1})");
+    EXPECT_EQ(all.status, 0);
+    for (const char* header : {"==> Root.cs <==\n", "\n==> Root.ts <==\n", "==> Root.kt <==", "==> Root.py <==",
+                               "==> Root.go <=="}) {
+        EXPECT_NE(all.out.find(header), std::string::npos) << header;
+    }
+
+    namespace fs = std::filesystem;
+    const fs::path out = fs::temp_directory_path() / ("tarnwick-out-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    Outcome written = cli({"generate", "--out", out.string()}, R"([{"id": 1}])");
+    EXPECT_EQ(written.status, 0);
+    for (const char* name : {"Root.cs", "Root.ts", "Root.kt", "Root.py", "Root.go"}) {
+        EXPECT_TRUE(fs::exists(out / name)) << name;
+    }
+    EXPECT_EQ(slurp(out / "Root.ts"), "export interface Root {\n  id: number;\n}\n");
+    fs::remove_all(out);
+
+    Outcome json = cli({"generate", "--json", "--lang", "go"}, R"({"id": 1})");
+    EXPECT_EQ(json.out,
+              "{\"success\":true,\"files\":[{\"language\":\"go\",\"label\":\"Go\",\"code\":\"package models\\n\\ntype "
+              "Root struct {\\n\\tId int64 `json:\\\"id\\\"`\\n}\\n\",\"fileName\":\"Root.go\",\"modelCount\":1}]}\n");
+}
+
+TEST(Cli, UsageErrorsExitTwo) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {}, {"frobnicate"}, {"validate", "--nope"}, {"validate", "a", "b"}, {"generate", "--lang"},
+             {"generate", "--lang", "java"}, {"validate", "--lang", "go"}}) {
+        Outcome r = cli(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.err.find("usage: tarnwick-cli"), std::string::npos);
+    }
+    EXPECT_NE(cli({"generate", "--lang", "java"}).err.find("csharp, typescript, kotlin, python, go"), std::string::npos);
+    EXPECT_EQ(cli({"--version"}).status, 0);
+    EXPECT_EQ(cli({"--help"}).out.rfind("usage: tarnwick-cli", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#nullable enable
+
+using System.Collections.Generic;
+using System.Text.Json.Serialization;
+
+public class Owner
+{
+    [JsonPropertyName("login")]
+    public string Login { get; set; }
+}
+
+public class Root
+{
+    [JsonPropertyName("id")]
+    public long Id { get; set; }
+    [JsonPropertyName("name")]
+    public long Name { get; set; }
+    [JsonPropertyName("tags")]
+    public List<string> Tags { get; set; }
+    [JsonPropertyName("note")]
+    public object? Note { get; set; }
+    [JsonPropertyName("owner")]
+    public Owner Owner { get; set; }
+}

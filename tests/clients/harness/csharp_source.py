@@ -1,0 +1,128 @@
+"""Reads generated C# classes back, lowers them to what a C# 7 compiler
+takes, and writes samples as C# object initializers."""
+from __future__ import annotations
+
+import json
+import re
+
+from .declarations import Declarations, Member, TypeRef, UnreadableDeclaration, parse_type
+
+_CLASS = re.compile(r"public class (\w+)$")
+_ATTRIBUTE = re.compile(r"    \[JsonPropertyName\((\".*\")\)\]$")
+_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}$")
+_OTHER = re.compile(r"(#nullable enable|using [\w.]+;|\{|\}|)$")
+
+# A ? on these makes System.Nullable<T>, which C# 7 knows; on every other
+# type it is a C# 8 nullable reference mark.
+VALUE_TYPES = {"long", "double", "bool"}
+
+
+def read_declarations(text: str) -> Declarations:
+    declarations: Declarations = {}
+    members: list[Member] | None = None
+    json_name = None
+    for number, line in enumerate(text.split("\n"), 1):
+        if match := _CLASS.match(line):
+            members = declarations.setdefault(match.group(1), [])
+        elif match := _ATTRIBUTE.match(line):
+            json_name = json.loads(match.group(1))
+        elif (match := _PROPERTY.match(line)) and members is not None:
+            name = match.group(2)
+            members.append(Member(json_name if json_name is not None else name, name,
+                                  parse_type(match.group(1))))
+            json_name = None
+        elif not _OTHER.match(line):
+            raise UnreadableDeclaration(f"line {number} is not understood: {line!r}")
+    return declarations
+
+
+# The sample's file has no using lines of its own.
+QUALIFIED_LIST = "global::System.Collections.Generic.List"
+
+
+# C# ends a line at these as well as at a line feed, and a string literal may
+# hold none of them; mcs and the tree-sitter grammar only know the line feed
+# and the carriage return, so these are looked for here.
+LINE_BREAKS = {"\r": "U+000D", "\u0085": "U+0085", "\u2028": "U+2028", "\u2029": "U+2029"}
+
+
+def line_breaks(text: str) -> list[str]:
+    """Where the text breaks a line other than with a line feed. The output
+    has no comments, so such a break either ends a line early or sits in a
+    string literal, which it would cut short."""
+    found = []
+    for number, line in enumerate(text.split("\n"), 1):
+        for character, name in LINE_BREAKS.items():
+            if character in line:
+                found.append(f"line {number}: {name} is a line break to a C# compiler: {line.strip()!r}")
+    return found
+
+
+def csharp7_type(declared: TypeRef, qualify: bool = False) -> str:
+    args = f"<{', '.join(csharp7_type(a, qualify) for a in declared.args)}>" if declared.args else ""
+    mark = "?" if declared.nullable and declared.name in VALUE_TYPES else ""
+    name = QUALIFIED_LIST if qualify and declared.name == "List" and declared.args else declared.name
+    return name + args + mark
+
+
+def lower_to_csharp7(text: str) -> str:
+    """Blanks out what only C# 8 knows (the #nullable directive and the
+    nullable reference marks), line for line so that positions still match."""
+    lines = []
+    for line in text.split("\n"):
+        if line == "#nullable enable":
+            line = ""
+        elif match := _PROPERTY.match(line):
+            line = f"    public {csharp7_type(parse_type(match.group(1)))} {match.group(2)} {{ get; set; }}"
+        lines.append(line)
+    return "\n".join(lines)
+
+
+def string_literal(value: str) -> str:
+    out = []
+    for ch in value:
+        code = ord(ch)
+        if ch in '\\"':
+            out.append("\\" + ch)
+        elif 0x20 <= code < 0x7F:
+            out.append(ch)
+        elif code > 0xFFFF:
+            out.append(f"\\U{code:08x}")
+        else:
+            out.append(f"\\u{code:04x}")
+    return '"' + "".join(out) + '"'
+
+
+class CSharpSyntax:
+    scalars = {"long": "long", "double": "double", "bool": "bool", "string": "string", "object": "any"}
+    list_name = "List"
+
+    def null(self) -> str:
+        return "null"
+
+    def long(self, value: int) -> str:
+        return f"{value}L"
+
+    def double(self, value: float) -> str:
+        return repr(value)
+
+    def boolean(self, value: bool) -> str:
+        return "true" if value else "false"
+
+    def string(self, value: str) -> str:
+        return string_literal(value)
+
+    def typed_list(self, element: TypeRef, items: list[str]):
+        return f"new {QUALIFIED_LIST}<{csharp7_type(element, qualify=True)}> {{ ", items, " }"
+
+    def untyped_list(self, items: list[str]):
+        return f"new {QUALIFIED_LIST}<object> {{ ", items, " }"
+
+    def untyped_map(self, pairs: list[tuple[str, str]]):
+        return ("new global::System.Collections.Generic.Dictionary<string, object> { ",
+                [f"{{ {k}, {v} }}" for k, v in pairs], " }")
+
+    def construct(self, class_name: str, args: list[tuple[str, str]]):
+        if not args:
+            return f"new {class_name}(", [], ")"
+        return f"new {class_name} {{ ", [f"{name} = {value}" for name, value in args], " }"

@@ -1,0 +1,25 @@
+"""The check of each language, by the key tarnwick-cli knows it under."""
+from __future__ import annotations
+
+from pathlib import Path
+from typing import Callable
+
+from . import csharp_check, go_check, kotlin_check, python_check, typescript_check
+from .case import Case
+from .report import Report
+
+Check = Callable[[list[Case], Path, Report], None]
+
+EXTENSIONS = {"typescript": ".ts", "go": ".go", "python": ".py", "kotlin": ".kt", "csharp": ".cs"}
+
+
+def checks(go_cache: Path) -> dict[str, Check]:
+    """go_cache holds Go's build cache; it should outlive the scratch folders,
+    since a cold cache costs most of the Go check's time."""
+    return {
+        "typescript": typescript_check.check,
+        "python": python_check.check,
+        "kotlin": kotlin_check.check,
+        "csharp": csharp_check.check,
+        "go": lambda cases, work, report: go_check.check(cases, work, report, go_cache),
+    }

@@ -1,0 +1,160 @@
+#include "generator/csharp/csharp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model_fixture.h"
+
+namespace tarnwick::generator::csharp {
+namespace {
+
+using schema::KindAny;
+using schema::KindBool;
+using schema::KindInteger;
+using schema::KindNull;
+using schema::KindString;
+using testing::inferModel;
+using testing::ModelBuilder;
+
+TEST(CSharpGenerator, PrintsHeaderThenOneClassPerType) {
+    const auto model = inferModel(
+        R"({"id": 1, "first-name": "Ann", "score": 9.5, "tags": ["a", "b"], "note": null, "address": {"city": "Oslo"}})");
+    EXPECT_EQ(Generate(model.types), R"(#nullable enable
+
+using System.Collections.Generic;
+using System.Text.Json.Serialization;
+
+public class Address
+{
+    [JsonPropertyName("city")]
+    public string City { get; set; }
+}
+
+public class Root
+{
+    [JsonPropertyName("id")]
+    public long Id { get; set; }
+    [JsonPropertyName("first-name")]
+    public string FirstName { get; set; }
+    [JsonPropertyName("score")]
+    public double Score { get; set; }
+    [JsonPropertyName("tags")]
+    public List<string> Tags { get; set; }
+    [JsonPropertyName("note")]
+    public object? Note { get; set; }
+    [JsonPropertyName("address")]
+    public Address Address { get; set; }
+}
+)");
+}
+
+// The using lines follow from what the classes use, at any depth.
+TEST(CSharpGenerator, HeaderNamesOnlyWhatTheClassesUse) {
+    ModelBuilder b;
+    EXPECT_EQ(Generate(inferModel(R"({"Id": 1, "Name": "x"})").types), R"(#nullable enable
+
+public class Root
+{
+    public long Id { get; set; }
+    public string Name { get; set; }
+}
+)");
+    EXPECT_EQ(Generate({b.object("Root", {{"Tags", b.array(b.scalar(KindString))}})}),
+              "#nullable enable\n\nusing System.Collections.Generic;\n\n"
+              "public class Root\n{\n    public List<string> Tags { get; set; }\n}\n");
+    EXPECT_EQ(Generate({b.object("Root", {{"tag", b.scalar(KindString)}})}),
+              "#nullable enable\n\nusing System.Text.Json.Serialization;\n\n"
+              "public class Root\n{\n    [JsonPropertyName(\"tag\")]\n    public string Tag { get; set; }\n}\n");
+    // A list only in the first class still brings in the collections namespace.
+    EXPECT_EQ(Generate({b.object("Inner", {{"Grid", b.array(b.array(b.scalar(KindInteger)))}}),
+                        b.object("Outer", {{"Inner", b.object("Inner", {})}})}),
+              R"(#nullable enable
+
+using System.Collections.Generic;
+
+public class Inner
+{
+    public List<List<long>> Grid { get; set; }
+}
+
+public class Outer
+{
+    public Inner Inner { get; set; }
+}
+)");
+    EXPECT_EQ(Generate({}), "#nullable enable\n\n");
+    EXPECT_EQ(Generate({b.object("Empty", {})}), "#nullable enable\n\npublic class Empty\n{\n}\n");
+}
+
+// The lines between a class's braces, for the last class of the text.
+std::string lastClassMembers(const std::string& code) {
+    const size_t open = code.rfind("\n{\n");
+    const size_t close = code.rfind("}\n");
+    if (open == std::string::npos || close == std::string::npos || close < open + 3) {
+        return "<no class in: " + code + ">";
+    }
+    return code.substr(open + 3, close - open - 3);
+}
+
+TEST(CSharpGenerator, PropertyTypes) {
+    ModelBuilder b;
+    struct Case {
+        schema::Node* node;
+        std::string type;
+    };
+    const Case cases[] = {
+        {b.scalar(KindBool), "bool"},
+        {b.scalar(KindString, true), "string?"},
+        {b.scalar(KindNull, true), "object?"},
+        {b.array(b.scalar(KindInteger, true)), "List<long?>"},
+        {b.array(b.scalar(KindInteger, true), true), "List<long?>?"},
+        {b.array(b.array(b.scalar(KindInteger))), "List<List<long>>"},
+        {b.array(b.array(b.scalar(KindInteger, true), true)), "List<List<long?>?>"},
+        {b.array(b.array(b.scalar(KindInteger), true)), "List<List<long>?>"},
+        {b.array(b.scalar(KindAny)), "List<object>"},
+        {b.array(b.object("Item", {}, true)), "List<Item?>"},
+        {b.object("Meta", {}, true), "Meta?"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lastClassMembers(Generate({b.object("Root", {{"Value", c.node}})})),
+                  "    public " + c.type + " Value { get; set; }\n");
+    }
+}
+
+TEST(CSharpGenerator, PropertyNamesAndAttributes) {
+    ModelBuilder b;
+    struct Case {
+        std::string className;
+        std::vector<std::string> jsonNames;
+        std::string members;
+    };
+    const Case cases[] = {
+        {"Root", {"user_name", "userName"},
+         "    [JsonPropertyName(\"user_name\")]\n    public string UserName { get; set; }\n"
+         "    [JsonPropertyName(\"userName\")]\n    public string UserName2 { get; set; }\n"},
+        {"Root", {"ID"}, "    [JsonPropertyName(\"ID\")]\n    public string Id { get; set; }\n"},
+        // A member may not be named like its class.
+        {"Item", {"item"}, "    [JsonPropertyName(\"item\")]\n    public string Item2 { get; set; }\n"},
+        {"Item", {"Item"}, "    [JsonPropertyName(\"Item\")]\n    public string Item2 { get; set; }\n"},
+        {"Root", {"Id", "ID", "id"},
+         "    public string Id { get; set; }\n"
+         "    [JsonPropertyName(\"ID\")]\n    public string Id2 { get; set; }\n"
+         "    [JsonPropertyName(\"id\")]\n    public string Id3 { get; set; }\n"},
+        {"Root", {""}, "    [JsonPropertyName(\"\")]\n    public string Model { get; set; }\n"},
+        {"Root", {"a<b&c>"}, "    [JsonPropertyName(\"a\\u003cb\\u0026c\\u003e\")]\n    public string ABC { get; set; }\n"},
+        {"Root", {"say \"hi\"\\"},
+         "    [JsonPropertyName(\"say \\\"hi\\\"\\\\\")]\n    public string SayHi { get; set; }\n"},
+    };
+    for (const Case& c : cases) {
+        schema::Node* type = b.object(c.className, {});
+        for (const std::string& jsonName : c.jsonNames) {
+            type->Fields.push_back({jsonName, b.scalar(KindString)});
+        }
+        EXPECT_EQ(lastClassMembers(Generate({type})), c.members) << "first member " << c.jsonNames.front();
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick::generator::csharp

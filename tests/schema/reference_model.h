@@ -1,0 +1,21 @@
+// A deliberately literal model builder used as an oracle: it decodes the
+// whole sample first, then infers a node per value and merges array elements
+// pairwise with fresh nodes, exactly as the rules read. The production path
+// folds while reading; the two must agree on every sample.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+#include "schema/model.h"
+
+namespace tarnwick::testing {
+
+// The literal model of sample (unnamed), or the same error Infer must give.
+Result<schema::Schema> referenceInfer(std::string_view sample);
+
+// A compact text form of a model: {a:int,b:[string]?} ("?" marks nullable).
+std::string describe(const schema::Node* node);
+
+}  // namespace tarnwick::testing

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "shell/compiled_page.h"
+#include "window_driver.h"
+
+namespace tarnwick::shell::testing {
+namespace {
+
+// The colour of one pixel of the widget as GTK renders it now.
+std::array<int, 3> renderedPixel(GtkWidget* widget, int x, int y) {
+    int width = gtk_widget_get_width(widget);
+    int height = gtk_widget_get_height(widget);
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
+    GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(gtk_widget_get_native(widget)), node, &area);
+    std::vector<guchar> bytes(size_t(width) * size_t(height) * 4);
+    gdk_texture_download(texture, bytes.data(), size_t(width) * 4);  // B, G, R, A on little-endian machines
+    const guchar* p = &bytes[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    std::array<int, 3> rgb{p[2], p[1], p[0]};
+    g_object_unref(texture);
+    gsk_render_node_unref(node);
+    g_object_unref(paintable);
+    return rgb;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-dialog-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+TEST(ShellWindow, OpensWithTheProgramsSettingsAndCallsStartupOnceBeforeThePage) {
+    app::App app = app::NewApp();
+    Settings settings = programSettings(app);
+    int startups = 0;
+    Context* handed = nullptr;
+    bool pageExistedAtStartup = true;
+    settings.OnStartup = [&](Context* ctx) {
+        ++startups;
+        handed = ctx;
+        app.startup(ctx);
+        pageExistedAtStartup = false;
+    };
+    WindowDriver driver(settings);
+    EXPECT_EQ(startups, 1);
+    EXPECT_NE(handed, nullptr);
+    EXPECT_EQ(handed, driver.shell().context());
+    EXPECT_FALSE(pageExistedAtStartup);
+    ASSERT_TRUE(driver.waitForLoad());
+    EXPECT_EQ(startups, 1);
+
+    GtkWindow* window = driver.shell().window();
+    EXPECT_STREQ(gtk_window_get_title(window), "Tarnwick");
+    EXPECT_TRUE(gtk_window_get_resizable(window));
+    ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(window)) > 0; }));
+    EXPECT_EQ(gtk_widget_get_width(GTK_WIDGET(window)), 1280);
+    EXPECT_EQ(gtk_widget_get_height(GTK_WIDGET(window)), 820);
+    int minimum = 0;
+    gtk_widget_measure(GTK_WIDGET(window), GTK_ORIENTATION_HORIZONTAL, -1, &minimum, nullptr, nullptr, nullptr);
+    EXPECT_EQ(minimum, 860);
+    gtk_widget_measure(GTK_WIDGET(window), GTK_ORIENTATION_VERTICAL, -1, &minimum, nullptr, nullptr, nullptr);
+    EXPECT_EQ(minimum, 560);
+
+    GdkRGBA behindPage;
+    webkit_web_view_get_background_color(driver.view(), &behindPage);
+    std::array<int, 4> behind{int(behindPage.red * 255 + 0.5), int(behindPage.green * 255 + 0.5),
+                              int(behindPage.blue * 255 + 0.5), int(behindPage.alpha * 255 + 0.5)};
+    EXPECT_EQ(behind, (std::array<int, 4>{27, 31, 39, 255}));
+    // What shows where the page has not painted: the window's own background.
+    gtk_widget_set_visible(GTK_WIDGET(driver.view()), FALSE);
+    EXPECT_EQ(renderedPixel(GTK_WIDGET(window), 640, 410), (std::array<int, 3>{27, 31, 39}));
+    gtk_widget_set_visible(GTK_WIDGET(driver.view()), TRUE);
+}
+
+TEST(ShellWindow, KeepsTheWebViewDataInTheProgramsOwnFolders) {
+    app::App app = app::NewApp();
+    WindowDriver driver(programSettings(app));
+    WebKitWebsiteDataManager* data =
+        webkit_network_session_get_website_data_manager(webkit_web_view_get_network_session(driver.view()));
+    std::string name = program_invocation_short_name;
+    EXPECT_EQ(webkit_website_data_manager_get_base_data_directory(data),
+              std::string(g_get_user_data_dir()) + "/" + name);
+    EXPECT_EQ(webkit_website_data_manager_get_base_cache_directory(data),
+              std::string(g_get_user_cache_dir()) + "/" + name);
+    EXPECT_FALSE(webkit_network_session_is_ephemeral(webkit_web_view_get_network_session(driver.view())));
+}
+
+TEST(ShellWindow, ServesTheCompiledPageFromItsRootWithMimeTypes) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    EXPECT_STREQ(webkit_web_view_get_uri(driver->view()), "tarnwick://app/");
+    EXPECT_EQ(driver->run("return document.contentType + ' ' + document.characterSet + ' ' + isSecureContext").value(),
+              "text/html UTF-8 true");
+
+    const std::string fetchOne = R"(
+        const response = await fetch(path);
+        const bytes = (await response.arrayBuffer()).byteLength;
+        return response.status + " " + response.headers.get("Content-Type") + " " + bytes;)";
+    int assetsSeen = 0;
+    for (const Asset& asset : CompiledPage()) {
+        std::string relative(asset.Path.substr(std::string_view("frontend/dist/").size()));
+        std::string expected = "200 " + std::string(asset.MimeType) + " " + std::to_string(asset.Bytes.size());
+        EXPECT_EQ(driver->run(fetchOne, {{"path", "/" + relative}}).value(), expected) << relative;
+        if (relative == "index.html") {
+            EXPECT_EQ(driver->run(fetchOne, {{"path", "/"}}).value(), expected);
+        }
+        if (relative.starts_with("assets/")) ++assetsSeen;
+    }
+    EXPECT_GE(assetsSeen, 2);
+    for (const char* missing : {"/assets/", "/missing.js", "/frontend/dist/index.html", "/assets/../index.html2"}) {
+        EXPECT_EQ(driver->run(fetchOne, {{"path", missing}}).value().substr(0, 4), "404 ") << missing;
+    }
+}
+
+TEST(Bridge, OffersExactlyTheFourOperationsAsPromises) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    EXPECT_EQ(driver->run("return Object.keys(window.app).sort().join(',') + ' ' + Object.isFrozen(window.app)").value(),
+              "GenerateModels,OpenJSONFile,SaveTextFile,ValidateJSON true");
+    EXPECT_EQ(driver->run("return String(app.ValidateJSON('{}') instanceof Promise)").value(), "true");
+}
+
+TEST(Bridge, CarriesArgumentsAndResultsAsJson) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    EXPECT_EQ(driver->run("return JSON.stringify(await app.ValidateJSON(sample))", {{"sample", "{\"caf\u00e9\": [1, 2]}"}})
+                  .value(),
+              "{\"valid\":true,\"message\":\"Valid JSON \u2014 1 model detected.\"}");
+    EXPECT_EQ(driver->run("return JSON.stringify(await app.ValidateJSON('{\\n}}'))").value(),
+              R"({"valid":false,"error":"line 2, column 2: unexpected content after the JSON value","line":2,"column":2})");
+
+    auto generated = driver->run(R"(
+        const r = await app.GenerateModels({json: '{"id": 1, "owner": {"name": "x"}}', rootName: "Order"});
+        return [r.success, "error" in r, r.files.map(f => f.label + ":" + f.fileName + ":" + f.modelCount).join(" ")]
+            .join("|");)");
+    ASSERT_TRUE(generated.ok()) << generated.error().text();
+    EXPECT_EQ(generated.value(),
+              "true|false|C#:Order.cs:2 TypeScript:Order.ts:2 Kotlin:Order.kt:2 Python:Order.py:2 Go:Order.go:2");
+}
+
+TEST(Bridge, RejectsOnlyWhenTheCallItselfFails) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    const std::string settle = R"(
+        try { return "resolved " + JSON.stringify(await call()); }
+        catch (e) { return "rejected " + String(e); })";
+    auto rejected = driver->run("const call = () => app.ValidateJSON(42);" + settle);
+    EXPECT_EQ(rejected.value().rfind("rejected ", 0), 0u) << rejected.value();
+    EXPECT_NE(rejected.value().find("ValidateJSON: argument 1 must be a string"), std::string::npos) << rejected.value();
+    auto failedButAnswered = driver->run("const call = () => app.GenerateModels({json: '  ', rootName: ''});" + settle);
+    EXPECT_EQ(failedButAnswered.value().rfind("resolved {\"success\":false,\"error\":", 0), 0u) << failedButAnswered.value();
+}
+
+TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
+    TempFolder folder;
+    std::ofstream(folder.file("orders.json"), std::ios::binary) << "{\"id\": 7}";
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    gtk::DialogBroker& dialogs = driver->shell().dialogs();
+
+    auto opening = driver->start("return JSON.stringify(await app.OpenJSONFile())");
+    ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+    GtkNativeDialog* dialog = dialogs.openDialog();
+    EXPECT_STREQ(gtk_native_dialog_get_title(dialog), "Open JSON file");
+    EXPECT_TRUE(gtk_native_dialog_get_modal(dialog));
+    EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_OPEN);
+    GListModel* filters = gtk_file_chooser_get_filters(GTK_FILE_CHOOSER(dialog));
+    ASSERT_EQ(g_list_model_get_n_items(filters), 2u);
+    auto* first = GTK_FILE_FILTER(g_list_model_get_item(filters, 0));
+    auto* second = GTK_FILE_FILTER(g_list_model_get_item(filters, 1));
+    EXPECT_STREQ(gtk_file_filter_get_name(first), "JSON Files (*.json)");
+    EXPECT_STREQ(gtk_file_filter_get_name(second), "All Files (*.*)");
+    g_object_unref(first);
+    g_object_unref(second);
+    g_object_unref(filters);
+    dialogs.answer(dialog, folder.file("orders.json"));
+    EXPECT_EQ(driver->wait(opening).value(), R"({"cancelled":false,"content":"{\"id\": 7}","fileName":"orders.json"})");
+
+    // The save dialog answers the way GTK does when the user presses Save.
+    auto saving = driver->start("return JSON.stringify(await app.SaveTextFile('Order.cs', code))",
+                                {{"code", "public class Order {}\n"}});
+    ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+    dialog = dialogs.openDialog();
+    EXPECT_STREQ(gtk_native_dialog_get_title(dialog), "Save generated code");
+    EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_SAVE);
+    char* suggested = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+    EXPECT_STREQ(suggested, "Order.cs");
+    g_free(suggested);
+    GFile* target = g_file_new_for_path(folder.file("Order.cs").c_str());
+    ASSERT_TRUE(gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), target, nullptr));
+    g_object_unref(target);
+    g_signal_emit_by_name(dialog, "response", GTK_RESPONSE_ACCEPT);
+    EXPECT_EQ(driver->wait(saving).value(), R"({"cancelled":false,"path":")" + folder.file("Order.cs") + R"("})");
+    EXPECT_EQ(readFile(folder.file("Order.cs")), "public class Order {}\n");
+
+    auto cancelling = driver->start("return JSON.stringify(await app.OpenJSONFile())");
+    ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+    g_signal_emit_by_name(dialogs.openDialog(), "response", GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(driver->wait(cancelling).value(), R"({"cancelled":true})");
+}
+
+TEST(Bridge, ACallWaitingOnADialogDoesNotHoldUpAnother) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    gtk::DialogBroker& dialogs = driver->shell().dialogs();
+    auto opening = driver->start("return JSON.stringify(await app.OpenJSONFile())");
+    ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+    EXPECT_EQ(driver->run("return JSON.stringify(await app.ValidateJSON('[]'))").value(),
+              R"({"valid":false,"error":"root JSON array must contain objects to generate models from"})");
+    EXPECT_FALSE(opening->done);
+    dialogs.answer(dialogs.openDialog(), std::string());
+    EXPECT_EQ(driver->wait(opening).value(), R"({"cancelled":true})");
+}
+
+TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    gtk::DialogBroker& dialogs = driver->shell().dialogs();
+    driver->start("return JSON.stringify(await app.OpenJSONFile())");  // the page goes away with the window
+    Result<std::string> direct = Error("not answered");
+    std::thread task([&] { direct = OpenFileDialog(driver->shell().context(), DialogOptions{"Direct", "", "", {}}); });
+    ASSERT_TRUE(iterateUntil([&] {
+        return dialogs.openDialog() != nullptr && std::string(gtk_native_dialog_get_title(dialogs.openDialog())) == "Direct";
+    }));
+    driver->shell().close();
+    ASSERT_TRUE(iterateUntil([&] { return driver->shell().closed(); }));
+    EXPECT_TRUE(driver->shell().finish().ok());
+    task.join();
+    ASSERT_TRUE(direct.ok()) << direct.error().text();
+    EXPECT_EQ(direct.value(), "");
+    // Once closed, a dialog is refused at once instead of waiting for nobody.
+    std::thread late([&] { direct = OpenFileDialog(driver->shell().context(), DialogOptions{}); });
+    late.join();
+    EXPECT_EQ(direct.value(), "");
+}
+
+TEST(ShellWindow, DoesNotLeaveTheProgramsOwnPage) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    EXPECT_EQ(driver->run("return String(window.open('http://127.0.0.1:9/'))").value(), "null");
+    EXPECT_EQ(driver->run("location.href = 'http://127.0.0.1:9/'; return 'asked'").value(), "asked");
+    iterateFor(1500);
+    EXPECT_STREQ(webkit_web_view_get_uri(driver->view()), "tarnwick://app/");
+    EXPECT_EQ(driver->run("return typeof window.app").value(), "object");
+}
+
+TEST(ShellWindow, StopsWithAnErrorWhenTheWebViewProcessEnds) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    webkit_web_view_terminate_web_process(driver->view());
+    ASSERT_TRUE(iterateUntil([&] { return driver->shell().closed(); }));
+    Result<std::monostate> finished = driver->shell().finish();
+    ASSERT_FALSE(finished.ok());
+    EXPECT_EQ(finished.error().text(), "the web view's process was stopped");
+}
+
+TEST(Run, ReturnsSuccessWhenTheUserClosesTheWindow) {
+    app::App app = app::NewApp();
+    Settings settings = programSettings(app);
+    int startups = 0;
+    settings.OnStartup = [&](Context* ctx) {
+        ++startups;
+        app.startup(ctx);
+        // Plays the user: closes the window once the page has loaded.
+        g_timeout_add(50, [](gpointer) -> gboolean {
+            GListModel* windows = gtk_window_get_toplevels();
+            auto* window = GTK_WINDOW(g_list_model_get_item(windows, 0));
+            bool loading = window != nullptr && webkit_web_view_is_loading(WEBKIT_WEB_VIEW(gtk_window_get_child(window)));
+            if (window != nullptr && !loading) gtk_window_close(window);
+            if (window != nullptr) g_object_unref(window);
+            return loading ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        }, nullptr);
+    };
+    Result<std::monostate> run = shell::Run(settings);
+    EXPECT_TRUE(run.ok()) << run.error().text();
+    EXPECT_EQ(startups, 1);
+}
+
+TEST(Run, RefusesSettingsNoPlatformCouldServe) {
+    app::App app = app::NewApp();
+    const Asset noIndex[] = {{"frontend/dist/assets/a.js", "text/javascript", "1"}};
+    std::vector<std::pair<Settings, std::string>> cases;
+    Settings s = programSettings(app);
+    s.Assets = noIndex;
+    cases.emplace_back(s, "the compiled-in page has no index.html");
+    s = programSettings(app);
+    s.Bound.push_back(s.Bound.front());
+    cases.emplace_back(s, "operation bound twice: GenerateModels");
+    s = programSettings(app);
+    s.Bound.front().Name = "window.close";
+    cases.emplace_back(s, "operation name is not an identifier: window.close");
+    for (const auto& [settings, message] : cases) {
+        Result<std::monostate> run = shell::Run(settings);
+        ASSERT_FALSE(run.ok()) << message;
+        EXPECT_EQ(run.error().text(), message);
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick::shell::testing
