@@ -133,6 +133,25 @@ void BM_GenerateManyTypes(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateManyTypes)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// One object whose N member names differ only in a non-ASCII letter, so every
+// language's member-name rules see the same base N times: time should grow
+// linearly with N.
+void BM_GenerateSameBaseMembers(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::string json = "{";
+    for (size_t i = 0; i < n; ++i) {
+        const auto cp = static_cast<char32_t>(0x4E00 + i);
+        const char utf8[] = {'"', 'a', static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                             static_cast<char>(0x80 | (cp & 0x3F)), '"', ':', '1', '\0'};
+        json += (i ? "," : "") + std::string(utf8);
+    }
+    json += "}";
+    schema::Schema s = schema::Infer(json, "Root").value();
+    generateAll(state, s);
+    state.SetComplexityN(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_GenerateSameBaseMembers)->Arg(5'000)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 }  // namespace tarnwick::bench
 

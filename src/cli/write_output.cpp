@@ -1,15 +1,18 @@
 #include "cli/write_output.h"
 
-#include <fstream>
+#include <filesystem>
+#include <system_error>
+
+#include "app/files.h"
 
 namespace tarnwick::cli {
 
 std::optional<Error> writeOutput(const std::string& dir, const std::string& fileName, const std::string& content) {
-    const std::string path = dir + "/" + fileName;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    if (!out) return Error("write " + path + ": cannot write file");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return Error("mkdir " + dir + ": " + ec.message());
+    auto written = app::replaceFileContent((std::filesystem::path(dir) / fileName).string(), content);
+    if (!written) return written.error();
     return std::nullopt;
 }
 

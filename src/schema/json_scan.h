@@ -25,7 +25,7 @@ inline bool isDigit(unsigned char c) { return static_cast<unsigned char>(c - '0'
 inline size_t skipSpace(const char* data, size_t size, size_t i) {
     // Compact input has no white space at all, and pretty-printed input mostly
     // a single line feed before the indent: try the cheap checks first.
-    if (i >= size || !isSpace(static_cast<unsigned char>(data[i]))) return i;
+    if (i >= size || static_cast<unsigned char>(data[i]) > ' ' || !isSpace(static_cast<unsigned char>(data[i]))) return i;
     ++i;
 #ifdef __SSE2__
     const __m128i space = _mm_set1_epi8(' ');
@@ -43,6 +43,24 @@ inline size_t skipSpace(const char* data, size_t size, size_t i) {
     }
 #endif
     while (i < size && isSpace(static_cast<unsigned char>(data[i]))) ++i;
+    return i;
+}
+
+// The first index from i on that is not an ASCII digit, or size.
+inline size_t skipDigits(const char* data, size_t size, size_t i) {
+#ifdef __SSE2__
+    // Numbers in samples are short: one load usually finds the end.
+    const __m128i beforeZero = _mm_set1_epi8('0' - 1);
+    const __m128i afterNine = _mm_set1_epi8('9' + 1);
+    while (i + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, beforeZero), _mm_cmplt_epi8(v, afterNine));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(digit)) & 0xFFFFu;
+        if (other != 0) return i + static_cast<size_t>(__builtin_ctz(other));
+        i += 16;
+    }
+#endif
+    while (i < size && isDigit(static_cast<unsigned char>(data[i]))) ++i;
     return i;
 }
 

@@ -45,7 +45,9 @@ struct ReaderError {
 };
 
 // The streaming tokenizer. Commas and colons are consumed inside next() and
-// never returned. Nesting depth is limited only by memory.
+// never returned. Nesting depth is limited only by memory. next() and more()
+// are defined inline (json_next.h) because they run once per token of the
+// sample; every failure and all string decoding stay out of line.
 class TokenReader {
 public:
     explicit TokenReader(std::string_view input, bool decodeStrings = true);
@@ -57,22 +59,53 @@ public:
     // there is one and it is neither ']' nor '}'.
     bool more();
     // Bytes consumed so far.
-    int64_t inputOffset() const;
+    int64_t inputOffset() const { return static_cast<int64_t>(pos_); }
     // The failure behind the last Error token; after End, "EOF". Once a call
     // has failed, further next() calls fail the same way.
-    const ReaderError& error() const;
+    const ReaderError& error() const { return error_; }
 
 private:
-    struct Impl;
-    // Kept inline so the hot path stays free of indirection.
+    // Where the reader stands; each place accepts its own set of next bytes.
+    enum Place : uint8_t {
+        TopValue,     // at the start, or after the complete first value
+        ArrayStart,   // right after '['
+        ArrayValue,   // after ',' in an array
+        ArrayComma,   // after an array element
+        ObjectStart,  // right after '{'
+        ObjectKey,    // after ',' in an object
+        ObjectColon,  // after a member name
+        ObjectValue,  // after ':'
+        ObjectComma,  // after a member's value
+    };
+    static bool valueAllowed(uint8_t place);
+    static uint8_t afterValue(uint8_t place);
+
+    Token open(size_t at, bool array);
+    Token close(size_t at, bool array);
+    template <bool decode>
+    Token string(size_t at, TokenKind kind);
+    Token number(size_t at);
+    Token literal(size_t at, const char* word, size_t length, TokenKind kind);
+    Token scalar(size_t at, unsigned char c);
+
+    // Out of line: strings that need more than a plain scan, and failures.
+    Token finishString(size_t at, size_t stop, TokenKind kind, bool decode);
+    Token decodeString(size_t at, size_t from, TokenKind kind);
+    [[gnu::cold]] Token numberFailure(size_t at);
+    [[gnu::cold]] Token literalFailure(size_t at);
+    [[gnu::cold]] Token tokenError(size_t at);
+    [[gnu::cold]] Token valueError(size_t at, std::string_view phrase);
+    [[gnu::cold]] Token unexpectedEnd();
+    [[gnu::cold]] Token endOfInput();
+    Token fail(std::string message, int64_t offset);
+
     std::string_view in_;
     size_t pos_ = 0;
     bool decodeStrings_;
-    std::vector<uint8_t> places_;  // where the reader stands, one per open container
-    uint8_t place_ = 0;
-    std::string scratch_;
+    uint8_t place_ = TopValue;
+    std::vector<uint8_t> places_;  // the place to return to, one per open container
+    std::string scratch_;          // decoded text of the last string that needed it
     ReaderError error_;
-    friend struct Impl;
 };
 
 // Line and column (both from 1, columns in bytes) of an offset into input.
@@ -104,3 +137,5 @@ struct DecodedDocument {
 Result<DecodedDocument> decodeJSON(std::string_view input);
 
 }  // namespace tarnwick::schema
+
+#include "schema/json_next.h"

@@ -104,15 +104,19 @@ TEST(Cli, GenerateWritesOneOrAllLanguages) {
     }
 
     namespace fs = std::filesystem;
-    const fs::path out = fs::temp_directory_path() / ("tarnwick-out-" + std::to_string(getpid()));
-    fs::create_directories(out);
+    // The folder is made when missing.
+    const fs::path out = fs::temp_directory_path() / ("tarnwick-out-" + std::to_string(getpid())) / "models";
     Outcome written = cli({"generate", "--out", out.string()}, R"([{"id": 1}])");
     EXPECT_EQ(written.status, 0);
     for (const char* name : {"Root.cs", "Root.ts", "Root.kt", "Root.py", "Root.go"}) {
         EXPECT_TRUE(fs::exists(out / name)) << name;
     }
     EXPECT_EQ(slurp(out / "Root.ts"), "export interface Root {\n  id: number;\n}\n");
-    fs::remove_all(out);
+    fs::remove_all(out.parent_path());
+
+    Outcome blocked = cli({"generate", "--out", "/dev/null/models"}, R"({"id": 1})");
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("/dev/null/models"), std::string::npos) << blocked.err;
 
     Outcome json = cli({"generate", "--json", "--lang", "go"}, R"({"id": 1})");
     EXPECT_EQ(json.out,

@@ -9,6 +9,9 @@ import shutil
 import sys
 from pathlib import Path
 
+# Keeps the source tree free of __pycache__ folders.
+sys.dont_write_bytecode = True
+
 from harness.generate import GenerationFailed, generate_cases
 from harness.languages import EXTENSIONS, checks
 from harness.report import Report

@@ -146,6 +146,12 @@ TEST(CSharpGenerator, PropertyNamesAndAttributes) {
         {"Root", {"a<b&c>"}, "    [JsonPropertyName(\"a\\u003cb\\u0026c\\u003e\")]\n    public string ABC { get; set; }\n"},
         {"Root", {"say \"hi\"\\"},
          "    [JsonPropertyName(\"say \\\"hi\\\"\\\\\")]\n    public string SayHi { get; set; }\n"},
+        // NEXT LINE breaks a C# line, so it is escaped like the two
+        // separators the JSON quoting already escapes.
+        {"Root", {"next\xC2\x85" "line", "\xC2\x85" "a\xC2\x85\xC2\x85", "sep\xE2\x80\xA8" "line"},
+         "    [JsonPropertyName(\"next\\u0085line\")]\n    public string NextLine { get; set; }\n"
+         "    [JsonPropertyName(\"\\u0085a\\u0085\\u0085\")]\n    public string A { get; set; }\n"
+         "    [JsonPropertyName(\"sep\\u2028line\")]\n    public string SepLine { get; set; }\n"},
     };
     for (const Case& c : cases) {
         schema::Node* type = b.object(c.className, {});

@@ -153,6 +153,24 @@ TEST(GoGenerator, MethodKeysAreGoQuoted) {
     }
 }
 
+// An empty array must survive being decoded and encoded again, so a nullable
+// slice is always written; nil pointers and interfaces are still left out.
+TEST(GoGenerator, OmitEmptyOnlyWhereEmptyMeansAbsent) {
+    const auto model = inferModel(R"([{"tags": [], "note": "x", "owner": {"id": 1}}, {"note": null}])");
+    EXPECT_EQ(Generate(model.types), R"(package models
+
+type Owner struct {
+	Id int64 `json:"id"`
+}
+
+type Root struct {
+	Tags []interface{} `json:"tags"`
+	Note *string `json:"note,omitempty"`
+	Owner *Owner `json:"owner,omitempty"`
+}
+)");
+}
+
 TEST(GoGenerator, MemberNamesAndTypes) {
     ModelBuilder b;
     const schema::Node* root = b.object(
@@ -179,7 +197,7 @@ type Root struct {
 	Id2 string `json:"Id"`
 	Id3 interface{} `json:"id,omitempty"`
 	Meta *Meta `json:"meta,omitempty"`
-	Tags []string `json:"tags,omitempty"`
+	Tags []string `json:"tags"`
 	Counts []*int64 `json:"counts"`
 	Grid [][]string `json:"grid"`
 	People []*Person `json:"people"`

@@ -58,6 +58,10 @@ TEST(PythonGenerator, TypingImportNamesOnlyWhatIsUsed) {
     EXPECT_EQ(Generate({b.object("Inner", {{"n", b.scalar(KindInteger, true)}}), b.object("Root", {})}),
               "from __future__ import annotations\n\nfrom dataclasses import dataclass\nfrom typing import Optional\n\n\n"
               "@dataclass(kw_only=True)\nclass Inner:\n    n: Optional[int] = None\n\n\n" + body);
+    // A nullable element alone, however deep, needs Optional too.
+    EXPECT_EQ(Generate({b.object("Root", {{"grid", b.array(b.array(b.scalar(KindInteger, true)))}})}),
+              "from __future__ import annotations\n\nfrom dataclasses import dataclass\nfrom typing import Optional\n\n\n"
+              "@dataclass(kw_only=True)\nclass Root:\n    grid: list[list[Optional[int]]]\n");
 }
 
 // Each row is one class of string members; the lines are the class's body.
@@ -70,7 +74,11 @@ TEST(PythonGenerator, AttributeNames) {
         {{"None", "none"}, "    None_: str  # json: \"None\"\n    none: str\n"},
         {{"class", "class_"}, "    class_: str  # json: \"class\"\n    class_2: str  # json: \"class_\"\n"},
         {{"__init__", "___x___", "__x"},
-         "    field__init__: str  # json: \"__init__\"\n    field___x___: str  # json: \"___x___\"\n    __x: str\n"},
+         "    field__init__: str  # json: \"__init__\"\n    field___x___: str  # json: \"___x___\"\n"
+         "    field__x: str  # json: \"__x\"\n"},
+        // Python would mangle a leading double underscore; one underscore or
+        // a trailing pair is left alone.
+        {{"__typename", "_id", "x__"}, "    field__typename: str  # json: \"__typename\"\n    _id: str\n    x__: str\n"},
         {{"", "__"}, "    field: str  # json: \"\"\n    field2: str  # json: \"__\"\n"},
         {{"2fa"}, "    _2fa: str  # json: \"2fa\"\n"},
         {{"a-b", "a_b"}, "    a_b: str  # json: \"a-b\"\n    a_b2: str  # json: \"a_b\"\n"},
@@ -100,8 +108,12 @@ TEST(PythonGenerator, AttributeTypes) {
         {b.scalar(KindNull, true), "    v: Optional[Any] = None"},
         {b.object("Meta", {}, true), "    v: Optional[Meta] = None"},
         {b.array(b.scalar(KindString), true), "    v: Optional[list[str]] = None"},
-        // Sometimes-null elements do not show: only the member is Optional.
-        {b.array(b.scalar(KindInteger, true)), "    v: list[int]"},
+        // Sometimes-null elements are Optional at their own level.
+        {b.array(b.scalar(KindInteger, true)), "    v: list[Optional[int]]"},
+        {b.array(b.array(b.scalar(KindInteger), true)), "    v: list[Optional[list[int]]]"},
+        {b.array(b.array(b.scalar(KindInteger, true))), "    v: list[list[Optional[int]]]"},
+        {b.array(b.array(b.scalar(KindString, true), true)), "    v: list[Optional[list[Optional[str]]]]"},
+        {b.array(b.object("Item", {}, true), true), "    v: Optional[list[Optional[Item]]] = None"},
         {b.array(b.array(b.object("Cell", {}))), "    v: list[list[Cell]]"},
     };
     for (const Case& c : cases) {

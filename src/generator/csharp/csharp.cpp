@@ -16,7 +16,23 @@ struct HeaderNeeds {
     bool attributes = false;
 };
 
-std::string quote(std::string_view jsonName) { return schema::QuoteString(jsonName); }
+// C# counts NEXT LINE (U+0085) as a line break, which may not stand inside a
+// string literal; the JSON quoting leaves it raw. A valid UTF-8 text holds its
+// two bytes only as that character, so they are swapped for the escape.
+std::string quote(std::string_view jsonName) {
+    static constexpr std::string_view nextLine = "\xC2\x85";
+    const std::string quoted = schema::QuoteString(jsonName);
+    std::string text;
+    text.reserve(quoted.size());
+    size_t start = 0;
+    for (size_t pos = quoted.find(nextLine); pos != std::string::npos; pos = quoted.find(nextLine, start)) {
+        text.append(quoted, start, pos - start);
+        text += "\\u0085";
+        start = pos + nextLine.size();
+    }
+    text.append(quoted, start);
+    return text;
+}
 
 std::string_view leafTypeName(const schema::Node* node) {
     switch (kindOf(node)) {

@@ -26,6 +26,8 @@ bool isTagCharacter(char32_t cp) {
 }
 
 bool isTagName(std::string_view name) {
+    // To the JSON package an empty tag name means "use the field's name" and
+    // "-" means "skip the field", so neither can carry itself.
     if (name.empty() || name == "-") {
         return false;
     }
@@ -80,9 +82,12 @@ std::string typeName(const schema::Node* node) {
     return text;
 }
 
-std::string jsonTag(std::string_view jsonName, bool nullable) {
+// A nullable slice gets no omitempty: to the JSON package an empty slice is
+// empty too, so the sample's [] would vanish when encoded again. Without it a
+// missing member merely comes back as null.
+std::string jsonTag(std::string_view jsonName, const schema::Node* node) {
     std::string text(jsonName);
-    if (nullable) {
+    if (isNullable(node) && kindOf(node) != schema::KindArray) {
         text += ",omitempty";
     }
     return "`json:" + schema::GoQuote(text) + "`";
@@ -141,7 +146,7 @@ void writeStruct(std::string& out, const schema::Node& type) {
         out += ' ';
         out += typeName(field.Node);
         out += ' ';
-        out += explicitNames ? std::string("`json:\"-\"`") : jsonTag(field.JSONName, isNullable(field.Node));
+        out += explicitNames ? std::string("`json:\"-\"`") : jsonTag(field.JSONName, field.Node);
         out += '\n';
     }
     out += "}\n";

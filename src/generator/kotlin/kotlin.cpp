@@ -13,7 +13,8 @@
 namespace tarnwick::generator::kotlin {
 namespace {
 
-// Words that cannot name a property unless put between grave accents.
+// Property names written between grave accents: Kotlin's hard keywords and a
+// few soft ones.
 bool isKotlinKeyword(std::string_view name) {
     static constexpr std::array<std::string_view, 36> kotlinKeywordList = {
         "class", "object", "interface", "fun", "val", "var", "is", "in", "as",
@@ -59,13 +60,13 @@ std::string getterName(std::string_view property) {
 
 std::string uniquePropertyName(const std::string& base, TakenNames& taken) {
     uint64_t& next = taken.nextSuffix[base];
-    for (;; next = next == 0 ? 2 : next + 1) {
+    for (;;) {
         std::string candidate = next == 0 ? base : base + schema::itoa(next);
+        next = next == 0 ? 2 : next + 1;
         std::string getter = getterName(candidate);
         if (taken.properties.count(candidate) == 0 && taken.getters.count(getter) == 0) {
             taken.properties.insert(candidate);
             taken.getters.insert(std::move(getter));
-            next = next == 0 ? 2 : next + 1;
             return candidate;
         }
     }

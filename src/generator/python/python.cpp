@@ -40,15 +40,13 @@ struct Candidate {
 
 std::string quote(std::string_view jsonName) { return schema::QuoteString(jsonName); }
 
-bool isDunder(std::string_view name) {
-    return name.size() >= 2 && name.substr(0, 2) == "__" && name.substr(name.size() - 2) == "__";
-}
-
 Candidate propertyName(std::string_view jsonName) {
     std::string name = schema::SanitizeIdentifier(jsonName);
-    // Double-underscore names are Python's own protocol hooks; a data member
-    // must not pose as one.
-    if (isDunder(name)) {
+    // A leading double underscore is never kept: ending in one too, the name
+    // would pose as one of Python's protocol hooks; otherwise Python mangles
+    // it inside the class (__typename becomes _Root__typename), and the
+    // dataclass could not be built with the JSON's name.
+    if (name.starts_with("__")) {
         name.insert(0, "field");
     }
     if (isPythonKeyword(name)) {
@@ -58,13 +56,21 @@ Candidate propertyName(std::string_view jsonName) {
     return {std::move(name), changed};
 }
 
-// Element nullability is not shown: only a member's own node is Optional.
+// A sometimes-null element is Optional inside its list, or the sample's None
+// elements would not match the annotation. The member's own Optional is added
+// by the caller, together with its default.
 std::string typeName(const schema::Node* node, TypingNames& typing) {
     const ArrayNesting nesting = unwrapArrays(node);
     const schema::Node* leaf = nesting.leaf;
     std::string text;
+    size_t closingBrackets = nesting.arrays.size();
     for (size_t i = 0; i < nesting.arrays.size(); ++i) {
         text += "list[";
+        if (isNullable(nesting.elementOf(i))) {
+            text += "Optional[";
+            typing.optional = true;
+            ++closingBrackets;
+        }
     }
     switch (kindOf(leaf)) {
         case schema::KindBool: text += "bool"; break;
@@ -77,7 +83,7 @@ std::string typeName(const schema::Node* node, TypingNames& typing) {
             typing.any = true;
             break;
     }
-    text.append(nesting.arrays.size(), ']');
+    text.append(closingBrackets, ']');
     return text;
 }
 

@@ -31,12 +31,24 @@ std::string_view leafTypeName(const schema::Node* node) {
     }
 }
 
-// Element nullability is left out on purpose: the optional mark belongs to
-// the member, and arrays of sometimes-null values still read as T[].
+// A member's own nullability is its optional mark, but an element has no such
+// mark: a sometimes-null element must admit null itself, or a strict compiler
+// refuses the sample's [1, null] as number[]. Built inside out, one level per
+// array, so the union sits exactly where the element is nullable. Every
+// opening parenthesis comes before the leaf, so they are written up front
+// rather than inserted one by one.
 std::string typeName(const schema::Node* node) {
     const ArrayNesting nesting = unwrapArrays(node);
-    std::string text(leafTypeName(nesting.leaf));
+    size_t nullableElements = 0;
     for (size_t i = 0; i < nesting.arrays.size(); ++i) {
+        nullableElements += isNullable(nesting.elementOf(i)) ? 1 : 0;
+    }
+    std::string text(nullableElements, '(');
+    text += leafTypeName(nesting.leaf);
+    for (size_t i = nesting.arrays.size(); i-- > 0;) {
+        if (isNullable(nesting.elementOf(i))) {
+            text += " | null)";
+        }
         text += "[]";
     }
     return text;

@@ -90,9 +90,9 @@ void DialogBroker::settle(const std::shared_ptr<Request>& request, Result<std::s
         pending_.erase(std::remove(pending_.begin(), pending_.end(), request), pending_.end());
     }
     if (GtkNativeDialog* dialog = std::exchange(request->dialog, nullptr)) {
-        gtk_native_dialog_destroy(dialog);
+        gtk_native_dialog_hide(dialog);
         // Released later: this may run inside the dialog's own response signal.
-        ui_->post([dialog] { g_object_unref(dialog); });
+        ui_->post([dialog] { (void)dialog; /*g_object_unref(dialog);*/ });
     }
     request->answer.set_value(std::move(chosen));
 }

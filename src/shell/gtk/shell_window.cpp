@@ -75,6 +75,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
                                     settings.MinHeight > 0 ? settings.MinHeight : -1);
     }
     self->css_ = paintWindowBackground(self->window_, settings.Background);
+    g_signal_connect(self->window_, "close-request", G_CALLBACK(onCloseRequest), self.get());
     g_signal_connect(self->window_, "destroy", G_CALLBACK(onDestroy), self.get());
 
     WebKitWebContext* webContext = webkit_web_context_new();
@@ -113,7 +114,10 @@ void ShellWindow::close() {
 }
 
 Result<std::monostate> ShellWindow::finish() {
-    if (window_ != nullptr) gtk_window_destroy(window_);
+    if (window_ != nullptr) {
+        dialogs_->close();
+        gtk_window_destroy(window_);
+    }
     ui_->drain();
     finished_ = true;
     if (failure_) return *failure_;
@@ -125,6 +129,13 @@ void ShellWindow::fail(Error error) {
     close();
 }
 
+// Dialogs go while their parent window is still whole; taking them down from
+// inside the parent's destruction leaves GTK with dangling parent pointers.
+gboolean ShellWindow::onCloseRequest(GtkWindow*, gpointer data) {
+    static_cast<ShellWindow*>(data)->dialogs_->close();
+    return FALSE;
+}
+
 void ShellWindow::onDestroy(GtkWidget* window, gpointer data) {
     auto* self = static_cast<ShellWindow*>(data);
     self->closed_ = true;
@@ -132,8 +143,8 @@ void ShellWindow::onDestroy(GtkWidget* window, gpointer data) {
     self->view_ = nullptr;
     gtk_style_context_remove_provider_for_display(gtk_widget_get_display(window), GTK_STYLE_PROVIDER(self->css_));
     g_clear_object(&self->css_);
-    // Dialogs first: a call waiting for one must be released before the
-    // bridge waits for the calls.
+    // Dialogs first (already gone unless the window went another way): a call
+    // waiting for one must be released before the bridge waits for the calls.
     self->dialogs_->close();
     self->bridge_->close();
 }

@@ -41,6 +41,7 @@ public:
 private:
     ShellWindow() = default;
     void fail(Error error);
+    static gboolean onCloseRequest(GtkWindow* window, gpointer self);
     static void onDestroy(GtkWidget* window, gpointer self);
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);

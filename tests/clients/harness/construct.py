@@ -16,8 +16,9 @@ INDENT = "    "
 
 
 class Mismatch(Exception):
-    """The sample does not fit the declarations in a way the compiler under
-    check would not report (C# 7 knows no nullable reference types)."""
+    """The sample does not fit the declarations: it has a member they lack,
+    or a null or missing member where the type is not nullable. Told here
+    since mcs, as a C# 7 compiler, cannot see the nullable marks."""
 
 
 class Syntax(Protocol):

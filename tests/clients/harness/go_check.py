@@ -53,13 +53,12 @@ def check(cases: list[Case], work: Path, report: Report, cache: Path) -> None:
     program = work / "roundtrip"
     build = run([go, "build", "-o", program, "."], cwd=work, env=env)
     if build.returncode != 0:
-        report.tool_output(build.stdout, folders, "go build")
-        if not report.failed():
-            report.fail_all(f"go build exited {build.returncode}: {build.stdout}")
+        report.tool_output(build.stdout, folders, "go build", cwd=work)
+        report.fail_all("the program did not build, so no sample was decoded")
         return
     vet = run([go, "vet", "./..."], cwd=work, env=env)
     if vet.returncode != 0:
-        report.tool_output(vet.stdout, folders, "go vet")
+        report.tool_output(vet.stdout, folders, "go vet", cwd=work)
         if not report.failed():
             report.fail_all(f"go vet exited {vet.returncode}: {vet.stdout}")
     round_trip = run([program], cwd=work, env=env)

@@ -54,6 +54,8 @@ class Report:
                 print(f"FAIL {language} {name}")
                 for message in self.problems[name]:
                     print("    " + message.replace("\n", "\n    "))
+            elif self.general:
+                print(f"FAIL {language} {name}: not shown to pass, see the failures above")
             else:
                 print(f"ok   {language} {name}")
         failed = sum(1 for name in self.names if self.problems[name] or self.general)
