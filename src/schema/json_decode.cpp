@@ -2,6 +2,7 @@
 // kept on an explicit stack rather than the call stack, so nesting is bounded
 // by memory alone.
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +25,14 @@ using NameIndex = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 // keeping a hash set.
 constexpr size_t kIndexedFrom = 16;
 
+// The items and names of an open container sit at the top of the decoder's
+// shared stacks until it closes, and are then moved into it at their final
+// size: one allocation per list instead of one per doubling.
 struct OpenContainer {
     uint32_t index;
     bool object;
+    size_t firstItem;
+    size_t firstName;
     std::unique_ptr<NameIndex> names;  // built once the object is large
 };
 
@@ -35,6 +41,7 @@ public:
     explicit Decoder(std::string_view input) : input_(input), reader_(input) {}
 
     Result<DecodedDocument> run() {
+        doc_.values.reserve(countValues(input_));
         if (!value()) return error_;
         while (!open_.empty()) {
             if (reader_.more()) {
@@ -44,7 +51,7 @@ public:
             // The reader only gives the closer that matches, or fails.
             const Token closer = reader_.next();
             if (closer.kind == TokenKind::Error || closer.kind == TokenKind::End) return fail(reader_.error());
-            open_.pop_back();
+            closeInnermost();
         }
         const Token extra = reader_.next();
         if (extra.kind == TokenKind::End) return std::move(doc_);
@@ -53,6 +60,25 @@ public:
     }
 
 private:
+    // The number of values a quick first reading finds (up to its first
+    // failure, if any). Growing the document by doubling instead would copy
+    // it over and over into fresh memory, which costs far more than reading
+    // the input twice.
+    static size_t countValues(std::string_view input) {
+        TokenReader counter(input, /*decodeStrings=*/false);
+        size_t count = 0;
+        for (;;) {
+            switch (counter.next().kind) {
+            case TokenKind::End:
+            case TokenKind::Error: return count;
+            case TokenKind::Name:
+            case TokenKind::EndArray:
+            case TokenKind::EndObject: break;
+            default: ++count; break;
+            }
+        }
+    }
+
     ParseError fail(const ReaderError& err) {
         error_ = wrapDecodeError(err, input_, reader_.inputOffset());
         return error_;
@@ -81,7 +107,7 @@ private:
         case TokenKind::BeginObject: {
             const bool object = token.kind == TokenKind::BeginObject;
             add(object ? DecodedValue::Object : DecodedValue::Array);
-            open_.push_back({static_cast<uint32_t>(doc_.values.size() - 1), object, nullptr});
+            open_.push_back({static_cast<uint32_t>(doc_.values.size() - 1), object, items_.size(), names_.size(), nullptr});
             return true;
         }
         default: return unexpected(token);
@@ -110,34 +136,47 @@ private:
         }
         if (name.kind != TokenKind::Name) return unexpected(name);
         OpenContainer& object = open_.back();
-        std::vector<std::string>& keys = doc_.values[object.index].keys;
         // Checked before the value is read, so the error points at the name.
-        if (hasName(object, keys, name.text)) {
+        if (hasName(object, name.text)) {
             fail("duplicate JSON property " + GoQuote(name.text));
             return false;
         }
-        keys.emplace_back(name.text);
+        names_.emplace_back(name.text);
         if (object.names) {
             object.names->emplace(name.text);
-        } else if (keys.size() == kIndexedFrom) {
-            object.names = std::make_unique<NameIndex>(keys.begin(), keys.end());
+        } else if (names_.size() - object.firstName == kIndexedFrom) {
+            object.names = std::make_unique<NameIndex>(names_.begin() + static_cast<ptrdiff_t>(object.firstName), names_.end());
         }
         return value();
     }
 
-    static bool hasName(const OpenContainer& object, const std::vector<std::string>& keys, std::string_view name) {
+    bool hasName(const OpenContainer& object, std::string_view name) const {
         if (object.names) return object.names->find(name) != object.names->end();
-        for (const std::string& key : keys) {
-            if (key == name) return true;
+        for (size_t i = object.firstName; i < names_.size(); ++i) {
+            if (names_[i] == name) return true;
         }
         return false;
+    }
+
+    void closeInnermost() {
+        const OpenContainer& closed = open_.back();
+        DecodedValue& value = doc_.values[closed.index];
+        const auto firstItem = items_.begin() + static_cast<ptrdiff_t>(closed.firstItem);
+        value.items.assign(firstItem, items_.end());
+        items_.erase(firstItem, items_.end());
+        if (closed.object) {
+            const auto firstName = names_.begin() + static_cast<ptrdiff_t>(closed.firstName);
+            value.keys.assign(std::make_move_iterator(firstName), std::make_move_iterator(names_.end()));
+            names_.erase(firstName, names_.end());
+        }
+        open_.pop_back();
     }
 
     // Appends a value and makes it the next item of the innermost open
     // container.
     DecodedValue& add(DecodedValue::Type type) {
         const auto index = static_cast<uint32_t>(doc_.values.size());
-        if (!open_.empty()) doc_.values[open_.back().index].items.push_back(index);
+        if (!open_.empty()) items_.push_back(index);
         DecodedValue& added = doc_.values.emplace_back();
         added.type = type;
         return added;
@@ -147,6 +186,8 @@ private:
     TokenReader reader_;
     DecodedDocument doc_;
     std::vector<OpenContainer> open_;
+    std::vector<uint32_t> items_;
+    std::vector<std::string> names_;
     ParseError error_;
 };
 

@@ -92,7 +92,7 @@ void DialogBroker::settle(const std::shared_ptr<Request>& request, Result<std::s
     if (GtkNativeDialog* dialog = std::exchange(request->dialog, nullptr)) {
         gtk_native_dialog_hide(dialog);
         // Released later: this may run inside the dialog's own response signal.
-        ui_->post([dialog] { (void)dialog; /*g_object_unref(dialog);*/ });
+        ui_->post([dialog] { fprintf(stderr, "XX unref %p\n", (void*)dialog); g_object_unref(dialog); fprintf(stderr, "XX unref done\n"); });
     }
     request->answer.set_value(std::move(chosen));
 }
