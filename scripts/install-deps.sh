@@ -6,15 +6,21 @@ cd "$(dirname "$0")/.."
 
 packages=(
   # build
-  build-essential cmake pkg-config libgtk-4-dev libwebkitgtk-6.0-dev nlohmann-json3-dev
+  build-essential cmake pkg-config libgtk-4-dev libwebkitgtk-6.0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
   xvfb xauth fonts-dejavu-core
   # toolchains that check the generated code
-  golang-go kotlin mono-mcs nodejs npm python3
-  # desktop integration checks
-  desktop-file-utils appstream
+  golang-go kotlin mono-mcs python3
+  # packaging: the icon's bitmap, manual pages, the .deb and its checks
+  librsvg2-bin groff-base file dpkg-dev desktop-file-utils appstream
 )
+
+# Node.js may come from elsewhere than Debian (a machine image may ship its own
+# build, which conflicts with Debian's npm): ask for Debian's only when the
+# commands are missing.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 sudo=""
 if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi

@@ -1,26 +1,284 @@
-// Just enough page to show that each operation answers through the bridge.
-const input = document.getElementById("json-input");
-const output = document.getElementById("result");
-let lastCode = { fileName: "Model.txt", code: "" };
+// The page's controller: keeps the page's state, wires the controls, and
+// shows what the program's four operations answer. The operations arrive as
+// promise-returning functions on window.app, put there by the shell's bridge.
 
-function show(promise) {
-  promise.then(
-    (result) => {
-      output.textContent = JSON.stringify(result, null, 2);
-      if (result.files && result.files.length > 0) lastCode = result.files[0];
-      if (typeof result.content === "string") input.value = result.content;
-    },
-    (reason) => {
-      output.textContent = "Call failed: " + String(reason);
-    },
-  );
+const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
+const BLANK_INPUT = "Enter or load some JSON first.";
+const MIN_PANE_WIDTH = 240;
+
+const jsonInput = document.getElementById("json-input");
+const rootName = document.getElementById("root-name");
+const codeOutput = document.getElementById("code-output");
+const languageTabs = document.getElementById("language-tabs");
+const modelCount = document.getElementById("model-count");
+const statusIcon = document.getElementById("status-icon");
+const statusText = document.getElementById("status-text");
+const btnLoad = document.getElementById("btn-load");
+const btnValidate = document.getElementById("btn-validate");
+const btnClear = document.getElementById("btn-clear");
+const btnGenerate = document.getElementById("btn-generate");
+const btnCopy = document.getElementById("btn-copy");
+const btnSave = document.getElementById("btn-save");
+const resizer = document.getElementById("resizer");
+const paneInput = document.getElementById("pane-input");
+const statusBar = document.querySelector(".status-bar");
+const panes = document.querySelector(".panes");
+
+let outputFiles = [];
+let activeLanguage = null;
+let hasGenerated = false;
+let isResizing = false;
+
+// Ctrl+Enter and a root-name change may start a generation while another is
+// still running, and an older, slower one must not overwrite a newer answer.
+// Each generation takes the next number; only the newest may touch the page.
+let newestGeneration = 0;
+let generationsRunning = 0;
+
+// The bridge is looked up per call so that a page without it fails the call
+// (and shows why) instead of failing to start.
+function bridge() {
+  return window.app;
 }
 
-document.getElementById("btn-generate").addEventListener("click", () =>
-  show(window.app.GenerateModels({ json: input.value, rootName: "Root" })));
-document.getElementById("btn-validate").addEventListener("click", () =>
-  show(window.app.ValidateJSON(input.value)));
-document.getElementById("btn-load").addEventListener("click", () =>
-  show(window.app.OpenJSONFile()));
-document.getElementById("btn-save").addEventListener("click", () =>
-  show(window.app.SaveTextFile(lastCode.fileName, lastCode.code)));
+function plural(n) {
+  return n === 1 ? "model" : "models";
+}
+
+// " (line L, column C)" for a reading error, "" for any other failure.
+function position(result) {
+  return result.line ? ` (line ${result.line}, column ${result.column})` : "";
+}
+
+function invalidJsonText(result) {
+  return `Invalid JSON${position(result)}: ${result.error ?? ""}`;
+}
+
+function setStatus(text, state = "idle") {
+  statusText.textContent = text;
+  statusBar.classList.remove("success-state", "error-state");
+  statusIcon.classList.remove("success", "error");
+  if (state === "success") {
+    statusBar.classList.add("success-state");
+    statusIcon.classList.add("success");
+  } else if (state === "error") {
+    statusBar.classList.add("error-state");
+    statusIcon.classList.add("error");
+  }
+}
+
+function setBusy(busy) {
+  btnGenerate.disabled = busy;
+  btnValidate.disabled = busy;
+  btnLoad.disabled = busy;
+}
+
+function activeFile() {
+  return outputFiles.find((file) => file.language === activeLanguage);
+}
+
+function renderTabs() {
+  languageTabs.replaceChildren();
+  for (const file of outputFiles) {
+    const tab = document.createElement("div");
+    tab.className = file.language === activeLanguage ? "tab active" : "tab";
+    tab.textContent = file.label;
+    tab.addEventListener("click", () => {
+      activeLanguage = file.language;
+      renderTabs();
+      renderOutput();
+    });
+    languageTabs.append(tab);
+  }
+}
+
+function renderOutput() {
+  const file = activeFile();
+  if (!file) {
+    codeOutput.textContent = PLACEHOLDER_CODE;
+    modelCount.textContent = "";
+    btnCopy.disabled = true;
+    btnSave.disabled = true;
+    return;
+  }
+  // Generated code quotes the sample's member names; it is only ever text.
+  codeOutput.textContent = file.code;
+  modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
+  btnCopy.disabled = false;
+  btnSave.disabled = false;
+}
+
+function clearOutput() {
+  outputFiles = [];
+  activeLanguage = null;
+  renderTabs();
+  renderOutput();
+}
+
+function showGenerated(files) {
+  outputFiles = files;
+  if (activeLanguage === null || !files.some((file) => file.language === activeLanguage)) {
+    activeLanguage = files.length > 0 ? files[0].language : null;
+  }
+  renderTabs();
+  renderOutput();
+  hasGenerated = true;
+  const n = files.length > 0 ? files[0].modelCount : 0;
+  setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");
+}
+
+async function runGenerate() {
+  const request = ++newestGeneration;
+  const json = jsonInput.value;
+  if (json.trim() === "") {
+    clearOutput();
+    setStatus(BLANK_INPUT, "error");
+    // This request is now the newest and has finished; an older one still
+    // running will be dropped, so it must not keep the buttons disabled.
+    if (generationsRunning > 0) setBusy(false);
+    return;
+  }
+  setBusy(true);
+  setStatus("Generating\u2026");
+  generationsRunning++;
+  try {
+    const result = await bridge().GenerateModels({ json, rootName: rootName.value });
+    if (request !== newestGeneration) return;
+    if (!result.success) {
+      clearOutput();
+      setStatus(invalidJsonText(result), "error");
+    } else {
+      showGenerated(result.files ?? []);
+    }
+  } catch (reason) {
+    if (request !== newestGeneration) return;
+    setStatus(`Generation failed: ${String(reason)}`, "error");
+  } finally {
+    generationsRunning--;
+    if (request === newestGeneration) setBusy(false);
+  }
+}
+
+async function runValidate() {
+  const json = jsonInput.value;
+  if (json.trim() === "") {
+    setStatus(BLANK_INPUT, "error");
+    return;
+  }
+  setBusy(true);
+  try {
+    const result = await bridge().ValidateJSON(json);
+    if (result.valid) {
+      setStatus(result.message || "Valid JSON.", "success");
+    } else {
+      setStatus(invalidJsonText(result), "error");
+    }
+  } catch (reason) {
+    setStatus(`Validation failed: ${String(reason)}`, "error");
+  } finally {
+    setBusy(false);
+  }
+}
+
+function clearInput() {
+  jsonInput.value = "";
+  clearOutput();
+  jsonInput.focus();
+  setStatus("Input cleared.");
+}
+
+async function loadFile() {
+  setBusy(true);
+  try {
+    const result = await bridge().OpenJSONFile();
+    if (result.cancelled) return;
+    if (result.error) {
+      setStatus(`Could not open file: ${result.error}`, "error");
+      return;
+    }
+    jsonInput.value = result.content ?? "";
+    setStatus(`Loaded ${result.fileName || "file"}.`, "success");
+  } catch (reason) {
+    setStatus(`Could not open file: ${String(reason)}`, "error");
+  } finally {
+    setBusy(false);
+  }
+}
+
+async function copyCode() {
+  const file = activeFile();
+  if (!file) return;
+  try {
+    // Called before any await, while the click still counts as the user's
+    // gesture, which the web view requires for a clipboard write.
+    await navigator.clipboard.writeText(file.code);
+    setStatus(`Copied ${file.label} code to clipboard.`, "success");
+  } catch (reason) {
+    setStatus(`Copy failed: ${String(reason)}`, "error");
+  }
+}
+
+async function saveCode() {
+  const file = activeFile();
+  if (!file) return;
+  try {
+    const result = await bridge().SaveTextFile(file.fileName, file.code);
+    if (result.cancelled) return;
+    if (result.error) {
+      setStatus(`Save failed: ${result.error}`, "error");
+      return;
+    }
+    setStatus(`Saved to ${result.path}.`, "success");
+  } catch (reason) {
+    setStatus(`Save failed: ${String(reason)}`, "error");
+  }
+}
+
+function onKeyDown(event) {
+  if (event.ctrlKey && event.key === "Enter") {
+    event.preventDefault();
+    runGenerate();
+  }
+}
+
+function onRootNameChange() {
+  if (hasGenerated) runGenerate();
+}
+
+function startResize() {
+  isResizing = true;
+  resizer.classList.add("active");
+  document.body.style.userSelect = "none";
+  document.body.style.webkitUserSelect = "none";
+}
+
+function followResize(event) {
+  if (!isResizing) return;
+  const row = panes.getBoundingClientRect();
+  const x = Math.max(MIN_PANE_WIDTH, Math.min(event.clientX - row.left, row.width - MIN_PANE_WIDTH));
+  paneInput.style.flex = `0 0 ${x}px`;
+}
+
+function endResize() {
+  if (!isResizing) return;
+  isResizing = false;
+  resizer.classList.remove("active");
+  document.body.style.userSelect = "";
+  document.body.style.webkitUserSelect = "";
+}
+
+btnGenerate.addEventListener("click", runGenerate);
+btnValidate.addEventListener("click", runValidate);
+btnClear.addEventListener("click", clearInput);
+btnLoad.addEventListener("click", loadFile);
+btnCopy.addEventListener("click", copyCode);
+btnSave.addEventListener("click", saveCode);
+document.addEventListener("keydown", onKeyDown);
+rootName.addEventListener("change", onRootNameChange);
+resizer.addEventListener("mousedown", startResize);
+window.addEventListener("mousemove", followResize);
+window.addEventListener("mouseup", endResize);
+
+renderTabs();
+renderOutput();
+jsonInput.focus();

@@ -13,8 +13,11 @@ done
 
 page=$pages/tarnwick-cli.1
 usage=$("$cli" --help)
+# Each has an entry of its own, a tagged paragraph headed by it, not only a
+# mention in the synopsis or an example.
+tags=$(awk 'previous == ".TP" { print } { previous = $0 }' "$page")
 for word in $(grep -oE -- '(--[a-z]+|\b(validate|generate)\b)' <<<"$usage" | sort -u); do
-  grep -qF -- "${word//-/\\-}" "$page" || fail "tarnwick-cli.1 does not mention $word"
+  grep -qE -- "^\.B[IR]? ${word//-/\\\\-}( |\$)" <<<"$tags" || fail "tarnwick-cli.1 has no entry for $word"
 done
 # The language keys are listed by the program when it is given an unknown one.
 keys=$("$cli" generate --lang '?' </dev/null 2>&1 | sed -n 's/.*(one of \(.*\)).*/\1/p' | tr -d ,) || true

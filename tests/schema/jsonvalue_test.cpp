@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,25 @@ TEST(DecodeJSONErrors, EndOfInputInsideAValueIsUnexpectedEOFAtItsStart) {
         {"{\"a\":\"\\uD83D\\uDE", "line 1, column 6: unexpected EOF"},
         {"[1]\n\"abc", "line 2, column 1: unexpected EOF"},
     });
+}
+
+// Every cut of a valid object ends inside a value or between tokens. Each cut
+// is copied to a buffer of exactly its length, so that a read past the end
+// (the sixteen-byte scans included) shows under AddressSanitizer.
+TEST(DecodeJSONErrors, EveryCutOfAValidObjectIsAnEndOfInputError) {
+    const std::string sample =
+        "{\"name\": \"plain\", \"esc\\u00e9\\n\": \"\\uD83D\\uDE00 \xC3\xA9\xE6\x97\xA5 \\\"q\\\"\",\n"
+        "  \"n\": [0, -12.5e+3, 1E2, 123456789012345678901234], \"t\": true, \"f\": false,\n"
+        "  \"z\": null, \"long\": \"abcdefghijklmnopqrstuvwxyz0123456789\", \"o\": {\"a\": [[], {}]}}";
+    ASSERT_TRUE(decodeJSON(sample).ok());
+    for (size_t length = 0; length < sample.size(); ++length) {
+        const auto cut = std::make_unique<char[]>(length == 0 ? 1 : length);
+        std::memcpy(cut.get(), sample.data(), length);
+        const Result<DecodedDocument> doc = decodeJSON(std::string_view(cut.get(), length));
+        ASSERT_FALSE(doc.ok()) << "cut at " << length;
+        const std::string& message = doc.error().message();
+        EXPECT_TRUE(message == "EOF" || message == "unexpected EOF") << "cut at " << length << ": " << message;
+    }
 }
 
 TEST(DecodeJSONErrors, OnlyOneValueMayStandInTheInput) {

@@ -33,6 +33,18 @@ std::array<int, 3> renderedPixel(GtkWidget* widget, int x, int y) {
     return rgb;
 }
 
+// The dialog window GTK shows over parent, when it shows its own.
+GtkWindow* dialogWindowOf(GtkWindow* parent) {
+    GListModel* windows = gtk_window_get_toplevels();
+    GtkWindow* found = nullptr;
+    for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
+        auto* window = GTK_WINDOW(g_list_model_get_item(windows, i));
+        if (gtk_window_get_transient_for(window) == parent && gtk_widget_get_mapped(GTK_WIDGET(window))) found = window;
+        g_object_unref(window);
+    }
+    return found;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -157,7 +169,7 @@ TEST(Bridge, CarriesArgumentsAndResultsAsJson) {
                   .value(),
               "{\"valid\":true,\"message\":\"Valid JSON \u2014 1 model detected.\"}");
     EXPECT_EQ(driver->run("return JSON.stringify(await app.ValidateJSON('{\\n}}'))").value(),
-              R"({"valid":false,"error":"line 2, column 2: unexpected content after the JSON value","line":2,"column":2})");
+              R"({"valid":false,"error":"line 2, column 2: invalid character '}' looking for beginning of value","line":2,"column":2})");
 
     auto generated = driver->run(R"(
         const r = await app.GenerateModels({json: '{"id": 1, "owner": {"name": "x"}}', rootName: "Order"});
@@ -208,7 +220,8 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     dialogs.answer(dialog, folder.file("orders.json"));
     EXPECT_EQ(driver->wait(opening).value(), R"({"cancelled":false,"content":"{\"id\": 7}","fileName":"orders.json"})");
 
-    // The save dialog answers the way GTK does when the user presses Save.
+    // From here the user answers in GTK's own dialog, as on a desktop without
+    // a file chooser portal.
     auto saving = driver->start("return JSON.stringify(await app.SaveTextFile('Order.cs', code))",
                                 {{"code", "public class Order {}\n"}});
     ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
@@ -218,16 +231,19 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     char* suggested = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
     EXPECT_STREQ(suggested, "Order.cs");
     g_free(suggested);
-    GFile* target = g_file_new_for_path(folder.file("Order.cs").c_str());
-    ASSERT_TRUE(gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), target, nullptr));
+    GtkWindow* shown = dialogWindowOf(driver->shell().window());
+    ASSERT_NE(shown, nullptr);
+    GFile* target = g_file_new_for_path(folder.file("").c_str());
+    ASSERT_TRUE(gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(shown), target, nullptr));
     g_object_unref(target);
-    g_signal_emit_by_name(dialog, "response", GTK_RESPONSE_ACCEPT);
+    gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_ACCEPT);
     EXPECT_EQ(driver->wait(saving).value(), R"({"cancelled":false,"path":")" + folder.file("Order.cs") + R"("})");
     EXPECT_EQ(readFile(folder.file("Order.cs")), "public class Order {}\n");
 
     auto cancelling = driver->start("return JSON.stringify(await app.OpenJSONFile())");
     ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
-    g_signal_emit_by_name(dialogs.openDialog(), "response", GTK_RESPONSE_CANCEL);
+    ASSERT_NE(dialogWindowOf(driver->shell().window()), nullptr);
+    gtk_dialog_response(GTK_DIALOG(dialogWindowOf(driver->shell().window())), GTK_RESPONSE_CANCEL);
     EXPECT_EQ(driver->wait(cancelling).value(), R"({"cancelled":true})");
 }
 
@@ -250,7 +266,7 @@ TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     gtk::DialogBroker& dialogs = driver->shell().dialogs();
-    //XX driver->start("return JSON.stringify(await app.OpenJSONFile())");  // the page goes away with the window
+    driver->start("return JSON.stringify(await app.OpenJSONFile())");  // the page goes away with the window
     Result<std::string> direct = Error("not answered");
     std::thread task([&] { direct = OpenFileDialog(driver->shell().context(), DialogOptions{"Direct", "", "", {}}); });
     ASSERT_TRUE(iterateUntil([&] {

@@ -4,18 +4,102 @@
 #include <utility>
 
 namespace tarnwick::shell::gtk {
+namespace {
+
+// A GTK file chooser kept for reuse, with the GTK window behind it when GTK
+// shows its own dialog rather than a desktop portal's. Filters are fixed at
+// creation: GTK 4.8 miscounts references when filters are removed again, so
+// a chooser is only reused for the same action and filters.
+struct PooledChooser {
+    GtkFileChooserNative* native;
+    GtkWindow* fallback;
+    GtkFileChooserAction action;
+    std::string filterKey;
+};
+
+std::string filterKeyOf(const std::vector<FileFilter>& filters) {
+    std::string key;
+    for (const FileFilter& f : filters) key += f.DisplayName + '\n' + f.Pattern + '\n';
+    return key;
+}
+
+// Idle choosers; window thread only. Never freed (see the header).
+std::vector<PooledChooser>& idleChoosers() {
+    static std::vector<PooledChooser> idle;
+    return idle;
+}
+
+std::vector<GtkWindow*> toplevels() {
+    std::vector<GtkWindow*> all;
+    GListModel* list = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
+        auto* window = GTK_WINDOW(g_list_model_get_item(list, i));
+        all.push_back(window);
+        g_object_unref(window);  // GTK keeps its own reference to every toplevel
+    }
+    return all;
+}
+
+PooledChooser takeChooser(GtkFileChooserAction action, const std::vector<FileFilter>& filters) {
+    std::string key = filterKeyOf(filters);
+    std::vector<PooledChooser>& idle = idleChoosers();
+    for (auto it = idle.begin(); it != idle.end(); ++it) {
+        if (it->action == action && it->filterKey == key) {
+            PooledChooser chooser = *it;
+            idle.erase(it);
+            return chooser;
+        }
+    }
+    std::vector<GtkWindow*> before = toplevels();
+    const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
+    PooledChooser made{gtk_file_chooser_native_new("", nullptr, action, saving ? "_Save" : "_Open", "_Cancel"),
+                       nullptr, action, key};
+    for (GtkWindow* window : toplevels()) {
+        if (std::find(before.begin(), before.end(), window) == before.end()) made.fallback = window;
+    }
+    for (const FileFilter& f : filters) {
+        GtkFileFilter* filter = makeFileFilter(f);
+        gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(made.native), filter);
+        g_object_unref(filter);
+    }
+    return made;
+}
+
+void configure(GtkFileChooserNative* native, GtkWindow* parent, const DialogOptions& options) {
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
+    gtk_native_dialog_set_title(GTK_NATIVE_DIALOG(native), options.Title.c_str());
+    gtk_native_dialog_set_transient_for(GTK_NATIVE_DIALOG(native), parent);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
+    if (!options.DefaultDirectory.empty()) {
+        GFile* folder = g_file_new_for_path(options.DefaultDirectory.c_str());
+        gtk_file_chooser_set_current_folder(chooser, folder, nullptr);  // a missing folder is not fatal
+        g_object_unref(folder);
+    }
+    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+        gtk_file_chooser_set_current_name(chooser, options.DefaultFilename.c_str());
+    }
+    gtk_file_chooser_set_create_folders(chooser, options.CanCreateDirectories);
+}
+
+// GTK's own dialog may have opened message boxes of its own (a folder it
+// could not list, say); they go with it rather than stay behind.
+void closeChildrenOf(GtkWindow* parent) {
+    if (parent == nullptr) return;
+    for (GtkWindow* window : toplevels()) {
+        if (gtk_window_get_transient_for(window) == parent) gtk_window_destroy(window);
+    }
+}
+
+}  // namespace
 
 struct DialogBroker::Request {
     GtkFileChooserAction action;
     DialogOptions options;
     std::promise<Result<std::string>> answer;
-    bool settled = false;                // guarded by the broker's mutex
-    GtkNativeDialog* dialog = nullptr;  // window thread only
-};
-
-struct DialogBroker::ResponseBinding {
-    std::shared_ptr<DialogBroker> broker;
-    std::shared_ptr<Request> request;
+    bool settled = false;                      // guarded by the broker's mutex
+    std::optional<PooledChooser> chooser;      // window thread only, while shown
+    gulong responseHandler = 0;
+    std::shared_ptr<DialogBroker> broker;      // while shown, so a response can reach it
 };
 
 DialogBroker::DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui) : parent_(parent), ui_(std::move(ui)) {}
@@ -40,46 +124,34 @@ void DialogBroker::show(const std::shared_ptr<Request>& request) {
         std::lock_guard lock(mutex_);
         if (request->settled) return;
     }
-    const bool saving = request->action == GTK_FILE_CHOOSER_ACTION_SAVE;
-    GtkFileChooserNative* native = gtk_file_chooser_native_new(
-        request->options.Title.c_str(), parent_, request->action, saving ? "_Save" : "_Open", "_Cancel");
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
-    for (const FileFilter& f : request->options.Filters) {
-        GtkFileFilter* filter = makeFileFilter(f);
-        gtk_file_chooser_add_filter(chooser, filter);
-        g_object_unref(filter);
-    }
-    if (!request->options.DefaultDirectory.empty()) {
-        GFile* folder = g_file_new_for_path(request->options.DefaultDirectory.c_str());
-        gtk_file_chooser_set_current_folder(chooser, folder, nullptr);  // a missing folder is not fatal
-        g_object_unref(folder);
-    }
-    if (saving && !request->options.DefaultFilename.empty()) {
-        gtk_file_chooser_set_current_name(chooser, request->options.DefaultFilename.c_str());
-    }
-    gtk_file_chooser_set_create_folders(chooser, request->options.CanCreateDirectories);
-
-    request->dialog = GTK_NATIVE_DIALOG(native);
-    g_signal_connect_data(
-        native, "response", G_CALLBACK(onResponse), new ResponseBinding{shared_from_this(), request},
-        [](gpointer data, GClosure*) { delete static_cast<ResponseBinding*>(data); }, GConnectFlags(0));
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
+    PooledChooser chooser = takeChooser(request->action, request->options.Filters);
+    configure(chooser.native, parent_, request->options);
+    request->chooser = chooser;
+    request->broker = shared_from_this();
+    request->responseHandler = g_signal_connect(chooser.native, "response", G_CALLBACK(onResponse), request.get());
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser.native));
 }
 
 void DialogBroker::onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
-    auto* binding = static_cast<ResponseBinding*>(data);
-    if (response != GTK_RESPONSE_ACCEPT) {
-        binding->broker->settle(binding->request, std::string());
-        return;
+    auto* request = static_cast<Request*>(data);
+    Result<std::string> chosen = std::string();
+    if (response == GTK_RESPONSE_ACCEPT) {
+        GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+        char* path = file != nullptr ? g_file_get_path(file) : nullptr;
+        chosen = path != nullptr ? Result<std::string>(std::string(path))
+                                 : Result<std::string>(Error("the chosen file is not on a local disk"));
+        g_free(path);
+        if (file != nullptr) g_object_unref(file);
     }
-    GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-    char* path = file != nullptr ? g_file_get_path(file) : nullptr;
-    Result<std::string> chosen = path != nullptr ? Result<std::string>(std::string(path))
-                                                 : Result<std::string>(Error("the chosen file is not on a local disk"));
-    g_free(path);
-    if (file != nullptr) g_object_unref(file);
-    binding->broker->settle(binding->request, std::move(chosen));
+    std::shared_ptr<DialogBroker> broker = request->broker;
+    std::shared_ptr<Request> owned;
+    {
+        std::lock_guard lock(broker->mutex_);
+        for (const auto& r : broker->pending_) {
+            if (r.get() == request) owned = r;
+        }
+    }
+    if (owned) broker->settle(owned, std::move(chosen));
 }
 
 void DialogBroker::settle(const std::shared_ptr<Request>& request, Result<std::string> chosen) {
@@ -89,11 +161,14 @@ void DialogBroker::settle(const std::shared_ptr<Request>& request, Result<std::s
         request->settled = true;
         pending_.erase(std::remove(pending_.begin(), pending_.end(), request), pending_.end());
     }
-    if (GtkNativeDialog* dialog = std::exchange(request->dialog, nullptr)) {
-        gtk_native_dialog_hide(dialog);
-        // Released later: this may run inside the dialog's own response signal.
-        ui_->post([dialog] { fprintf(stderr, "XX unref %p\n", (void*)dialog); g_object_unref(dialog); fprintf(stderr, "XX unref done\n"); });
+    if (std::optional<PooledChooser> chooser = std::exchange(request->chooser, std::nullopt)) {
+        g_signal_handler_disconnect(chooser->native, request->responseHandler);
+        gtk_native_dialog_hide(GTK_NATIVE_DIALOG(chooser->native));
+        closeChildrenOf(chooser->fallback);
+        gtk_native_dialog_set_transient_for(GTK_NATIVE_DIALOG(chooser->native), nullptr);
+        idleChoosers().push_back(*chooser);
     }
+    request->broker.reset();
     request->answer.set_value(std::move(chosen));
 }
 
@@ -110,7 +185,7 @@ void DialogBroker::close() {
 GtkNativeDialog* DialogBroker::openDialog() const {
     std::lock_guard lock(mutex_);
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-        if ((*it)->dialog != nullptr) return (*it)->dialog;
+        if ((*it)->chooser) return GTK_NATIVE_DIALOG((*it)->chooser->native);
     }
     return nullptr;
 }
@@ -120,7 +195,7 @@ void DialogBroker::answer(GtkNativeDialog* dialog, Result<std::string> chosen) {
     {
         std::lock_guard lock(mutex_);
         for (const auto& r : pending_) {
-            if (r->dialog == dialog) request = r;
+            if (r->chooser && GTK_NATIVE_DIALOG(r->chooser->native) == dialog) request = r;
         }
     }
     if (request) settle(request, std::move(chosen));

@@ -2,6 +2,11 @@
 // dialog itself is made and shown on the window's thread, as GTK requires.
 // Closing the window answers every dialog still open as cancelled, so no
 // task is left waiting for a user who can no longer answer.
+//
+// The GTK dialogs are kept and reused rather than freed: GTK 4.8 can leave a
+// freed file chooser's window reachable from the display (after it opened a
+// message box of its own, for one), which crashes the next time the display
+// lays out its windows. Reuse keeps their number at the most ever open at once.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -9,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "shell/gtk/ui_queue.h"
@@ -33,10 +39,9 @@ public:
 
 private:
     struct Request;
-    struct ResponseBinding;
     void show(const std::shared_ptr<Request>& request);
     void settle(const std::shared_ptr<Request>& request, Result<std::string> chosen);
-    static void onResponse(GtkNativeDialog* dialog, int response, gpointer data);
+    static void onResponse(GtkNativeDialog* dialog, int response, gpointer request);
 
     GtkWindow* parent_;
     std::shared_ptr<UiQueue> ui_;
