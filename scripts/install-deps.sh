@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config libgtk-4-dev libwebkitgtk-6.0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
   # toolchains that check the generated code
   golang-go kotlin mono-mcs python3
   # packaging: the icon's bitmap, manual pages, the .deb and its checks

@@ -1,5 +1,6 @@
 // The window program: one App bound to one window that shows the page.
 #include <cstdio>
+#include <string>
 
 #include "app/app.h"
 #include "app/bindings.h"

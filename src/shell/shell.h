@@ -28,7 +28,7 @@ struct FileFilter {
 struct DialogOptions {
     std::string Title;
     std::string DefaultDirectory;  // empty: the platform's choice
-    std::string DefaultFilename;   // empty: none
+    std::string DefaultFilename;   // the save dialog's suggested name; empty: none
     std::vector<FileFilter> Filters;  // in the order offered; the first is selected
     bool CanCreateDirectories = false;
 };

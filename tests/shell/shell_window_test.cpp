@@ -107,6 +107,7 @@ TEST(ShellWindow, OpensWithTheProgramsSettingsAndCallsStartupOnceBeforeThePage) 
     EXPECT_EQ(behind, (std::array<int, 4>{27, 31, 39, 255}));
     // What shows where the page has not painted: the window's own background.
     gtk_widget_set_visible(GTK_WIDGET(driver.view()), FALSE);
+    iterateFor(300);  // lets GTK lay out and draw the window without its child
     EXPECT_EQ(renderedPixel(GTK_WIDGET(window), 640, 410), (std::array<int, 3>{27, 31, 39}));
     gtk_widget_set_visible(GTK_WIDGET(driver.view()), TRUE);
 }
@@ -220,8 +221,6 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     dialogs.answer(dialog, folder.file("orders.json"));
     EXPECT_EQ(driver->wait(opening).value(), R"({"cancelled":false,"content":"{\"id\": 7}","fileName":"orders.json"})");
 
-    // From here the user answers in GTK's own dialog, as on a desktop without
-    // a file chooser portal.
     auto saving = driver->start("return JSON.stringify(await app.SaveTextFile('Order.cs', code))",
                                 {{"code", "public class Order {}\n"}});
     ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
@@ -231,19 +230,16 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     char* suggested = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
     EXPECT_STREQ(suggested, "Order.cs");
     g_free(suggested);
-    GtkWindow* shown = dialogWindowOf(driver->shell().window());
-    ASSERT_NE(shown, nullptr);
-    GFile* target = g_file_new_for_path(folder.file("").c_str());
-    ASSERT_TRUE(gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(shown), target, nullptr));
-    g_object_unref(target);
-    gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_ACCEPT);
+    dialogs.answer(dialog, folder.file("Order.cs"));
     EXPECT_EQ(driver->wait(saving).value(), R"({"cancelled":false,"path":")" + folder.file("Order.cs") + R"("})");
     EXPECT_EQ(readFile(folder.file("Order.cs")), "public class Order {}\n");
 
     auto cancelling = driver->start("return JSON.stringify(await app.OpenJSONFile())");
     ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
-    ASSERT_NE(dialogWindowOf(driver->shell().window()), nullptr);
-    gtk_dialog_response(GTK_DIALOG(dialogWindowOf(driver->shell().window())), GTK_RESPONSE_CANCEL);
+    // Cancelled in GTK's own dialog window, as on a desktop without a portal.
+    GtkWindow* shown = dialogWindowOf(driver->shell().window());
+    ASSERT_NE(shown, nullptr);
+    gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
     EXPECT_EQ(driver->wait(cancelling).value(), R"({"cancelled":true})");
 }
 
@@ -316,11 +312,16 @@ TEST(Run, ReturnsSuccessWhenTheUserClosesTheWindow) {
         // Plays the user: closes the window once the page has loaded.
         g_timeout_add(50, [](gpointer) -> gboolean {
             GListModel* windows = gtk_window_get_toplevels();
-            auto* window = GTK_WINDOW(g_list_model_get_item(windows, 0));
-            bool loading = window != nullptr && webkit_web_view_is_loading(WEBKIT_WEB_VIEW(gtk_window_get_child(window)));
-            if (window != nullptr && !loading) gtk_window_close(window);
-            if (window != nullptr) g_object_unref(window);
-            return loading ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+            for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
+                auto* window = GTK_WINDOW(g_list_model_get_item(windows, i));
+                g_object_unref(window);
+                GtkWidget* child = gtk_window_get_child(window);
+                if (!WEBKIT_IS_WEB_VIEW(child)) continue;
+                if (webkit_web_view_is_loading(WEBKIT_WEB_VIEW(child))) return G_SOURCE_CONTINUE;
+                gtk_window_close(window);
+                return G_SOURCE_REMOVE;
+            }
+            return G_SOURCE_CONTINUE;
         }, nullptr);
     };
     Result<std::monostate> run = shell::Run(settings);

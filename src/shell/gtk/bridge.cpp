@@ -85,7 +85,7 @@ gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitS
 
 void Bridge::call(size_t index, std::string arguments, WebKitScriptMessageReply* reply, JSCContext* context) {
     auto pending = std::make_shared<PendingReply>(reply, context);
-    tasks_.start([self = shared_from_this(), index, arguments = std::move(arguments), pending] {
+    tasks_.start([self = shared_from_this(), index, arguments = std::move(arguments), pending]() mutable {
         Result<std::string> result = Error("");
         try {
             result = self->operations_[index].Call(arguments);
@@ -94,7 +94,9 @@ void Bridge::call(size_t index, std::string arguments, WebKitScriptMessageReply*
             // page sees the call fail instead.
             result = Error(self->operations_[index].Name + " failed: " + e.what());
         }
-        self->ui_->post([self, pending, result = std::move(result)] {
+        // The reply is handed over, not shared: WebKit's objects must be
+        // released on the window's thread, never on this one.
+        self->ui_->post([self, pending = std::move(pending), result = std::move(result)] {
             if (!self->closed_) answer(*pending, result);
         });
     });
