@@ -2,6 +2,7 @@
 
 #include "app/bindings.h"
 #include "shell/compiled_page.h"
+#include "window_settings.h"
 
 namespace tarnwick::shell::testing {
 
@@ -31,19 +32,7 @@ void iterateFor(int milliseconds) {
     while (!over) g_main_context_iteration(nullptr, TRUE);
 }
 
-Settings programSettings(app::App& app) {
-    Settings settings;
-    settings.Title = "Tarnwick";
-    settings.Width = 1280;
-    settings.Height = 820;
-    settings.MinWidth = 860;
-    settings.MinHeight = 560;
-    settings.Background = {27, 31, 39, 255};
-    settings.Assets = CompiledPage();
-    settings.OnStartup = [&app](Context* ctx) { app.startup(ctx); };
-    settings.Bound = app::BoundOperations(app);
-    return settings;
-}
+Settings programSettings(app::App& app) { return tarnwick::programSettings(app); }
 
 WindowDriver::WindowDriver(const Settings& settings) : window_(gtk::ShellWindow::open(settings)) {}
 
