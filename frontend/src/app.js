@@ -127,17 +127,22 @@ function showGenerated(files) {
   setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");
 }
 
+// Drops the answers of generations still running: what they would show no
+// longer matches the text area. They must not keep the buttons disabled.
+function supersedeGenerations() {
+  newestGeneration++;
+  if (generationsRunning > 0) setBusy(false);
+}
+
 async function runGenerate() {
-  const request = ++newestGeneration;
   const json = jsonInput.value;
   if (json.trim() === "") {
+    supersedeGenerations();
     clearOutput();
     setStatus(BLANK_INPUT, "error");
-    // This request is now the newest and has finished; an older one still
-    // running will be dropped, so it must not keep the buttons disabled.
-    if (generationsRunning > 0) setBusy(false);
     return;
   }
+  const request = ++newestGeneration;
   setBusy(true);
   setStatus("Generating\u2026");
   generationsRunning++;
@@ -181,6 +186,7 @@ async function runValidate() {
 }
 
 function clearInput() {
+  supersedeGenerations();
   jsonInput.value = "";
   clearOutput();
   jsonInput.focus();

@@ -1,0 +1,102 @@
+#include "call_gate.h"
+
+#include <optional>
+
+namespace tarnwick::page::testing {
+
+std::vector<shell::Operation> CallGate::wrap(std::vector<shell::Operation> operations) {
+    for (shell::Operation& operation : operations) {
+        operation.Call = [self = shared_from_this(), inner = operation](std::string_view arguments) {
+            return self->pass(inner, arguments);
+        };
+    }
+    return operations;
+}
+
+Result<std::string> CallGate::pass(const shell::Operation& operation, std::string_view arguments) {
+    std::optional<std::string> failure;
+    {
+        std::unique_lock lock(mutex_);
+        ++started_[operation.Name];
+        lastArguments_[operation.Name] = std::string(arguments);
+        // Decided on arrival, so that a failure meant for a held call stays
+        // with it instead of going to a call that overtakes it.
+        if (auto it = failures_.find(operation.Name); it != failures_.end()) {
+            failure = it->second;
+            failures_.erase(it);
+        }
+        if (holdName_ == operation.Name) {
+            holdName_.clear();
+            int hold = nextHold_;
+            waiting_.emplace(hold, true);  // release() may have come first
+            released_.wait(lock, [&] { return !waiting_[hold]; });
+        }
+    }
+    Result<std::string> result = failure ? Result<std::string>(Error(*failure)) : operation.Call(arguments);
+    std::lock_guard lock(mutex_);
+    ++finished_[operation.Name];
+    return result;
+}
+
+int CallGate::started(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = started_.find(name);
+    return it == started_.end() ? 0 : it->second;
+}
+
+int CallGate::finished(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = finished_.find(name);
+    return it == finished_.end() ? 0 : it->second;
+}
+
+int CallGate::finishedTotal() const {
+    std::lock_guard lock(mutex_);
+    int total = 0;
+    for (const auto& [name, count] : finished_) total += count;
+    return total;
+}
+
+std::string CallGate::lastArguments(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = lastArguments_.find(name);
+    return it == lastArguments_.end() ? std::string() : it->second;
+}
+
+int CallGate::holdNext(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    holdName_ = name;
+    return ++nextHold_;
+}
+
+bool CallGate::holding(int hold) const {
+    std::lock_guard lock(mutex_);
+    if (hold == 0) {
+        for (const auto& [number, waiting] : waiting_) {
+            if (waiting) return true;
+        }
+        return false;
+    }
+    auto it = waiting_.find(hold);
+    return it != waiting_.end() && it->second;
+}
+
+void CallGate::release(int hold) {
+    {
+        std::lock_guard lock(mutex_);
+        if (hold == 0) {
+            holdName_.clear();
+            for (int number = 1; number <= nextHold_; ++number) waiting_[number] = false;
+        } else {
+            waiting_[hold] = false;
+        }
+    }
+    released_.notify_all();
+}
+
+void CallGate::failNext(const std::string& name, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    failures_[name] = text;
+}
+
+}  // namespace tarnwick::page::testing

@@ -1,0 +1,36 @@
+#include "clipboard.h"
+
+#include <memory>
+
+#include "window_driver.h"
+
+namespace tarnwick::page::testing {
+namespace {
+
+struct Reading {
+    bool done = false;
+    std::string text = "(no text)";
+};
+
+// The reading is shared so that an answer after the test gave up lands
+// nowhere harmful.
+void textRead(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* reading = static_cast<std::shared_ptr<Reading>*>(data);
+    char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+    if (text != nullptr) (*reading)->text = text;
+    g_free(text);
+    (*reading)->done = true;
+    delete reading;
+}
+
+}  // namespace
+
+std::string readClipboard(GtkWidget* widget) {
+    auto reading = std::make_shared<Reading>();
+    gdk_clipboard_read_text_async(gtk_widget_get_clipboard(widget), nullptr, textRead,
+                                  new std::shared_ptr<Reading>(reading));
+    if (!shell::testing::iterateUntil([&] { return reading->done; })) return "(the clipboard did not answer)";
+    return reading->text;
+}
+
+}  // namespace tarnwick::page::testing

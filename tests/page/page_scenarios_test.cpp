@@ -1,0 +1,380 @@
+// What a person does with the page and what they then see, one scenario per
+// row: each opens the real window afresh and drives it with real clicks and
+// key presses. A step that changes the status waits for the status it names
+// (a prefix); a step that should change nothing waits for its calls to end
+// and then a little longer, so that a late change would still be seen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/temp_folder.h"
+#include "clipboard.h"
+#include "page_session.h"
+
+namespace tarnwick::page::testing {
+namespace {
+
+using shell::testing::iterateFor;
+using shell::testing::iterateUntil;
+
+const std::string kOneModel = R"({"id": 1, "name": "Ada", "tags": ["a"]})";
+const std::string kThreeModels = R"({"id": 7, "owner": {"name": "x", "address": {"city": "y"}}})";
+// Line 2, column 7 is the 1 where a colon belongs.
+const std::string kMissingColon = "{\n  \"a\" 1}";
+const std::string kNumberRoot = "42";
+// Blank to the web platform's trimming, though not to a JSON reader: no-break
+// space, byte-order mark, em space.
+const std::string kBlank = " \n\t \u00a0\ufeff\u2003\n";
+const std::string kPlaceholder = "// Generated code will appear here after you click Generate.";
+const std::string kOneGenerated = "Generated 5 language outputs \u2014 1 model.";
+const std::string kNoOutput = "";  // the tab strip of a page without output
+
+struct Step {
+    enum class Do {
+        Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Hold, Release,
+        Expect, ExpectCalls, ExpectArguments, ExpectCodeContains, ExpectSavedFileIsCode, ExpectSaveName,
+        ExpectClipboardIsCode, ExpectFocus,
+    } what;
+    std::string target;  // selector, tab label, operation, key or file
+    std::string text;    // pasted text, status prefix, answer
+    PageView view;       // Expect; CommitRoot: the "root" to type
+    int calls = 0;       // steps that should leave the status alone: calls to wait for
+
+    Step(Do what, std::string target = {}, std::string text = {}, PageView view = {}, int calls = 0)
+        : what(what), target(std::move(target)), text(std::move(text)), view(std::move(view)), calls(calls) {}
+};
+
+Step paste(std::string text) { return {Step::Do::Paste, "", std::move(text)}; }
+// Clicks and waits until the status starts with untilStatus.
+Step click(std::string selector, std::string untilStatus) {
+    return {Step::Do::Click, std::move(selector), std::move(untilStatus)};
+}
+// Clicks, waits for that many calls to end, and checks that nothing follows.
+Step clickQuietly(std::string selector, int calls) { return {Step::Do::Click, std::move(selector), "", {}, calls}; }
+// Clicks and waits until the call that the click makes is being held.
+Step clickHeld(std::string selector) { return {Step::Do::ClickHeld, std::move(selector)}; }
+Step tab(std::string label) { return {Step::Do::Tab, std::move(label)}; }
+Step ctrlEnterIn(std::string selector, std::string untilStatus) {
+    return {Step::Do::CtrlEnterIn, std::move(selector), std::move(untilStatus)};
+}
+// Types a new root name and commits it with the key ("Return" or "Tab").
+Step commitRoot(std::string name, std::string key, std::string untilStatus) {
+    Step step{Step::Do::CommitRoot, std::move(key), std::move(untilStatus)};
+    step.view["root"] = std::move(name);
+    return step;
+}
+Step commitRootQuietly(std::string name) {
+    Step step{Step::Do::CommitRoot, "Return", "", {}, 0};
+    step.view["root"] = std::move(name);
+    return step;
+}
+// The next dialog answers this file of the scenario's folder ("" = cancel).
+Step dialogAnswers(std::string file) { return {Step::Do::DialogAnswers, std::move(file)}; }
+Step dialogFails(std::string text) { return {Step::Do::DialogFails, "", std::move(text)}; }
+Step reject(std::string operation, std::string text) { return {Step::Do::Reject, std::move(operation), std::move(text)}; }
+// The next call of the operation waits until release().
+Step hold(std::string operation) { return {Step::Do::Hold, std::move(operation)}; }
+Step release(std::string untilStatus) { return {Step::Do::Release, "", std::move(untilStatus)}; }
+Step expect(PageView view) { return {Step::Do::Expect, "", "", std::move(view)}; }
+Step expectCalls(std::string operation, int calls) { return {Step::Do::ExpectCalls, std::move(operation), "", {}, calls}; }
+Step expectArguments(std::string operation, std::string json) {
+    return {Step::Do::ExpectArguments, std::move(operation), std::move(json)};
+}
+Step expectCodeContains(std::string text) { return {Step::Do::ExpectCodeContains, "", std::move(text)}; }
+Step expectSavedFileIsCode(std::string file) { return {Step::Do::ExpectSavedFileIsCode, std::move(file)}; }
+Step expectSaveName(std::string name) { return {Step::Do::ExpectSaveName, "", std::move(name)}; }
+Step expectClipboardIsCode() { return {Step::Do::ExpectClipboardIsCode}; }
+Step expectFocus(std::string id) { return {Step::Do::ExpectFocus, std::move(id)}; }
+
+struct Scenario {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+// Files every scenario's folder holds; "{dir}" in an expected text stands
+// for the folder.
+const std::vector<std::pair<std::string, std::string>> kFiles = {
+    {"orders.json", kThreeModels},
+    {"empty.json", ""},
+};
+
+std::string withFolder(std::string text, const std::string& folder) {
+    for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
+    return text;
+}
+
+class ScenarioRun {
+public:
+    ScenarioRun(PageSession& page, const app::testing::TempFolder& folder) : page_(page), folder_(folder) {}
+
+    void run(const Step& step) {
+        switch (step.what) {
+        case Step::Do::Paste:
+            page_.js("document.getElementById('json-input').value = text; return ''", {{"text", step.text}});
+            return;
+        case Step::Do::Click: act(step, [&] { page_.click(step.target); }); return;
+        case Step::Do::ClickHeld:
+            page_.click(step.target);
+            EXPECT_TRUE(iterateUntil([&] { return page_.calls().holding(); })) << "no call was held";
+            return;
+        case Step::Do::Tab:
+            page_.clickTab(step.target);
+            EXPECT_TRUE(page_.waitFor("document.querySelector('#language-tabs .active')?.textContent === " +
+                                      jsString(step.target)))
+                << "the tab " << step.target << " did not become active";
+            return;
+        case Step::Do::CtrlEnterIn:
+            // Whether this engine would add a line break for Ctrl+Enter is its
+            // own choice, so the page's cancelling of it is watched directly:
+            // a listener on the window runs after the page's on the document.
+            page_.js(R"(window.addEventListener("keydown", (event) => {
+                window.lastKeyDown = event.key + (event.defaultPrevented ? " cancelled" : " allowed");
+            }); return "")");
+            act(step, [&] {
+                focus(step.target);
+                page_.input().key("Return", true);
+            });
+            EXPECT_EQ(page_.js("return window.lastKeyDown ?? 'no key'"), "Enter cancelled");
+            return;
+        case Step::Do::CommitRoot:
+            act(step, [&] {
+                EXPECT_TRUE(page_.retype("#root-name", step.view.at("root"))) << "could not type the root name";
+                page_.input().key(step.target);
+            });
+            return;
+        case Step::Do::DialogAnswers: page_.dialogs().answer = step.target.empty() ? "" : folder_.file(step.target); return;
+        case Step::Do::DialogFails: page_.dialogs().answer = Error(step.text); return;
+        case Step::Do::Reject: page_.calls().failNext(step.target, step.text); return;
+        case Step::Do::Hold: page_.calls().holdNext(step.target); return;
+        case Step::Do::Release:
+            act(step, [&] {
+                EXPECT_TRUE(iterateUntil([&] { return page_.calls().holding(); })) << "no call was held";
+                page_.calls().release();
+            });
+            return;
+        case Step::Do::Expect: {
+            PageView seen = page_.view();
+            for (const auto& [key, value] : step.view) {
+                EXPECT_EQ(seen[key], withFolder(value, folder_.path().string())) << "what the page shows as " << key;
+            }
+            return;
+        }
+        case Step::Do::ExpectCalls: EXPECT_EQ(page_.calls().finished(step.target), step.calls) << step.target; return;
+        case Step::Do::ExpectArguments: EXPECT_EQ(page_.calls().lastArguments(step.target), step.text); return;
+        case Step::Do::ExpectCodeContains:
+            EXPECT_NE(page_.view()["code"].find(step.text), std::string::npos) << "the code lacks " << step.text;
+            return;
+        case Step::Do::ExpectSavedFileIsCode:
+            EXPECT_EQ(app::testing::TempFolder::read(folder_.file(step.target)), page_.view()["code"]);
+            return;
+        case Step::Do::ExpectSaveName:
+            ASSERT_TRUE(page_.dialogs().saveAsked.has_value()) << "no save dialog was asked for";
+            EXPECT_EQ(page_.dialogs().saveAsked->DefaultFilename, step.text);
+            return;
+        case Step::Do::ExpectClipboardIsCode:
+            EXPECT_EQ(readClipboard(GTK_WIDGET(page_.driver().view())), page_.view()["code"]);
+            return;
+        case Step::Do::ExpectFocus:
+            EXPECT_EQ(page_.js("return document.activeElement?.id ?? ''"), step.target);
+            return;
+        }
+    }
+
+private:
+    std::string status() { return page_.js("return document.getElementById('status-text').textContent"); }
+
+    // A real click into the element, so that the keyboard goes there.
+    void focus(const std::string& selector) { EXPECT_TRUE(page_.focus(selector)) << selector << " did not take the focus"; }
+
+    template <typename Action>
+    void act(const Step& step, Action action) {
+        const std::string& until = step.text;
+        int callsBefore = page_.calls().finishedTotal();
+        if (!until.empty()) {
+            // Otherwise the wait below could end before the step has had any effect.
+            ASSERT_FALSE(status().starts_with(until)) << "the status already starts with: " << until;
+        }
+        action();
+        if (until.empty()) {
+            EXPECT_TRUE(iterateUntil([&] { return page_.calls().finishedTotal() >= callsBefore + step.calls; }));
+            iterateFor(400);
+            EXPECT_EQ(page_.calls().finishedTotal(), callsBefore + step.calls) << "calls made";
+            return;
+        }
+        EXPECT_TRUE(page_.waitFor("document.getElementById('status-text').textContent.startsWith(" + jsString(until) +
+                                  ")"))
+            << "the status never started with: " << until << "; it reads: " << status();
+    }
+
+    PageSession& page_;
+    const app::testing::TempFolder& folder_;
+};
+
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> all = {
+        {"at load",
+         {expect({{"status", "idle: Ready."}, {"tabs", kNoOutput}, {"count", ""}, {"code", kPlaceholder},
+                  {"copy", "off"}, {"save", "off"}, {"busy", "free"}, {"root", "Root"}, {"input", ""}}),
+          expectFocus("json-input")}},
+        {"Generate with one model type",
+         {paste(kOneModel), click("#btn-generate", "Generated"),
+          expect({{"status", "success: " + kOneGenerated}, {"tabs", "[C#] TypeScript Kotlin Python Go"},
+                  {"count", "1 model"}, {"copy", "on"}, {"save", "on"}, {"busy", "free"}}),
+          expectArguments("GenerateModels",
+                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Root"}])")}},
+        {"Generate with three model types",
+         {paste(kThreeModels), click("#btn-generate", "Generated"),
+          expect({{"status", "success: Generated 5 language outputs \u2014 3 models."}, {"count", "3 models"}})}},
+        {"code is shown as text, never as markup",
+         {paste(kOneModel), click("#btn-generate", "Generated"), expect({{"codeElements", "0"}}),
+          expectCodeContains("List<string>")}},
+        {"Ctrl+Enter in the text area generates and adds no line break",
+         {paste(kOneModel), ctrlEnterIn("#json-input", "Generated"),
+          expect({{"status", "success: " + kOneGenerated}, {"input", kOneModel}})}},
+        {"Ctrl+Enter in the root-name field generates",
+         {paste(kOneModel), ctrlEnterIn("#root-name", "Generated"), expect({{"status", "success: " + kOneGenerated}})}},
+        {"Generate with only white space empties the output and makes no call",
+         {paste(kOneModel), click("#btn-generate", "Generated"), paste(kBlank),
+          click("#btn-generate", "Enter or load"),
+          expect({{"status", "error: Enter or load some JSON first."}, {"tabs", kNoOutput}, {"count", ""},
+                  {"code", kPlaceholder}, {"copy", "off"}, {"save", "off"}, {"busy", "free"}}),
+          expectCalls("GenerateModels", 1)}},
+        {"Validate with only white space leaves the output alone",
+         {paste(kOneModel), click("#btn-generate", "Generated"), paste(kBlank),
+          click("#btn-validate", "Enter or load"),
+          expect({{"status", "error: Enter or load some JSON first."}, {"tabs", "[C#] TypeScript Kotlin Python Go"},
+                  {"copy", "on"}}),
+          expectCalls("ValidateJSON", 0)}},
+        {"a parse error on Generate shows its position twice and empties the output",
+         {paste(kOneModel), click("#btn-generate", "Generated"), paste(kMissingColon),
+          click("#btn-generate", "Invalid JSON"),
+          expect({{"status", "error: Invalid JSON (line 2, column 7): line 2, column 7: invalid character '1' after "
+                             "object key"},
+                  {"tabs", kNoOutput}, {"code", kPlaceholder}, {"copy", "off"}, {"save", "off"}})}},
+        {"a parse error on Validate shows its position twice",
+         {paste(kMissingColon), click("#btn-validate", "Invalid JSON"),
+          expect({{"status", "error: Invalid JSON (line 2, column 7): line 2, column 7: invalid character '1' after "
+                             "object key"},
+                  {"busy", "free"}})}},
+        {"an error without a position",
+         {paste(kNumberRoot), click("#btn-generate", "Invalid JSON"),
+          expect({{"status", "error: Invalid JSON: root JSON value must be an object or an array of objects"}})}},
+        {"Validate reports the model count and leaves the output alone",
+         {paste(kThreeModels), click("#btn-validate", "Valid JSON"),
+          expect({{"status", "success: Valid JSON \u2014 3 models detected."}, {"tabs", kNoOutput},
+                  {"code", kPlaceholder}, {"busy", "free"}}),
+          paste(kOneModel), click("#btn-validate", "Valid JSON \u2014 1 model"),
+          expect({{"status", "success: Valid JSON \u2014 1 model detected."}}),
+          expectArguments("ValidateJSON", R"(["{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}"])")}},
+        {"the chosen tab stays chosen through the next generation",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Kotlin"),
+          expect({{"tabs", "C# TypeScript [Kotlin] Python Go"}}), expectCodeContains("data class Root("),
+          paste(kThreeModels),
+          click("#btn-generate", "Generated 5 language outputs \u2014 3"),
+          expect({{"tabs", "C# TypeScript [Kotlin] Python Go"}, {"count", "3 models"}})}},
+        {"after a failed generation the next one starts on the first tab",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Python"), paste(kNumberRoot),
+          click("#btn-generate", "Invalid JSON"), paste(kOneModel), click("#btn-generate", "Generated"),
+          expect({{"tabs", "[C#] TypeScript Kotlin Python Go"}})}},
+        {"a new root name before any generation does nothing",
+         {paste(kOneModel), commitRootQuietly("Order"),
+          expect({{"status", "idle: Ready."}, {"root", "Order"}, {"tabs", kNoOutput}}),
+          expectCalls("GenerateModels", 0)}},
+        {"a new root name committed with Enter regenerates",
+         {paste(kOneModel), click("#btn-generate", "Generated"), click("#btn-clear", "Input cleared"), paste(kOneModel),
+          commitRoot("Order", "Return", "Generated"), expect({{"status", "success: " + kOneGenerated}}),
+          expectArguments("GenerateModels",
+                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Order"}])")}},
+        {"a new root name committed by leaving the field regenerates, blanks included",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), paste(kThreeModels),
+          commitRoot("  ", "Tab", "Generated 5 language outputs \u2014 3"),
+          expect({{"tabs", "C# TypeScript Kotlin Python [Go]"}, {"root", "  "}}),
+          expectArguments("GenerateModels", "[{\"json\":" + jsString(kThreeModels) + ",\"rootName\":\"  \"}]"),
+          expectCalls("GenerateModels", 2)}},
+        {"a new root name after Clear ends in the blank-input error",
+         {paste(kOneModel), click("#btn-generate", "Generated"), click("#btn-clear", "Input cleared"),
+          commitRoot("Order", "Return", "Enter or load"),
+          expect({{"status", "error: Enter or load some JSON first."}}), expectCalls("GenerateModels", 1)}},
+        {"Clear empties input and output, keeps the root name and focuses the text area",
+         {paste(kOneModel), commitRootQuietly("Order"), click("#btn-generate", "Generated"),
+          click("#btn-clear", "Input cleared"),
+          expect({{"status", "idle: Input cleared."}, {"input", ""}, {"tabs", kNoOutput}, {"code", kPlaceholder},
+                  {"count", ""}, {"copy", "off"}, {"save", "off"}, {"root", "Order"}}),
+          expectFocus("json-input")}},
+        {"Load File puts the file into the text area and generates nothing",
+         {dialogAnswers("orders.json"), click("#btn-load", "Loaded"),
+          expect({{"status", "success: Loaded orders.json."}, {"input", kThreeModels}, {"tabs", kNoOutput},
+                  {"busy", "free"}}),
+          expectCalls("GenerateModels", 0)}},
+        {"loading an empty file empties the text area",
+         {paste(kOneModel), dialogAnswers("empty.json"), click("#btn-load", "Loaded"),
+          expect({{"status", "success: Loaded empty.json."}, {"input", ""}})}},
+        {"cancelling the open dialog changes nothing",
+         {paste(kOneModel), click("#btn-validate", "Valid JSON"), dialogAnswers(""), clickQuietly("#btn-load", 1),
+          expect({{"status", "success: Valid JSON \u2014 1 model detected."}, {"input", kOneModel}, {"busy", "free"}})}},
+        {"a failing open dialog",
+         {dialogFails("no portal"), click("#btn-load", "Could not"),
+          expect({{"status", "error: Could not open file: no portal"}, {"busy", "free"}})}},
+        {"a file that cannot be read",
+         {dialogAnswers("missing.json"), click("#btn-load", "Could not open file: "),
+          expect({{"busy", "free"}, {"input", ""}})}},
+        {"Save writes the chosen tab's code under its suggested name",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Kotlin"), dialogAnswers("Root.kt"),
+          click("#btn-save", "Saved"), expect({{"status", "success: Saved to {dir}/Root.kt."}}),
+          expectSaveName("Root.kt"), expectSavedFileIsCode("Root.kt")}},
+        {"cancelling the save dialog changes nothing",
+         {paste(kOneModel), click("#btn-generate", "Generated"), dialogAnswers(""), clickQuietly("#btn-save", 1),
+          expect({{"status", "success: " + kOneGenerated}})}},
+        {"a failing save",
+         {paste(kOneModel), click("#btn-generate", "Generated"), dialogAnswers("no-such-folder/Root.cs"),
+          click("#btn-save", "Save failed: "), dialogFails("no portal"), click("#btn-save", "Save failed: no portal")}},
+        {"Copy puts the chosen tab's code on the clipboard",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Python"), click("#btn-copy", "Copied"),
+          expect({{"status", "success: Copied Python code to clipboard."}}), expectClipboardIsCode()}},
+        {"a rejected generation keeps the previous output",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), reject("GenerateModels", "bridge down"),
+          paste(kThreeModels), click("#btn-generate", "Generation failed"),
+          expect({{"status", "error: Generation failed: Error: bridge down"}, {"tabs", "C# TypeScript Kotlin Python [Go]"},
+                  {"count", "1 model"}, {"copy", "on"}, {"busy", "free"}})}},
+        {"a rejected validation",
+         {paste(kOneModel), reject("ValidateJSON", "bridge down"), click("#btn-validate", "Validation failed"),
+          expect({{"status", "error: Validation failed: Error: bridge down"}, {"busy", "free"}})}},
+        {"a rejected open",
+         {reject("OpenJSONFile", "bridge down"), click("#btn-load", "Could not"),
+          expect({{"status", "error: Could not open file: Error: bridge down"}, {"busy", "free"}})}},
+        {"a rejected save",
+         {paste(kOneModel), click("#btn-generate", "Generated"), reject("SaveTextFile", "bridge down"),
+          click("#btn-save", "Save failed"), expect({{"status", "error: Save failed: Error: bridge down"}})}},
+        {"Generate holds Generate, Validate and Load disabled until its answer",
+         {paste(kOneModel), hold("GenerateModels"), clickHeld("#btn-generate"),
+          expect({{"status", "idle: Generating\u2026"}, {"busy", "busy"}, {"rootField", "on"}, {"clear", "on"}}),
+          release("Generated"), expect({{"busy", "free"}, {"copy", "on"}})}},
+        {"Validate holds the three buttons disabled, without an interim status",
+         {paste(kOneModel), hold("ValidateJSON"), clickHeld("#btn-validate"),
+          expect({{"status", "idle: Ready."}, {"busy", "busy"}}), release("Valid JSON"), expect({{"busy", "free"}})}},
+        {"Load holds the three buttons disabled until the dialog answers",
+         {dialogAnswers("orders.json"), hold("OpenJSONFile"), clickHeld("#btn-load"),
+          expect({{"status", "idle: Ready."}, {"busy", "busy"}}), release("Loaded"), expect({{"busy", "free"}})}},
+    };
+    return all;
+}
+
+TEST(PageScenarios, EachScenarioEndsAsAPersonWouldExpect) {
+    for (const Scenario& scenario : scenarios()) {
+        SCOPED_TRACE(scenario.name);
+        app::testing::TempFolder folder;
+        for (const auto& [name, content] : kFiles) folder.write(name, content);
+        auto page = PageSession::open();
+        ASSERT_TRUE(page) << "the page did not start";
+        ScenarioRun run(*page, folder);
+        for (size_t i = 0; i < scenario.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            run.run(scenario.steps[i]);
+            if (::testing::Test::HasFatalFailure()) break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick::page::testing
