@@ -6,6 +6,25 @@
 
 namespace tarnwick::app {
 
+namespace {
+
+// A dialog that failed or was cancelled settles the operation's record at
+// once; only a chosen path lets the operation go on.
+template <typename Record>
+bool answeredWithoutPath(const Result<std::string>& chosen, Record& record) {
+    if (!chosen.ok()) {
+        record.Error = chosen.error().text();
+        return true;
+    }
+    if (chosen->empty()) {
+        record.Cancelled = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 App NewApp() { return App(); }
 
 void App::startup(shell::Context* ctx) { ctx_ = ctx; }
@@ -65,14 +84,7 @@ OpenFileResult App::OpenJSONFile() const {
     options.Filters = {{"JSON Files (*.json)", "*.json"}, {"All Files (*.*)", "*.*"}};
     OpenFileResult result;
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
-    if (!chosen.ok()) {
-        result.Error = chosen.error().text();
-        return result;
-    }
-    if (chosen->empty()) {
-        result.Cancelled = true;
-        return result;
-    }
+    if (answeredWithoutPath(chosen, result)) return result;
     Result<std::string> content = readWholeFile(chosen.value());
     if (!content.ok()) {
         result.Error = content.error().text();
@@ -89,14 +101,7 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     options.DefaultFilename = std::string(fileName);
     SaveFileResult result;
     Result<std::string> chosen = shell::SaveFileDialog(ctx_, options);
-    if (!chosen.ok()) {
-        result.Error = chosen.error().text();
-        return result;
-    }
-    if (chosen->empty()) {
-        result.Cancelled = true;
-        return result;
-    }
+    if (answeredWithoutPath(chosen, result)) return result;
     Result<std::monostate> written = replaceFileContent(chosen.value(), content);
     if (!written.ok()) {
         result.Error = written.error().text();

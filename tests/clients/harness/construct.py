@@ -37,6 +37,22 @@ class Syntax(Protocol):
     def construct(self, class_name: str, args: list[tuple[str, str]]) -> tuple[str, list[str], str]: ...
 
 
+class CLiterals:
+    """The scalar literals C# and Kotlin write alike."""
+
+    def null(self) -> str:
+        return "null"
+
+    def long(self, value: int) -> str:
+        return f"{value}L"
+
+    def double(self, value: float) -> str:
+        return repr(value)
+
+    def boolean(self, value: bool) -> str:
+        return "true" if value else "false"
+
+
 def enclose(opening: str, items: list[str], closing: str, depth: int) -> str:
     if not items:
         return opening.rstrip() + closing.lstrip()

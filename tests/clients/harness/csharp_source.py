@@ -5,6 +5,7 @@ from __future__ import annotations
 import json
 import re
 
+from .construct import CLiterals
 from .declarations import Declarations, Member, TypeRef, UnreadableDeclaration, parse_type
 
 _CLASS = re.compile(r"public class (\w+)$")
@@ -93,21 +94,9 @@ def string_literal(value: str) -> str:
     return '"' + "".join(out) + '"'
 
 
-class CSharpSyntax:
+class CSharpSyntax(CLiterals):
     scalars = {"long": "long", "double": "double", "bool": "bool", "string": "string", "object": "any"}
     list_name = "List"
-
-    def null(self) -> str:
-        return "null"
-
-    def long(self, value: int) -> str:
-        return f"{value}L"
-
-    def double(self, value: float) -> str:
-        return repr(value)
-
-    def boolean(self, value: bool) -> str:
-        return "true" if value else "false"
 
     def string(self, value: str) -> str:
         return string_literal(value)
