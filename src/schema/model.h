@@ -73,8 +73,4 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName);
 // Lists the object types reachable from node (nullptr gives an empty list).
 TypeList CollectTypes(const Node* node);
 
-// Merges b into a as a new node, never changing either operand; one absent
-// operand gives the other itself. Nodes it makes live in arena.
-Node* Merge(NodeArena& arena, Node* a, Node* b);
-
 }  // namespace tarnwick::schema

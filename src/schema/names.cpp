@@ -7,12 +7,6 @@
 
 namespace tarnwick::schema {
 
-const Node* typeNames::lookup(std::string_view name, bool& found) const {
-    auto it = owners_.find(std::string(name));
-    found = it != owners_.end();
-    return found ? it->second : nullptr;
-}
-
 void typeNames::enter(std::string name, const Node* node) { owners_[std::move(name)] = node; }
 
 typeNames reservedTypeNames() {

@@ -14,8 +14,6 @@ namespace tarnwick::schema {
 // reserved name, which no node may take).
 class typeNames {
 public:
-    // The node a name is entered for; found is false when the name is free.
-    const Node* lookup(std::string_view name, bool& found) const;
     void enter(std::string name, const Node* node);
 
 private:
