@@ -10,6 +10,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
   xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
+  # the fuzz targets: clang and its libFuzzer and sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   # toolchains that check the generated code
   golang-go kotlin mono-mcs python3
   # packaging: the icon's bitmap, manual pages, the .deb and its checks

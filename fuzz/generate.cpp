@@ -1,0 +1,123 @@
+// Inference plus all five generators. The input's first line is the root name
+// as a user would type it, the rest the sample (an input without a line feed
+// is all sample, with a blank root name). Samples Infer refuses are left to
+// the reading target; for the rest every generator must succeed and its text
+// must hold exactly the model's declarations, in type-list order.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks.h"
+#include "generator/registry.h"
+#include "schema/model.h"
+#include "unicode/unicode.h"
+
+using namespace tarnwick;
+
+namespace {
+
+// How one language's text shows its declarations: a line at the left margin
+// that names a type, and the lines that declare its members.
+struct Layout {
+    std::string_view language;
+    // The type name declared by a line, or empty when the line declares none.
+    std::string_view (*declared)(std::string_view line);
+    bool (*isMember)(std::string_view line, bool insideType);
+};
+
+std::string_view between(std::string_view line, std::string_view prefix, std::string_view suffix) {
+    if (line.size() < prefix.size() + suffix.size() || !line.starts_with(prefix) || !line.ends_with(suffix)) return {};
+    return line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+}
+
+const Layout layouts[] = {
+    {"csharp", [](std::string_view l) { return between(l, "public class ", ""); },
+     [](std::string_view l, bool) { return l.starts_with("    public "); }},
+    {"typescript", [](std::string_view l) { return between(l, "export interface ", " {"); },
+     [](std::string_view l, bool) { return l.starts_with("  "); }},
+    {"kotlin",
+     [](std::string_view l) {
+         std::string_view name = between(l, "data class ", "(");
+         return name.empty() ? between(l, "class ", "") : name;
+     },
+     [](std::string_view l, bool) { return l.starts_with("    val "); }},
+    {"python", [](std::string_view l) { return between(l, "class ", ":"); },
+     [](std::string_view l, bool) { return l.starts_with("    ") && l != "    pass"; }},
+    {"go", [](std::string_view l) { return between(l, "type ", " struct {"); },
+     [](std::string_view l, bool insideType) { return insideType && l.starts_with("\t"); }},
+};
+
+const Layout& layoutOf(std::string_view language) {
+    for (const Layout& layout : layouts) {
+        if (layout.language == language) return layout;
+    }
+    fuzz::fail("a registered language without a layout here", language);
+}
+
+void checkText(std::string_view language, std::string_view code) {
+    fuzz::check(!code.empty() && code.back() == '\n', "generated text does not end a line", language);
+    for (size_t i = 0; i < code.size();) {
+        const unicode::Rune r = unicode::decode(code, i);
+        fuzz::check(r.valid, "generated text is not valid UTF-8", language);
+        fuzz::check(r.cp >= 0x20 || r.cp == '\n' || r.cp == '\t', "a control character in generated text", language);
+        i += r.length;
+    }
+}
+
+void checkDeclarations(const generator::Generated& out, std::string_view language, const schema::TypeList& types) {
+    const Layout& layout = layoutOf(language);
+    std::vector<std::string_view> declared;
+    size_t members = 0;
+    bool insideType = false;
+    std::string_view code = out.Code;
+    while (!code.empty()) {
+        const size_t end = code.find('\n');
+        const std::string_view line = code.substr(0, end);
+        code.remove_prefix(end + 1);
+        const std::string_view name = layout.declared(line);
+        if (!name.empty()) {
+            declared.push_back(name);
+            insideType = true;
+            continue;
+        }
+        if (line == "}" || line == ")") insideType = false;
+        if (layout.isMember(line, insideType)) ++members;
+    }
+    size_t fields = 0;
+    for (const schema::Node* type : types) fields += type->Fields.size();
+    fuzz::check(declared.size() == types.size(), "declarations in the text are not one per model type",
+                std::string(language) + ": " + std::to_string(declared.size()) + " for " + std::to_string(types.size()));
+    for (size_t i = 0; i < types.size(); ++i) {
+        fuzz::check(declared[i] == types[i]->Name, "declarations out of type-list order", types[i]->Name);
+    }
+    fuzz::check(members == fields, "member lines in the text are not one per member",
+                std::string(language) + ": " + std::to_string(members) + " for " + std::to_string(fields));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const size_t lineEnd = input.find('\n');
+    const std::string_view rootName = lineEnd == std::string_view::npos ? std::string_view() : input.substr(0, lineEnd);
+    const std::string_view sample = lineEnd == std::string_view::npos ? input : input.substr(lineEnd + 1);
+
+    Result<schema::Schema> model = schema::Infer(sample, rootName);
+    if (!model.ok()) return 0;
+    fuzz::checkModel(sample, model.value());
+    const schema::TypeList types = schema::CollectTypes(model->Root);
+
+    for (const generator::Language& language : generator::Languages()) {
+        Result<generator::Generated> out = generator::Generate(language, model->Root, rootName);
+        fuzz::check(out.ok(), "a registered language failed to generate", language);
+        fuzz::check(out->ModelCount == static_cast<int64_t>(types.size()), "model count is not the type list's length",
+                    language);
+        fuzz::check(out->FileName == types.back()->Name + generator::InfoFor(language).FileExt,
+                    "file name is not the root type's name and the extension", out->FileName);
+        checkText(language, out->Code);
+        checkDeclarations(out.value(), language, types);
+    }
+    return 0;
+}
