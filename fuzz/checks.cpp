@@ -147,7 +147,7 @@ void checkParseError(std::string_view input, const ParseError& e) {
         check(offset < input.size() && std::string_view("\"-0123456789tfn").find(input[offset]) != std::string_view::npos,
               "unexpected EOF not at the start of a scalar", where);
     } else if (m.starts_with("duplicate JSON property \"")) {
-        check(m.size() > 26 && m.back() == '"', "duplicate name not quoted", where);
+        check(m.size() >= 26 && m.back() == '"', "duplicate name not quoted", where);
         check(offset >= 2 && input[offset - 1] == '"', "duplicate property not just past the name's quote", where);
     } else if (m == "unexpected content after the JSON value") {
         check(offset >= 1 && !isJSONSpace(input[offset - 1]), "extra content not just past a token", where);
