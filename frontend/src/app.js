@@ -284,8 +284,10 @@ function onDocumentClick(event) {
   if (!optionsList.hidden && !event.target.closest(".options-menu")) setMenuOpen(false);
 }
 
-function onMenuKeyDown(event) {
-  if (event.key === "Escape") {
+// Escape closes the open menu wherever the focus is, and hands the focus
+// back to the menu's button.
+function closeMenuOnEscape(event) {
+  if (event.key === "Escape" && !optionsList.hidden) {
     setMenuOpen(false);
     btnOptions.focus();
   }
@@ -323,7 +325,7 @@ document.addEventListener("keydown", onKeyDown);
 rootName.addEventListener("change", onRootNameChange);
 btnOptions.addEventListener("click", () => setMenuOpen(optionsList.hidden));
 for (const item of optionItems) item.addEventListener("click", () => toggleOption(item));
-optionsList.addEventListener("keydown", onMenuKeyDown);
+document.addEventListener("keydown", closeMenuOnEscape);
 document.addEventListener("click", onDocumentClick);
 resizer.addEventListener("mousedown", startResize);
 window.addEventListener("mousemove", followResize);

@@ -82,5 +82,32 @@ TEST(GenerateRequestFromJson, ToleratesMissingAndUnknownKeysButNotWrongTypes) {
     EXPECT_FALSE(generateRequestFromJson("{"));
 }
 
+TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
+    auto none = generateRequestFromJson(R"({"json":"{}","rootName":"R"})");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical);
+    auto some = generateRequestFromJson(R"({"json":"{}","detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true})");
+    ASSERT_TRUE(some);
+    EXPECT_TRUE(some->DetectMaps);
+    EXPECT_FALSE(some->EmptyArraysUnknown);
+    EXPECT_TRUE(some->MergeIdentical);
+    for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
+                              R"({"json":"{}","emptyArraysUnknown":null})"}) {
+        EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
+    }
+    // Through the bound operation, the keys reach inference.
+    App app = NewApp();
+    const std::string sample = R"([{\"tags\":[]},{\"tags\":[{\"n\":1}]}])";
+    for (auto [keys, count] : {std::pair{"", 1}, std::pair{",\"emptyArraysUnknown\":true", 2}}) {
+        std::string answer;
+        for (const auto& op : BoundOperations(app)) {
+            if (op.Name == "GenerateModels") {
+                answer = op.Call("[{\"json\":\"" + sample + "\"" + keys + "}]").value();
+            }
+        }
+        EXPECT_NE(answer.find("\"modelCount\":" + std::to_string(count)), std::string::npos) << answer;
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick::app

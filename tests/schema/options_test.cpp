@@ -243,6 +243,26 @@ TEST(IdenticalShapes, AreDeclaredOnceUnderTheFirstName) {
     EXPECT_EQ(memberTypes(holders, both, "Root"), "list:List2 byId:List2 one:List2 ");
 }
 
+TEST(InferOptionsFold, DeepNestingNeedsNoCallStack) {
+    constexpr int kDepth = 300'000;
+    InferOptions all;
+    all.detectMaps = all.emptyArraysUnknown = all.mergeIdentical = true;
+    // Maps of maps: the root stays a type, everything under it is one chain.
+    std::string maps = "{\"m\":";
+    for (int i = 0; i < kDepth; ++i) maps += "{\"1\":";
+    maps += "[]" + std::string(kDepth + 1, '}');
+    Result<Schema> s = Infer(maps, "Root", all);
+    ASSERT_TRUE(s.ok()) << s.error().text();
+    EXPECT_EQ(CollectTypes(s->Root).size(), 1u);
+    // Objects in objects: each holds a different type, so none is merged.
+    std::string objects;
+    for (int i = 0; i < kDepth; ++i) objects += "{\"a\":";
+    objects += "[]" + std::string(kDepth, '}');
+    s = Infer(objects, "Root", all);
+    ASSERT_TRUE(s.ok()) << s.error().text();
+    EXPECT_EQ(CollectTypes(s->Root).size(), static_cast<size_t>(kDepth));
+}
+
 // Random samples whose keys are often data, so that maps, their merged
 // values and empty arrays turn up at every depth.
 class KeyedSampleMaker {
