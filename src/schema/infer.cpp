@@ -116,7 +116,9 @@ void Folder::close(bool isObject) {
         if (f.mode == Mode::Merge) markMissingNullable(f.node, f.stamp, f.requiredSeen);
         if (f.mode == Mode::Skip) --skipDepth_;
     } else if (f.mode != Mode::Skip && !f.sawValue && !emptyArraysUnknown_) {
-        // An empty array contributes an element of undetermined kind.
+        // An empty array contributes an element of undetermined kind. When
+        // empty arrays carry no evidence, the element stays absent until a
+        // value arrives; one still absent at the end is exported as any.
         tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
     }
 }
