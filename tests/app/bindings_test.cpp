@@ -53,8 +53,8 @@ TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
-        {"GenerateModels", R"(["{}"])", "GenerateModels: argument 1 must be an object whose json and rootName are strings"},
-        {"GenerateModels", R"([{"json":5}])", "GenerateModels: argument 1 must be an object whose json and rootName are strings"},
+        {"GenerateModels", R"(["{}"])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
+        {"GenerateModels", R"([{"json":5}])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
         {"ValidateJSON", "[null]", "ValidateJSON: argument 1 must be a string"},
         {"ValidateJSON", R"({"0":"x"})", "ValidateJSON: arguments must be a JSON array"},
         {"OpenJSONFile", R"(["x"])", "OpenJSONFile: expected 0 arguments, got 1"},
@@ -80,6 +80,33 @@ TEST(GenerateRequestFromJson, ToleratesMissingAndUnknownKeysButNotWrongTypes) {
     EXPECT_FALSE(generateRequestFromJson(R"({"rootName":null})"));
     EXPECT_FALSE(generateRequestFromJson(R"(["json"])"));
     EXPECT_FALSE(generateRequestFromJson("{"));
+}
+
+TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
+    auto none = generateRequestFromJson(R"({"json":"{}","rootName":"R"})");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical);
+    auto some = generateRequestFromJson(R"({"json":"{}","detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true})");
+    ASSERT_TRUE(some);
+    EXPECT_TRUE(some->DetectMaps);
+    EXPECT_FALSE(some->EmptyArraysUnknown);
+    EXPECT_TRUE(some->MergeIdentical);
+    for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
+                              R"({"json":"{}","emptyArraysUnknown":null})"}) {
+        EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
+    }
+    // Through the bound operation, the keys reach inference.
+    App app = NewApp();
+    const std::string sample = R"([{\"tags\":[]},{\"tags\":[{\"n\":1}]}])";
+    for (auto [keys, count] : {std::pair{"", 1}, std::pair{",\"emptyArraysUnknown\":true", 2}}) {
+        std::string answer;
+        for (const auto& op : BoundOperations(app)) {
+            if (op.Name == "GenerateModels") {
+                answer = op.Call("[{\"json\":\"" + sample + "\"" + keys + "}]").value();
+            }
+        }
+        EXPECT_NE(answer.find("\"modelCount\":" + std::to_string(count)), std::string::npos) << answer;
+    }
 }
 
 }  // namespace
