@@ -19,6 +19,9 @@ const btnClear = document.getElementById("btn-clear");
 const btnGenerate = document.getElementById("btn-generate");
 const btnCopy = document.getElementById("btn-copy");
 const btnSave = document.getElementById("btn-save");
+const btnOptions = document.getElementById("btn-options");
+const optionsList = document.getElementById("options-list");
+const optionItems = [...optionsList.querySelectorAll("[data-option]")];
 const resizer = document.getElementById("resizer");
 const paneInput = document.getElementById("pane-input");
 const statusBar = document.querySelector(".status-bar");
@@ -28,6 +31,8 @@ let outputFiles = [];
 let activeLanguage = null;
 let hasGenerated = false;
 let isResizing = false;
+// The Options menu's choices, kept for the window's lifetime (never stored).
+const options = { detectMaps: false, emptyArraysUnknown: false, mergeIdentical: false };
 
 // Ctrl+Enter and a root-name change may start a generation while another is
 // still running, and an older, slower one must not overwrite a newer answer.
@@ -127,6 +132,16 @@ function showGenerated(files) {
   setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");
 }
 
+// Only the options that are on travel with the request: an absent key means
+// off, so with none on the request is the same as before the menu existed.
+function chosenOptions() {
+  const on = {};
+  for (const [key, value] of Object.entries(options)) {
+    if (value) on[key] = true;
+  }
+  return on;
+}
+
 // Drops the answers of generations still running: what they would show no
 // longer matches the text area. They must not keep the buttons disabled.
 function supersedeGenerations() {
@@ -147,7 +162,7 @@ async function runGenerate() {
   setStatus("Generating\u2026");
   generationsRunning++;
   try {
-    const result = await bridge().GenerateModels({ json, rootName: rootName.value });
+    const result = await bridge().GenerateModels({ json, rootName: rootName.value, ...chosenOptions() });
     if (request !== newestGeneration) return;
     if (!result.success) {
       clearOutput();
@@ -251,6 +266,31 @@ function onRootNameChange() {
   if (hasGenerated) runGenerate();
 }
 
+function setMenuOpen(open) {
+  optionsList.hidden = !open;
+  btnOptions.setAttribute("aria-expanded", String(open));
+}
+
+// A check item flips its option; like a new root name, the change applies at
+// once to what was generated. The menu stays open for the next choice.
+function toggleOption(item) {
+  const key = item.dataset.option;
+  options[key] = !options[key];
+  item.setAttribute("aria-checked", String(options[key]));
+  if (hasGenerated) runGenerate();
+}
+
+function onDocumentClick(event) {
+  if (!optionsList.hidden && !event.target.closest(".options-menu")) setMenuOpen(false);
+}
+
+function onMenuKeyDown(event) {
+  if (event.key === "Escape") {
+    setMenuOpen(false);
+    btnOptions.focus();
+  }
+}
+
 function startResize() {
   isResizing = true;
   resizer.classList.add("active");
@@ -281,6 +321,10 @@ btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
 document.addEventListener("keydown", onKeyDown);
 rootName.addEventListener("change", onRootNameChange);
+btnOptions.addEventListener("click", () => setMenuOpen(optionsList.hidden));
+for (const item of optionItems) item.addEventListener("click", () => toggleOption(item));
+optionsList.addEventListener("keydown", onMenuKeyDown);
+document.addEventListener("click", onDocumentClick);
 resizer.addEventListener("mousedown", startResize);
 window.addEventListener("mousemove", followResize);
 window.addEventListener("mouseup", endResize);

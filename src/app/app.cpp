@@ -35,7 +35,11 @@ int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->C
 
 GenerateResponse App::GenerateModels(const GenerateRequest& req) const {
     GenerateResponse response;
-    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName);
+    schema::InferOptions options;
+    options.detectMaps = req.DetectMaps;
+    options.emptyArraysUnknown = req.EmptyArraysUnknown;
+    options.mergeIdentical = req.MergeIdentical;
+    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName, options);
     if (!inferred.ok()) {
         response.Error = inferred.error().text();
         response.Line = parseErrorLine(inferred.error());
@@ -62,9 +66,11 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req) const {
     return response;
 }
 
-ValidationResult App::ValidateJSON(std::string_view sample) const {
+ValidationResult App::ValidateJSON(std::string_view sample) const { return ValidateJSON(sample, {}); }
+
+ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options) const {
     ValidationResult result;
-    Result<schema::Schema> inferred = schema::Infer(sample, "Root");
+    Result<schema::Schema> inferred = schema::Infer(sample, "Root", options);
     if (!inferred.ok()) {
         result.Error = inferred.error().text();
         result.Line = parseErrorLine(inferred.error());

@@ -8,6 +8,7 @@
 
 #include "app/records.h"
 #include "common/result.h"
+#include "schema/model.h"
 #include "shell/shell.h"
 
 namespace tarnwick::app {
@@ -20,6 +21,8 @@ public:
 
     GenerateResponse GenerateModels(const GenerateRequest& req) const;
     ValidationResult ValidateJSON(std::string_view sample) const;
+    // The same count with inference options (the command line's flags).
+    ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options) const;
     OpenFileResult OpenJSONFile() const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 

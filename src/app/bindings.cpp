@@ -52,7 +52,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!req) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
-                               "rootName are strings");
+                               "rootName are strings (and whose detectMaps, emptyArraysUnknown "
+                               "and mergeIdentical are booleans)");
                        }
                        return toJson(app.GenerateModels(*req));
                    }});

@@ -99,13 +99,20 @@ std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedD
     if (object.type != schema::DecodedValue::Object) return std::nullopt;
     GenerateRequest request;
     for (size_t i = 0; i < object.keys.size(); ++i) {
-        std::string* field = object.keys[i] == "json"       ? &request.JSON
-                             : object.keys[i] == "rootName" ? &request.RootName
-                                                            : nullptr;
-        if (field == nullptr) continue;
+        const std::string& key = object.keys[i];
         const schema::DecodedValue& value = doc.values[object.items[i]];
-        if (value.type != schema::DecodedValue::String) return std::nullopt;
-        *field = value.text;
+        std::string* text = key == "json" ? &request.JSON : key == "rootName" ? &request.RootName : nullptr;
+        bool* option = key == "detectMaps"           ? &request.DetectMaps
+                       : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
+                       : key == "mergeIdentical"     ? &request.MergeIdentical
+                                                     : nullptr;
+        if (text != nullptr) {
+            if (value.type != schema::DecodedValue::String) return std::nullopt;
+            *text = value.text;
+        } else if (option != nullptr) {
+            if (value.type != schema::DecodedValue::Bool) return std::nullopt;
+            *option = value.boolean;
+        }
     }
     return request;
 }

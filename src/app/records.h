@@ -17,6 +17,10 @@ namespace tarnwick::app {
 struct GenerateRequest {
     std::string JSON;      // "json"
     std::string RootName;  // "rootName"
+    // The inference options; an absent key is off.
+    bool DetectMaps = false;          // "detectMaps"
+    bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
+    bool MergeIdentical = false;      // "mergeIdentical"
 };
 
 struct GeneratedFile {
@@ -63,8 +67,9 @@ std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);
 
 // Reads a GenerateRequest from the JSON object the page sends. Missing keys
-// leave their field empty and unknown keys are ignored; anything that is not
-// an object, or a known key that does not hold a string, gives nullopt.
+// leave their field empty (or off) and unknown keys are ignored; anything
+// that is not an object, or a known key that does not hold a string (a
+// boolean for the options), gives nullopt.
 std::optional<GenerateRequest> generateRequestFromJson(std::string_view json);
 // The same for a value inside an already decoded document (the bridge decodes
 // a whole argument list at once).

@@ -3,9 +3,14 @@
 namespace tarnwick::cli {
 
 const char* const kUsage =
-    "usage: tarnwick-cli validate [--json] [FILE]\n"
-    "       tarnwick-cli generate [--lang KEY|all] [--root NAME] [--out DIR] [--json] [FILE]\n"
-    "       tarnwick-cli --help | --version\n";
+    "usage: tarnwick-cli validate [OPTIONS] [--json] [FILE]\n"
+    "       tarnwick-cli generate [OPTIONS] [--lang KEY|all] [--root NAME] [--out DIR] [--json] [FILE]\n"
+    "       tarnwick-cli --help | --version\n"
+    "options (all off unless given):\n"
+    "  --maps                  objects whose keys are data become maps\n"
+    "  --empty-arrays-unknown  an empty array says nothing about its element\n"
+    "  --merge-identical       object types of the same shape are declared once\n"
+    "  --smart                 all three\n";
 
 Args parseArgs(const std::vector<std::string>& argv) {
     Args a;
@@ -39,6 +44,14 @@ Args parseArgs(const std::vector<std::string>& argv) {
         };
         if (arg == "--json") {
             a.json = true;
+        } else if (arg == "--maps") {
+            a.maps = true;
+        } else if (arg == "--empty-arrays-unknown") {
+            a.emptyArraysUnknown = true;
+        } else if (arg == "--merge-identical") {
+            a.mergeIdentical = true;
+        } else if (arg == "--smart") {
+            a.maps = a.emptyArraysUnknown = a.mergeIdentical = true;
         } else if (generate && arg == "--lang") {
             auto v = value("--lang");
             if (!v) return a;

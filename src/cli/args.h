@@ -15,6 +15,9 @@ struct Args {
     std::string root;          // --root
     std::optional<std::string> outDir;  // --out
     std::string file;          // "" or "-" for standard input
+    bool maps = false;                // --maps (or --smart)
+    bool emptyArraysUnknown = false;  // --empty-arrays-unknown (or --smart)
+    bool mergeIdentical = false;      // --merge-identical (or --smart)
     std::string usageError;    // non-empty when the command line is wrong
 };
 

@@ -24,13 +24,21 @@ int usage(const std::string& problem) {
     return kUsageError;
 }
 
+schema::InferOptions inferOptions(const Args& args) {
+    schema::InferOptions options;
+    options.detectMaps = args.maps;
+    options.emptyArraysUnknown = args.emptyArraysUnknown;
+    options.mergeIdentical = args.mergeIdentical;
+    return options;
+}
+
 int validate(const Args& args) {
     Result<std::string> sample = readInput(args.file);
     if (!sample) {
         std::cerr << sample.error().text() << "\n";
         return kFailed;
     }
-    const app::ValidationResult result = app::NewApp().ValidateJSON(sample.value());
+    const app::ValidationResult result = app::NewApp().ValidateJSON(sample.value(), inferOptions(args));
     if (args.json) {
         std::cout << app::toJson(result) << "\n";
     } else if (result.Valid) {
@@ -58,7 +66,11 @@ int generate(const Args& args) {
         std::cerr << sample.error().text() << "\n";
         return kFailed;
     }
-    app::GenerateResponse response = app::NewApp().GenerateModels(app::GenerateRequest{sample.value(), args.root});
+    app::GenerateRequest request{sample.value(), args.root};
+    request.DetectMaps = args.maps;
+    request.EmptyArraysUnknown = args.emptyArraysUnknown;
+    request.MergeIdentical = args.mergeIdentical;
+    app::GenerateResponse response = app::NewApp().GenerateModels(request);
     if (args.lang != "all") {
         std::erase_if(response.Files, [&](const app::GeneratedFile& f) { return f.Language != args.lang; });
     }

@@ -1,5 +1,6 @@
-// Arrays of arrays are written by the generators as one flat walk instead of a
-// recursive one: a sample may nest arrays far deeper than the stack allows.
+// Arrays of arrays (and, with map detection, maps of arrays and so on) are
+// written by the generators as one flat walk instead of a recursive one: a
+// sample may nest containers far deeper than the stack allows.
 #pragma once
 
 #include <string>
@@ -11,23 +12,25 @@
 namespace tarnwick::generator {
 
 struct ArrayNesting {
-    // The array nodes from the outermost in; arrays[i + 1] is the element of
-    // arrays[i]. Empty when the node is not an array.
-    std::vector<const schema::Node*> arrays;
-    // The innermost element that is not an array; nullptr only for an array
-    // built without an element, which the generators print like KindAny.
+    // The array and map nodes from the outermost in; containers[i + 1] is
+    // the element of containers[i]. Empty when the node is neither.
+    std::vector<const schema::Node*> containers;
+    // The innermost element that is not a container; nullptr only for an
+    // array built without an element, which the generators print like
+    // KindAny.
     const schema::Node* leaf = nullptr;
 
-    // The element of arrays[i]: the next array, or the leaf.
+    // The element of containers[i]: the next container, or the leaf.
     const schema::Node* elementOf(size_t i) const {
-        return i + 1 < arrays.size() ? arrays[i + 1] : leaf;
+        return i + 1 < containers.size() ? containers[i + 1] : leaf;
     }
+    bool isMap(size_t i) const { return containers[i]->Kind == schema::KindMap; }
 };
 
 inline ArrayNesting unwrapArrays(const schema::Node* node) {
     ArrayNesting nesting;
-    while (node != nullptr && node->Kind == schema::KindArray) {
-        nesting.arrays.push_back(node);
+    while (node != nullptr && (node->Kind == schema::KindArray || node->Kind == schema::KindMap)) {
+        nesting.containers.push_back(node);
         node = node->Element;
     }
     nesting.leaf = node;
@@ -41,16 +44,25 @@ inline schema::Kind kindOf(const schema::Node* node) {
 
 inline bool isNullable(const schema::Node* node) { return node != nullptr && node->Nullable; }
 
-// "List<" per level around the leaf's text, each element's own "?" kept at
-// every depth: List<List<long?>?>. C# and Kotlin spell their lists alike.
-inline std::string genericListType(const ArrayNesting& nesting, std::string_view leafText) {
+// True when the node prints as the language's "anything" type, which admits
+// null by itself.
+inline bool printsAsAny(const schema::Node* node) {
+    const schema::Kind kind = kindOf(node);
+    return kind == schema::KindAny || kind == schema::KindNull;
+}
+
+// "List<" per array level and mapOpen ("Dictionary<string, ") per map level
+// around the leaf's text, each element's own "?" kept at every depth:
+// List<List<long?>?>. C# and Kotlin spell their lists alike.
+inline std::string genericListType(const ArrayNesting& nesting, std::string_view leafText,
+                                   std::string_view mapOpen) {
     std::string text;
-    text.reserve(leafText.size() + 6 * nesting.arrays.size());
-    for (size_t i = 0; i < nesting.arrays.size(); ++i) {
-        text += "List<";
+    text.reserve(leafText.size() + 6 * nesting.containers.size());
+    for (size_t i = 0; i < nesting.containers.size(); ++i) {
+        text += nesting.isMap(i) ? mapOpen : std::string_view("List<");
     }
     text += leafText;
-    for (size_t i = nesting.arrays.size(); i-- > 0;) {
+    for (size_t i = nesting.containers.size(); i-- > 0;) {
         if (isNullable(nesting.elementOf(i))) {
             text += '?';
         }

@@ -7,9 +7,9 @@
 namespace tarnwick::schema {
 
 namespace {
-// Arrays hold their object, if any, at the end of a chain of elements.
+// Arrays and maps hold their object, if any, at the end of a chain of elements.
 const Node* throughArrays(const Node* n) {
-    while (n != nullptr && n->Kind == KindArray) n = n->Element;
+    while (n != nullptr && (n->Kind == KindArray || n->Kind == KindMap)) n = n->Element;
     return n;
 }
 }  // namespace
@@ -22,7 +22,7 @@ TypeList CollectTypes(const Node* node) {
     std::vector<std::pair<const Node*, size_t>> stack;
     auto enter = [&](const Node* n) {
         n = throughArrays(n);
-        if (n != nullptr && n->Kind == KindObject && listed.insert(n).second) stack.emplace_back(n, 0);
+        if (n != nullptr && n->Kind == KindObject && n->SameShapeAs == nullptr && listed.insert(n).second) stack.emplace_back(n, 0);
     };
     enter(node);
     while (!stack.empty()) {

@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "schema/identical.h"
 #include "schema/jsonvalue.h"
 #include "schema/merge.h"
 #include "schema/model.h"
@@ -41,10 +42,12 @@ struct Frame {
 // Reads the sample once and folds every value into the model as it goes.
 class Folder {
 public:
-    explicit Folder(std::string_view input) : input_(input), reader_(input, /*decodeStrings=*/false) {}
+    Folder(std::string_view input, bool emptyArraysUnknown)
+        : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown) {}
 
     // The root of the folded tree, or the reading error.
     Result<FoldNode*> run();
+    FoldTree& tree() { return tree_; }
 
 private:
     Target valueTarget();
@@ -57,11 +60,11 @@ private:
 
     std::string_view input_;
     TokenReader reader_;
+    bool emptyArraysUnknown_;
     FoldTree tree_;
     FoldNode* root_ = nullptr;
     std::vector<Frame> stack_;
     Target pending_{nullptr, false};
-    uint64_t stamps_ = 0;
     // Member names of the objects being skipped, one set per skipped level,
     // kept only to refuse duplicates.
     std::vector<std::unordered_set<std::string>> skipNames_;
@@ -80,7 +83,7 @@ Target Folder::valueTarget() {
 void Folder::open(bool isObject) {
     Target t = valueTarget();
     const Kind kind = isObject ? KindObject : KindArray;
-    Frame f{nullptr, ++stamps_, 0, Mode::Skip, isObject, false};
+    Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false};
     if (t.slot != nullptr) {
         FoldNode* n = *t.slot;
         if (n == nullptr) {
@@ -112,7 +115,7 @@ void Folder::close(bool isObject) {
     if (isObject) {
         if (f.mode == Mode::Merge) markMissingNullable(f.node, f.stamp, f.requiredSeen);
         if (f.mode == Mode::Skip) --skipDepth_;
-    } else if (f.mode != Mode::Skip && !f.sawValue) {
+    } else if (f.mode != Mode::Skip && !f.sawValue && !emptyArraysUnknown_) {
         // An empty array contributes an element of undetermined kind.
         tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
     }
@@ -211,21 +214,25 @@ std::optional<Error> validateRootKind(const FoldNode* root) {
 
 }  // namespace
 
-Result<Schema> Infer(std::string_view sample, std::string_view rootName) {
+Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options) {
     if (isBlank(sample)) return Error("JSON input is empty");
 
-    Folder folder(sample);
+    Folder folder(sample, options.emptyArraysUnknown);
     Result<FoldNode*> folded = folder.run();
     if (!folded) return folded.error();
     if (auto err = validateRootKind(folded.value())) return *err;
 
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
-    schema.Root = exportTree(folded.value(), *schema.arena);
+    schema.Root = exportTree(folded.value(), *schema.arena, folder.tree(), options.detectMaps);
 
     const std::string_view name = isBlank(rootName) ? std::string_view("Root") : rootName;
     typeNames table = reservedTypeNames();
+    // A type named Map or Record would hide the generic map types of Kotlin
+    // and TypeScript.
+    if (options.detectMaps) reserveMapTypeNames(table);
     assignNames(schema.Root, name, table);
+    if (options.mergeIdentical) mergeIdenticalTypes(schema.Root);
     return schema;
 }
 

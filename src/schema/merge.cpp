@@ -1,6 +1,9 @@
 #include "schema/merge.h"
 
+#include <unordered_set>
 #include <utility>
+
+#include "schema/map_detection.h"
 
 namespace tarnwick::schema {
 
@@ -53,13 +56,121 @@ void markMissingNullable(FoldNode* obj, uint64_t stamp, uint32_t requiredSeen) {
     obj->required.resize(kept);
 }
 
-Node* exportTree(const FoldNode* root, NodeArena& arena) {
+void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
+    std::vector<std::pair<FoldNode**, FoldNode*>> todo{{slot, b}};
+    std::vector<uint32_t> matched;
+    while (!todo.empty()) {
+        auto [at, from] = todo.back();
+        todo.pop_back();
+        FoldNode* a = *at;
+        if (from == nullptr) continue;
+        if (a == nullptr) {
+            *at = from;
+            continue;
+        }
+        if (from->kind == KindNull) {
+            a->nullable = true;
+            a->sawNull = true;
+            continue;
+        }
+        if (a->kind == KindNull) {
+            from->nullable = true;
+            from->sawNull = true;
+            *at = from;
+            continue;
+        }
+        a->nullable = a->nullable || from->nullable;
+        a->sawNull = a->sawNull || from->sawNull;
+        if (a->kind == KindObject && from->kind == KindObject) {
+            // One more visit of a: from's members are what it saw.
+            const uint64_t stamp = tree.nextStamp();
+            uint32_t requiredSeen = 0;
+            matched.clear();
+            for (FoldField& field : from->fields) {
+                const int64_t idx = findField(a, field.name);
+                if (idx < 0) {
+                    const uint32_t added = addField(tree, a, field.name, stamp, /*required=*/false);
+                    field.node->nullable = true;
+                    a->fields[added].node = field.node;
+                    continue;
+                }
+                FoldField& mine = a->fields[static_cast<size_t>(idx)];
+                // A member from lacked in one of its own visits was missing here too.
+                if (field.required) {
+                    mine.stamp = stamp;
+                    if (mine.required) ++requiredSeen;
+                }
+                matched.push_back(static_cast<uint32_t>(idx));
+                matched.push_back(static_cast<uint32_t>(&field - from->fields.data()));
+            }
+            markMissingNullable(a, stamp, requiredSeen);
+            // a's member list no longer grows, so pointers into it hold.
+            for (size_t i = 0; i < matched.size(); i += 2) {
+                todo.emplace_back(&a->fields[matched[i]].node, from->fields[matched[i + 1]].node);
+            }
+        } else if (a->kind == KindArray && from->kind == KindArray) {
+            todo.emplace_back(&a->element, from->element);
+        } else if (a->kind == from->kind) {
+        } else if ((a->kind == KindInteger && from->kind == KindFloat) ||
+                   (a->kind == KindFloat && from->kind == KindInteger)) {
+            a->kind = KindFloat;
+        } else {
+            FoldTree::becomeAny(a);
+        }
+    }
+}
+
+namespace {
+
+MapEvidence evidenceOf(const FoldNode* obj) {
+    MapEvidence e;
+    e.keys.reserve(obj->fields.size());
+    e.kinds.reserve(obj->fields.size());
+    std::unordered_set<std::string_view> members;
+    for (const FoldField& f : obj->fields) {
+        e.keys.push_back(f.name);
+        e.kinds.push_back(f.node->kind);
+        e.presentEverywhere += f.required ? 1 : 0;
+        if (f.node->kind == KindObject) {
+            ++e.objectValues;
+            e.memberSlots += f.node->fields.size();
+            for (const FoldField& m : f.node->fields) members.insert(m.name);
+        }
+    }
+    e.distinctMembers = members.size();
+    return e;
+}
+
+// The merge of a map's values. A key that some visit lacked says nothing
+// about its value, so only a null value makes the value nullable.
+FoldNode* mergeMapValues(FoldTree& tree, FoldNode* obj) {
+    FoldNode* value = nullptr;
+    for (FoldField& f : obj->fields) {
+        f.node->nullable = f.node->sawNull;
+        mergeFolded(tree, &value, f.node);
+    }
+    obj->fields.clear();
+    return value;
+}
+
+}  // namespace
+
+Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps) {
+    // The root's own type stays a declared type even when its keys are data.
+    const FoldNode* rootType = root->kind == KindArray ? root->element : root;
     Node* out = arena.make(root->kind, root->nullable);
-    std::vector<std::pair<const FoldNode*, Node*>> todo{{root, out}};
+    std::vector<std::pair<FoldNode*, Node*>> todo{{root, out}};
     while (!todo.empty()) {
         auto [from, to] = todo.back();
         todo.pop_back();
         if (from->kind == KindObject) {
+            if (detectMaps && from != rootType && LooksLikeMap(evidenceOf(from))) {
+                FoldNode* value = mergeMapValues(tree, from);
+                to->Kind = KindMap;
+                to->Element = arena.make(value->kind, value->nullable);
+                todo.emplace_back(value, to->Element);
+                continue;
+            }
             to->Fields.reserve(from->fields.size());
             for (const FoldField& f : from->fields) {
                 Node* child = arena.make(f.node->kind, f.node->nullable);
@@ -67,6 +178,11 @@ Node* exportTree(const FoldNode* root, NodeArena& arena) {
                 todo.emplace_back(f.node, child);
             }
         } else if (from->kind == KindArray) {
+            // Without an element, the array was empty wherever it was seen.
+            if (from->element == nullptr) {
+                to->Element = arena.make(KindAny);
+                continue;
+            }
             to->Element = arena.make(from->element->kind, from->element->nullable);
             todo.emplace_back(from->element, to->Element);
         }

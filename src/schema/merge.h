@@ -31,6 +31,9 @@ struct FoldField {
 struct FoldNode {
     Kind kind = KindAny;
     bool nullable = false;
+    // A null was among the values here. Nullable also covers a member that
+    // some visit lacked; a map's values keep only this part.
+    bool sawNull = false;
     std::vector<FoldField> fields;
     FoldNode* element = nullptr;
     // Members usually repeat in the same order, so the next lookup starts
@@ -55,8 +58,13 @@ public:
         FoldNode& n = nodes_.emplace_back();
         n.kind = kind;
         n.nullable = nullable;
+        n.sawNull = kind == KindNull;
         return &n;
     }
+
+    // Numbers the visits of objects, so that a member can tell whether the
+    // current visit has already seen it.
+    uint64_t nextStamp() { return ++stamps_; }
 
     // A scalar value (or null) merged into its slot.
     void mergeScalar(Target t, Kind kind) {
@@ -71,6 +79,7 @@ public:
     static void joinScalar(FoldNode* n, Kind kind) {
         if (kind == KindNull) {
             n->nullable = true;
+            n->sawNull = true;
         } else if (n->kind == kind) {
         } else if (n->kind == KindNull) {
             n->kind = kind;
@@ -99,6 +108,7 @@ public:
 private:
     std::deque<FoldNode> nodes_;
     std::deque<std::string> names_;
+    uint64_t stamps_ = 0;
 };
 
 // Finds a member by name, or returns -1.
@@ -109,7 +119,15 @@ uint32_t addField(FoldTree& tree, FoldNode* obj, std::string_view name, uint64_t
 // become nullable.
 void markMissingNullable(FoldNode* obj, uint64_t stamp, uint32_t requiredSeen);
 
-// Copies the folded tree into the public model, without recursion.
-Node* exportTree(const FoldNode* root, NodeArena& arena);
+// Merges the folded node b into *slot as merging the two positions' values
+// would, without recursion. b's nodes are taken over, so b must not be used
+// afterwards.
+void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b);
+
+// Copies the folded tree into the public model, without recursion. With
+// detectMaps, an object below the root type whose keys look like data is
+// exported as a map of the merge of its values (which takes its members'
+// folded nodes over).
+Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps);
 
 }  // namespace tarnwick::schema

@@ -20,6 +20,7 @@ enum Kind : int64_t {
     KindObject = 5,
     KindArray = 6,
     KindAny = 7,
+    KindMap = 8,  // only with InferOptions::detectMaps: string keys to Element
 };
 
 struct Node;
@@ -34,8 +35,11 @@ struct Node {
     schema::Kind Kind = KindAny;
     bool Nullable = false;
     std::vector<Field> Fields;        // members of an object, first-seen order
-    schema::Node* Element = nullptr;  // element of an array
+    schema::Node* Element = nullptr;  // element of an array, value of a map
     std::string Name;                 // type name of a named object
+    // With InferOptions::mergeIdentical: the earlier object type of the same
+    // shape, whose name this one carries and which is declared instead.
+    const schema::Node* SameShapeAs = nullptr;
 };
 
 // Owns every node of one inference. Nodes never move once made, so plain
@@ -66,11 +70,25 @@ struct Schema {
 // type (or an array root's element type) last.
 using TypeList = std::vector<const Node*>;
 
+// Choices beyond the plain rules; all off gives the plain model.
+struct InferOptions {
+    // An object whose keys are data (ids, dates, package names, ...) becomes
+    // a map from string to the merged type of its values.
+    bool detectMaps = false;
+    // An empty array says nothing about its element: it merges as the
+    // identity, and only an array empty everywhere keeps the any element.
+    bool emptyArraysUnknown = false;
+    // Object types with the same member names, order and member types are
+    // declared once, under the name the first of them got.
+    bool mergeIdentical = false;
+};
+
 // Reads the sample, infers its model tree and names every object type.
 // Fails with a ParseError for malformed JSON, a plain error otherwise.
-Result<Schema> Infer(std::string_view sample, std::string_view rootName);
+Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options = {});
 
-// Lists the object types reachable from node (nullptr gives an empty list).
+// Lists the object types reachable from node (nullptr gives an empty list);
+// a type with SameShapeAs set is left out, with what it holds.
 TypeList CollectTypes(const Node* node);
 
 }  // namespace tarnwick::schema

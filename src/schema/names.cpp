@@ -19,6 +19,10 @@ typeNames reservedTypeNames() {
     return table;
 }
 
+void reserveMapTypeNames(typeNames& table) {
+    for (const char* name : {"Map", "Record"}) table.enter(name, nullptr);
+}
+
 namespace {
 
 // True when name is base followed by a suffix allocateName could have given
@@ -72,11 +76,12 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table) {
             n->Name = allocateName(table, PascalCase(name), n);
             for (size_t i = n->Fields.size(); i-- > 0;) {
                 Node* child = n->Fields[i].Node;
-                if (child->Kind == KindObject || child->Kind == KindArray) {
+                if (child->Kind == KindObject || child->Kind == KindArray || child->Kind == KindMap) {
                     todo.emplace_back(child, PascalCase(n->Fields[i].JSONName));
                 }
             }
-        } else if (n->Kind == KindArray) {
+        } else if (n->Kind == KindArray || n->Kind == KindMap) {
+            // A map's values are named like an array's elements: one of many.
             todo.emplace_back(n->Element, singularize(name));
         }
     }

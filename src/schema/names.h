@@ -25,6 +25,8 @@ private:
 };
 
 typeNames reservedTypeNames();
+// Adds the names that would hide a generated map type: Map, Record.
+void reserveMapTypeNames(typeNames& table);
 std::string allocateName(typeNames& table, std::string_view proposed, const Node* node);
 void assignNames(Node* node, std::string_view proposed, typeNames& table);
 

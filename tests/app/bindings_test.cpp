@@ -53,8 +53,8 @@ TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
-        {"GenerateModels", R"(["{}"])", "GenerateModels: argument 1 must be an object whose json and rootName are strings"},
-        {"GenerateModels", R"([{"json":5}])", "GenerateModels: argument 1 must be an object whose json and rootName are strings"},
+        {"GenerateModels", R"(["{}"])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
+        {"GenerateModels", R"([{"json":5}])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
         {"ValidateJSON", "[null]", "ValidateJSON: argument 1 must be a string"},
         {"ValidateJSON", R"({"0":"x"})", "ValidateJSON: arguments must be a JSON array"},
         {"OpenJSONFile", R"(["x"])", "OpenJSONFile: expected 0 arguments, got 1"},

@@ -124,6 +124,54 @@ TEST(Cli, GenerateWritesOneOrAllLanguages) {
               "Root struct {\\n\\tId int64 `json:\\\"id\\\"`\\n}\\n\",\"fileName\":\"Root.go\",\"modelCount\":1}]}\n");
 }
 
+// A lock file in small: eight packages keyed by path, one with dependencies
+// where the others have an empty list, and a repeated shape.
+std::string lockFile() {
+    std::string packages = R"("node_modules/a-b": {"version": "1", "requires": []},)"
+                           R"("node_modules/c": {"version": "2", "requires": [{"name": "a-b"}]})";
+    for (char p = 'd'; p <= 'i'; ++p) {
+        packages += std::string(R"(,"node_modules/)") + p + R"(": {"version": "3", "requires": []})";
+    }
+    return R"({"name": "app", "author": {"name": "a", "url": "u"}, "maintainer": {"name": "b", "url": "v"},)"
+           R"( "packages": {)" + packages + "}}";
+}
+
+TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
+    struct Case {
+        std::vector<std::string> flags;
+        std::string count;                // what validate says with the same flags
+        std::vector<std::string> lines;   // in the TypeScript code
+        std::vector<std::string> absent;  // not in it
+    };
+    const Case cases[] = {
+        {{}, "13 models", {"  requires: any[];", "  packages: Packages;", "  maintainer: Maintainer;"}, {"Record"}},
+        {{"--maps"}, "4 models", {"  packages: Record<string, Package>;", "  requires: any[];"}, {"NodeModules"}},
+        {{"--empty-arrays-unknown"}, "13 models", {"  requires: Require[];"}, {}},
+        {{"--merge-identical"}, "6 models", {"  \"node_modules/i\": NodeModulesAb;", "  maintainer: Author;"},
+         {"interface Maintainer", "interface NodeModulesD"}},
+        {{"--maps", "--empty-arrays-unknown"}, "5 models", {"  requires: Require[];", "  packages: Record<string, Package>;"}, {}},
+        {{"--smart"}, "4 models",
+         {"  requires: Require[];", "  packages: Record<string, Package>;", "  maintainer: Author;"},
+         {"interface Maintainer"}},
+    };
+    const std::string lock = lockFile();
+    for (const Case& c : cases) {
+        const std::string what = c.flags.empty() ? "no flags" : c.flags.front() + " ...";
+        std::vector<std::string> args = {"generate", "--lang", "typescript"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        Outcome r = cli(args, lock);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << what << ": " << line;
+        for (const std::string& text : c.absent) EXPECT_EQ(r.out.find(text), std::string::npos) << what << ": " << text;
+        std::vector<std::string> validate = {"validate"};
+        validate.insert(validate.end(), c.flags.begin(), c.flags.end());
+        EXPECT_EQ(cli(validate, lock).out, "Valid JSON \u2014 " + c.count + " detected.\n") << what;
+    }
+    // The record the flags make, through --json: the same models as the page's keys give.
+    Outcome json = cli({"generate", "--json", "--lang", "go", "--smart"}, R"([{"tags": []}, {"tags": [{"n": 1}]}])");
+    EXPECT_NE(json.out.find("Tags []Tag `json:\\\"tags\\\"`"), std::string::npos) << json.out;
+}
+
 TEST(Cli, UsageErrorsExitTwo) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {}, {"frobnicate"}, {"validate", "--nope"}, {"validate", "a", "b"}, {"generate", "--lang"},

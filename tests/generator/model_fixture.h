@@ -41,6 +41,12 @@ public:
         return node;
     }
 
+    schema::Node* map(schema::Node* value, bool nullable = false) {
+        schema::Node* node = arena_.make(schema::KindMap, nullable);
+        node->Element = value;
+        return node;
+    }
+
     schema::Node* object(std::string name, std::initializer_list<std::pair<std::string, schema::Node*>> members,
                          bool nullable = false) {
         schema::Node* node = arena_.make(schema::KindObject, nullable);

@@ -16,7 +16,7 @@ usage=$("$cli" --help)
 # Each has an entry of its own, a tagged paragraph headed by it, not only a
 # mention in the synopsis or an example.
 tags=$(awk 'previous == ".TP" { print } { previous = $0 }' "$page")
-for word in $(grep -oE -- '(--[a-z]+|\b(validate|generate)\b)' <<<"$usage" | sort -u); do
+for word in $(grep -oE -- '(--[a-z][a-z-]*|\b(validate|generate)\b)' <<<"$usage" | sort -u); do
   grep -qE -- "^\.B[IR]? ${word//-/\\\\-}( |\$)" <<<"$tags" || fail "tarnwick-cli.1 has no entry for $word"
 done
 # The language keys are listed by the program when it is given an unknown one.

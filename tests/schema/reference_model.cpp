@@ -1,6 +1,11 @@
 #include "schema/reference_model.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "schema/jsonvalue.h"
+#include "schema/map_detection.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::testing {
@@ -12,29 +17,52 @@ namespace {
 struct Literal {
     NodeArena& arena;
     const DecodedDocument& doc;
+    const InferOptions& options;
+    // Facts the rules need beside the plain tree: which nodes had a null
+    // among their values (not merely a missing member), and for each object
+    // which members were present in every object merged into it.
+    std::unordered_set<const Node*> sawNull;
+    std::unordered_map<const Node*, std::vector<bool>> presentEverywhere;
 
-    Node* withNullable(Node* n) {
-        Node* copy = arena.make(n->Kind, true);
+    Node* make(Kind kind, bool nullable, bool null) {
+        Node* n = arena.make(kind, nullable);
+        if (null) sawNull.insert(n);
+        return n;
+    }
+    bool hadNull(const Node* n) const { return sawNull.count(n) != 0; }
+
+    Node* copyOf(Node* n, bool nullable, bool null) {
+        Node* copy = make(n->Kind, nullable, null);
         copy->Fields = n->Fields;
         copy->Element = n->Element;
         copy->Name = n->Name;
+        if (n->Kind == KindObject) presentEverywhere[copy] = presentEverywhere[n];
         return copy;
     }
+    // Missing from an object: nullable, but no null was seen.
+    Node* withNullable(Node* n) { return copyOf(n, true, hadNull(n)); }
 
-    Node* mergeObjects(Node* a, Node* b) {
-        Node* out = arena.make(KindObject);
-        auto find = [](Node* obj, const std::string& name) -> Node* {
-            for (const Field& f : obj->Fields) {
-                if (f.JSONName == name) return f.Node;
+    Node* mergeObjects(Node* a, Node* b, bool null) {
+        Node* out = make(KindObject, false, null);
+        std::vector<bool>& present = presentEverywhere[out];
+        auto find = [](Node* obj, const std::string& name) -> int {
+            for (size_t i = 0; i < obj->Fields.size(); ++i) {
+                if (obj->Fields[i].JSONName == name) return static_cast<int>(i);
             }
-            return nullptr;
+            return -1;
         };
-        for (const Field& f : a->Fields) {
-            Node* other = find(b, f.JSONName);
-            out->Fields.push_back({f.JSONName, other ? merge(f.Node, other) : withNullable(f.Node)});
+        const std::vector<bool> presentA = presentEverywhere[a];
+        const std::vector<bool> presentB = presentEverywhere[b];
+        for (size_t i = 0; i < a->Fields.size(); ++i) {
+            const Field& f = a->Fields[i];
+            int j = find(b, f.JSONName);
+            out->Fields.push_back({f.JSONName, j >= 0 ? merge(f.Node, b->Fields[j].Node) : withNullable(f.Node)});
+            present.push_back(j >= 0 && presentA[i] && presentB[j]);
         }
         for (const Field& f : b->Fields) {
-            if (!find(a, f.JSONName)) out->Fields.push_back({f.JSONName, withNullable(f.Node)});
+            if (find(a, f.JSONName) >= 0) continue;
+            out->Fields.push_back({f.JSONName, withNullable(f.Node)});
+            present.push_back(false);
         }
         return out;
     }
@@ -43,30 +71,85 @@ struct Literal {
         if (!a) return b;
         if (!b) return a;
         const bool either = a->Nullable || b->Nullable;
-        if (a->Kind == KindNull && b->Kind == KindNull) return arena.make(KindNull, true);
-        if (a->Kind == KindNull) return withNullable(b);
-        if (b->Kind == KindNull) return withNullable(a);
+        const bool null = hadNull(a) || hadNull(b);
+        if (a->Kind == KindNull && b->Kind == KindNull) return make(KindNull, true, true);
+        if (a->Kind == KindNull) return copyOf(b, true, true);
+        if (b->Kind == KindNull) return copyOf(a, true, true);
         if (a->Kind == KindObject && b->Kind == KindObject) {
-            Node* out = mergeObjects(a, b);
+            Node* out = mergeObjects(a, b, null);
             out->Nullable = either;
             return out;
         }
         if (a->Kind == KindArray && b->Kind == KindArray) {
-            Node* out = arena.make(KindArray, either);
+            Node* out = make(KindArray, either, null);
             out->Element = merge(a->Element, b->Element);
             return out;
         }
-        if (a->Kind == b->Kind) return arena.make(a->Kind, either);
+        if (a->Kind == b->Kind) return make(a->Kind, either, null);
         auto numeric = [](Kind k) { return k == KindInteger || k == KindFloat; };
-        if (numeric(a->Kind) && numeric(b->Kind)) return arena.make(KindFloat, either);
-        return arena.make(KindAny, either);
+        if (numeric(a->Kind) && numeric(b->Kind)) return make(KindFloat, either, null);
+        return make(KindAny, either, null);
+    }
+
+    MapEvidence evidenceOf(Node* obj) {
+        MapEvidence e;
+        std::unordered_set<std::string> members;
+        const std::vector<bool>& present = presentEverywhere[obj];
+        for (size_t i = 0; i < obj->Fields.size(); ++i) {
+            const Node* value = obj->Fields[i].Node;
+            e.keys.push_back(obj->Fields[i].JSONName);
+            e.kinds.push_back(value->Kind);
+            e.presentEverywhere += present[i] ? 1 : 0;
+            if (value->Kind == KindObject) {
+                ++e.objectValues;
+                e.memberSlots += value->Fields.size();
+                for (const Field& m : value->Fields) members.insert(m.JSONName);
+            }
+        }
+        e.distinctMembers = members.size();
+        return e;
+    }
+
+    // Top down, so an object is judged before its values are merged, and the
+    // merged value is judged in its turn. Builds new nodes: merged records
+    // share their members.
+    Node* withMaps(Node* n, bool rootType) {
+        if (!n) return n;
+        if (n->Kind == KindObject) {
+            if (!rootType && LooksLikeMap(evidenceOf(n))) {
+                Node* value = nullptr;
+                for (const Field& f : n->Fields) value = merge(value, copyOf(f.Node, hadNull(f.Node), hadNull(f.Node)));
+                Node* out = make(KindMap, n->Nullable, false);
+                out->Element = withMaps(value, false);
+                return out;
+            }
+            Node* out = make(KindObject, n->Nullable, false);
+            for (const Field& f : n->Fields) out->Fields.push_back({f.JSONName, withMaps(f.Node, false)});
+            return out;
+        }
+        if (n->Kind == KindArray) {
+            Node* out = make(KindArray, n->Nullable, false);
+            out->Element = withMaps(n->Element, rootType);
+            return out;
+        }
+        return n;
+    }
+
+    // An array whose element is still unknown was empty wherever it was seen.
+    void fillUnknownElements(Node* n) {
+        if (!n) return;
+        if (n->Kind == KindArray || n->Kind == KindMap) {
+            if (!n->Element) n->Element = arena.make(KindAny);
+            fillUnknownElements(n->Element);
+        }
+        for (const Field& f : n->Fields) fillUnknownElements(f.Node);
     }
 
     Node* inferValue(uint32_t index) {
         const DecodedValue& v = doc.values[index];
         switch (v.type) {
             case DecodedValue::Null:
-                return arena.make(KindNull, true);
+                return make(KindNull, true, true);
             case DecodedValue::Bool:
                 return arena.make(KindBool);
             case DecodedValue::Number:
@@ -77,12 +160,13 @@ struct Literal {
                 Node* acc = nullptr;
                 for (uint32_t item : v.items) acc = merge(acc, inferValue(item));
                 Node* out = arena.make(KindArray);
-                out->Element = acc ? acc : arena.make(KindAny);
+                out->Element = acc || options.emptyArraysUnknown ? acc : arena.make(KindAny);
                 return out;
             }
             case DecodedValue::Object: {
                 Node* out = arena.make(KindObject);
                 for (size_t i = 0; i < v.keys.size(); ++i) out->Fields.push_back({v.keys[i], inferValue(v.items[i])});
+                presentEverywhere[out] = std::vector<bool>(v.keys.size(), true);
                 return out;
             }
         }
@@ -101,13 +185,13 @@ bool blank(std::string_view s) {
 
 }  // namespace
 
-Result<Schema> referenceInfer(std::string_view sample) {
+Result<Schema> referenceInfer(std::string_view sample, const InferOptions& options) {
     if (blank(sample)) return Error("JSON input is empty");
     Result<DecodedDocument> doc = decodeJSON(sample);
     if (!doc) return doc.error();
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
-    Literal literal{*schema.arena, doc.value()};
+    Literal literal{*schema.arena, doc.value(), options, {}, {}};
     Node* root = literal.inferValue(doc->root);
     if (root->Kind == KindArray) {
         if (!root->Element || root->Element->Kind != KindObject) {
@@ -116,6 +200,8 @@ Result<Schema> referenceInfer(std::string_view sample) {
     } else if (root->Kind != KindObject) {
         return Error("root JSON value must be an object or an array of objects");
     }
+    if (options.detectMaps) root = literal.withMaps(root, true);
+    literal.fillUnknownElements(root);
     schema.Root = root;
     return schema;
 }
@@ -131,6 +217,7 @@ std::string describe(const Node* n) {
         case KindString: out = "string"; break;
         case KindAny: out = "any"; break;
         case KindArray: out = "[" + describe(n->Element) + "]"; break;
+        case KindMap: out = "map<" + describe(n->Element) + ">"; break;
         case KindObject:
             out = "{";
             for (size_t i = 0; i < n->Fields.size(); ++i) {

@@ -13,9 +13,13 @@
 namespace tarnwick::testing {
 
 // The literal model of sample (unnamed), or the same error Infer must give.
-Result<schema::Schema> referenceInfer(std::string_view sample);
+// With detectMaps, the finished tree is walked from the root down, and each
+// object the map rule accepts is replaced by a map of the plain merge of its
+// values; mergeIdentical leaves the unnamed tree as it is.
+Result<schema::Schema> referenceInfer(std::string_view sample, const schema::InferOptions& options = {});
 
-// A compact text form of a model: {a:int,b:[string]?} ("?" marks nullable).
+// A compact text form of a model: {a:int,b:[string]?} ("?" marks nullable),
+// map<int> for a map.
 std::string describe(const schema::Node* node);
 
 }  // namespace tarnwick::testing

@@ -47,10 +47,10 @@ std::string_view leafTypeName(const schema::Node* node) {
 
 std::string baseType(const schema::Node* node, HeaderNeeds& needs) {
     const ArrayNesting nesting = unwrapArrays(node);
-    if (!nesting.arrays.empty()) {
+    if (!nesting.containers.empty()) {
         needs.lists = true;
     }
-    return genericListType(nesting, leafTypeName(nesting.leaf));
+    return genericListType(nesting, leafTypeName(nesting.leaf), "Dictionary<string, ");
 }
 
 std::string typeName(const schema::Node* node, HeaderNeeds& needs) {

@@ -68,8 +68,8 @@ std::string typeName(const schema::Node* node) {
     const ArrayNesting nesting = unwrapArrays(node);
     const schema::Node* leaf = nesting.leaf;
     std::string text;
-    for (size_t i = 0; i < nesting.arrays.size(); ++i) {
-        text += "[]";
+    for (size_t i = 0; i < nesting.containers.size(); ++i) {
+        text += nesting.isMap(i) ? "map[string]" : "[]";
     }
     switch (kindOf(leaf)) {
         case schema::KindBool: text += pointerIfNullable(leaf, "bool"); break;
@@ -82,12 +82,12 @@ std::string typeName(const schema::Node* node) {
     return text;
 }
 
-// A nullable slice gets no omitempty: to the JSON package an empty slice is
-// empty too, so the sample's [] would vanish when encoded again. Without it a
-// missing member merely comes back as null.
+// A nullable slice or map gets no omitempty: to the JSON package an empty one
+// is empty too, so the sample's [] or {} would vanish when encoded again.
+// Without it a missing member merely comes back as null.
 std::string jsonTag(std::string_view jsonName, const schema::Node* node) {
     std::string text(jsonName);
-    if (isNullable(node) && kindOf(node) != schema::KindArray) {
+    if (isNullable(node) && kindOf(node) != schema::KindArray && kindOf(node) != schema::KindMap) {
         text += ",omitempty";
     }
     return "`json:" + schema::GoQuote(text) + "`";

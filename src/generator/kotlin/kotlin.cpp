@@ -114,7 +114,7 @@ std::string_view leafTypeName(const schema::Node* node) {
 
 std::string baseType(const schema::Node* node) {
     const ArrayNesting nesting = unwrapArrays(node);
-    return genericListType(nesting, leafTypeName(nesting.leaf));
+    return genericListType(nesting, leafTypeName(nesting.leaf), "Map<String, ");
 }
 
 std::string typeName(const schema::Node* node) {

@@ -56,17 +56,19 @@ Candidate propertyName(std::string_view jsonName) {
     return {std::move(name), changed};
 }
 
-// A sometimes-null element is Optional inside its list, or the sample's None
-// elements would not match the annotation. The member's own Optional is added
-// by the caller, together with its default.
+// A sometimes-null element is Optional inside its list or dict, or the
+// sample's None elements would not match the annotation; Any admits None
+// already. The member's own Optional is added by the caller, together with
+// its default.
 std::string typeName(const schema::Node* node, TypingNames& typing) {
     const ArrayNesting nesting = unwrapArrays(node);
     const schema::Node* leaf = nesting.leaf;
     std::string text;
-    size_t closingBrackets = nesting.arrays.size();
-    for (size_t i = 0; i < nesting.arrays.size(); ++i) {
-        text += "list[";
-        if (isNullable(nesting.elementOf(i))) {
+    size_t closingBrackets = nesting.containers.size();
+    for (size_t i = 0; i < nesting.containers.size(); ++i) {
+        text += nesting.isMap(i) ? "dict[str, " : "list[";
+        const schema::Node* element = nesting.elementOf(i);
+        if (isNullable(element) && !printsAsAny(element)) {
             text += "Optional[";
             typing.optional = true;
             ++closingBrackets;

@@ -33,23 +33,32 @@ std::string_view leafTypeName(const schema::Node* node) {
 
 // A member's own nullability is its optional mark, but an element has no such
 // mark: a sometimes-null element must admit null itself, or a strict compiler
-// refuses the sample's [1, null] as number[]. Built inside out, one level per
-// array, so the union sits exactly where the element is nullable. Every
-// opening parenthesis comes before the leaf, so they are written up front
-// rather than inserted one by one.
+// refuses the sample's [1, null] as number[]; any admits null already. Built
+// inside out, one level per array or map, so the union sits exactly where the
+// element is nullable. Every opening comes before the leaf, so they are
+// written up front rather than inserted one by one.
+bool elementAdmitsNullApart(const schema::Node* element) {
+    return isNullable(element) && !printsAsAny(element);
+}
+
 std::string typeName(const schema::Node* node) {
     const ArrayNesting nesting = unwrapArrays(node);
-    size_t nullableElements = 0;
-    for (size_t i = 0; i < nesting.arrays.size(); ++i) {
-        nullableElements += isNullable(nesting.elementOf(i)) ? 1 : 0;
-    }
-    std::string text(nullableElements, '(');
-    text += leafTypeName(nesting.leaf);
-    for (size_t i = nesting.arrays.size(); i-- > 0;) {
-        if (isNullable(nesting.elementOf(i))) {
-            text += " | null)";
+    std::string text;
+    for (size_t i = 0; i < nesting.containers.size(); ++i) {
+        if (nesting.isMap(i)) {
+            text += "Record<string, ";
+        } else if (elementAdmitsNullApart(nesting.elementOf(i))) {
+            text += '(';
         }
-        text += "[]";
+    }
+    text += leafTypeName(nesting.leaf);
+    for (size_t i = nesting.containers.size(); i-- > 0;) {
+        const bool orNull = elementAdmitsNullApart(nesting.elementOf(i));
+        if (nesting.isMap(i)) {
+            text += orNull ? " | null>" : ">";
+        } else {
+            text += orNull ? " | null)[]" : "[]";
+        }
     }
     return text;
 }

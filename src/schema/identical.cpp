@@ -1,0 +1,64 @@
+#include "schema/identical.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tarnwick::schema {
+namespace {
+
+// Everything a generator prints of one member's type: each container with its
+// element's nullability, then the leaf's kind, nullability and the shape
+// number of its object type.
+void appendMemberType(std::string& sig, const Node* n, const std::unordered_map<const Node*, size_t>& shapeOf) {
+    sig += n->Nullable ? '?' : '!';
+    while (n != nullptr && (n->Kind == KindArray || n->Kind == KindMap)) {
+        sig += n->Kind == KindArray ? '[' : '{';
+        n = n->Element;
+        if (n != nullptr) sig += n->Nullable ? '?' : '!';
+    }
+    if (n == nullptr) {
+        sig += 'a';
+        return;
+    }
+    sig += static_cast<char>('0' + static_cast<int>(n->Kind));
+    if (n->Kind == KindObject) {
+        sig += std::to_string(shapeOf.at(n));
+        sig += ';';
+    }
+}
+
+}  // namespace
+
+void mergeIdenticalTypes(Node* root) {
+    const TypeList types = CollectTypes(root);
+    // Nested types come first in the list, so a type's members already have
+    // their shape numbers when the type itself is reached.
+    std::unordered_map<const Node*, size_t> shapeOf;
+    std::unordered_map<std::string, size_t> shapes;
+    std::vector<const Node*> kept;
+    std::string sig;
+    for (const Node* type : types) {
+        sig.clear();
+        for (const Field& f : type->Fields) {
+            sig += std::to_string(f.JSONName.size());
+            sig += ':';
+            sig += f.JSONName;
+            appendMemberType(sig, f.Node, shapeOf);
+        }
+        auto [it, fresh] = shapes.try_emplace(sig, kept.size());
+        shapeOf.emplace(type, it->second);
+        if (fresh) {
+            kept.push_back(type);
+            continue;
+        }
+        // The list holds nodes of the tree that Infer owns and still builds.
+        // References keep their own node, and with it their own nullability;
+        // they print the kept type's name, and the type list skips them.
+        Node* repeat = const_cast<Node*>(type);
+        repeat->Name = kept[it->second]->Name;
+        repeat->SameShapeAs = kept[it->second];
+    }
+}
+
+}  // namespace tarnwick::schema
