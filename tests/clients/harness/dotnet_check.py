@@ -111,7 +111,7 @@ def check(cases: list[Case], work: Path, report: Report, cache: Path) -> None:
     framework = target_framework(dotnet, env)
     folders = write_project(cases, work, framework)
     build = run([dotnet, "build", work / "Check.csproj", "--disable-build-servers", "-nologo", "-v:quiet",
-                 "-clp:NoSummary", "-o", work / "bin"], cwd=work, env=env)
+                 "-clp:NoSummary", "-o", work / "bin"], cwd=work, env=env, timeout=1500)
     if build.returncode != 0:
         # MSBuild may print a message twice; each is filed once.
         messages = "\n".join(dict.fromkeys(line for line in build.stdout.split("\n") if "error" in line))

@@ -7,6 +7,7 @@ parameter slots)."""
 from __future__ import annotations
 
 import json
+import os
 from pathlib import Path
 
 from .case import Case
@@ -76,7 +77,10 @@ def check(cases: list[Case], work: Path, report: Report) -> None:
         return
     files.append(write_main(written, work))
     classes = work / "classes"
-    result = run([kotlinc, "-d", classes, *files], cwd=work)
+    # kotlinc's own default heap of 256 MB makes it collect garbage most of
+    # the time on the larger samples.
+    env = dict(os.environ, JAVA_OPTS="-Xmx2g -Xms256m")
+    result = run([kotlinc, "-d", classes, *files], cwd=work, env=env, timeout=1500)
     errors = "\n".join(line for line in result.stdout.split("\n") if "warning:" not in line
                        and "Options -Xverify:none and -noverify were deprecated" not in line)
     if result.returncode != 0:
