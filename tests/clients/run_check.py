@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Generates one language's code for every sample with tarnwick-cli and checks
-it with that language's real toolchain. Exits non-zero on any failure, a
-missing toolchain included."""
+it with that language's real toolchain: the hand-written samples, and the
+corpus of realistic documents twice, as is and with --smart (skipped, with a
+message, where tarnwick-cli has no such flag). Exits non-zero on any failure,
+a missing toolchain included."""
 from __future__ import annotations
 
 import argparse
@@ -12,7 +14,7 @@ from pathlib import Path
 # Keeps the source tree free of __pycache__ folders.
 sys.dont_write_bytecode = True
 
-from harness.generate import GenerationFailed, generate_cases
+from harness.generate import SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases, supports_flag
 from harness.languages import EXTENSIONS, checks
 from harness.report import Report
 from harness.toolchain import CLIENTS_DIR, ToolMissing
@@ -24,6 +26,8 @@ def main() -> int:
     parser.add_argument("--cli", required=True, type=Path, help="the built tarnwick-cli")
     parser.add_argument("--work", required=True, type=Path, help="a scratch folder, emptied first")
     parser.add_argument("--samples", type=Path, default=CLIENTS_DIR / "samples")
+    parser.add_argument("--corpus", type=Path, default=CLIENTS_DIR / "corpus",
+                        help="documents that are checked with --smart as well")
     args = parser.parse_args()
 
     work = args.work.resolve()
@@ -31,7 +35,14 @@ def main() -> int:
     work.mkdir(parents=True)
     check = checks(go_cache=work.parent / "go-cache")[args.lang]
     try:
-        cases = generate_cases(args.cli.resolve(), args.samples.resolve(), work / "generated", args.lang)
+        cli = args.cli.resolve()
+        generated = work / "generated"
+        cases = generate_cases(cli, args.samples.resolve(), generated, args.lang)
+        cases += generate_cases(cli, args.corpus.resolve(), generated, args.lang)
+        if supports_flag(cli, SMART_FLAG, work / "probe"):
+            cases += generate_cases(cli, args.corpus.resolve(), generated, args.lang, (SMART_FLAG,), SMART_SUFFIX)
+        else:
+            print(f"SKIP {args.lang}: the corpus with {SMART_FLAG}: tarnwick-cli has no such flag")
         report = Report(cases)
         (work / "check").mkdir()
         check(cases, work / "check", report)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Shows that each language's check bites: every folder under faults/ holds
-code for faults/sample.json with one deliberate mistake that only the real
+code for faults/sample.json (or a sample.json of its own) with one
+deliberate mistake that only the real
 toolchain (or, for C#, the check standing in for C# 8) can see, and its check
 must reject it with the expected tool's message."""
 from __future__ import annotations
@@ -13,6 +14,7 @@ from pathlib import Path
 # Keeps the source tree free of __pycache__ folders.
 sys.dont_write_bytecode = True
 
+from harness import csharp_check
 from harness.case import Case, load_sample
 from harness.languages import EXTENSIONS, checks
 from harness.report import Report
@@ -27,9 +29,44 @@ EXPECTED = {
     "go_vet": ("go", "not compatible with reflect.StructTag.Get"),
     "python": ("python", "sample.note is null"),
     "kotlin": ("kotlin", "kotlinc: "),
-    "csharp_syntax": ("csharp", "tree-sitter: "),
-    "csharp_types": ("csharp", "mcs: "),
+    # Compiles, but the JVM refuses its copy method of 256 parameter slots.
+    "kotlin_load": ("kotlin", "Too many arguments in method signature"),
 }
+# C# is checked by dotnet where the machine has it, else by tree-sitter and mcs.
+EXPECTED_CSHARP = {
+    "dotnet": {
+        "csharp_syntax": ("csharp", "error CS8180"),
+        "csharp_types": ("csharp", "could not be converted to System.Int64"),
+        "csharp_nullable": ("csharp", "System.Text.Json: "),
+        # Reads the sample but writes the id back as a string.
+        "csharp_roundtrip": ("csharp", "the encoding differs from the sample: sample.id is 7"),
+        # A reference property left unset is a nullability error.
+        "csharp_uninitialized": ("csharp", "error CS8618"),
+    },
+    "mcs": {
+        "csharp_syntax": ("csharp", "tree-sitter: "),
+        "csharp_types": ("csharp", "mcs: "),
+        "csharp_nullable": ("csharp", "sample.note is null, but its type is not nullable"),
+    },
+}
+
+
+# Faults that one run of their language's check can reject side by side (the
+# code of each builds, so one does not hide another); dotnet is slow to start.
+SHARED_RUNS = [{"csharp_types", "csharp_nullable", "csharp_roundtrip"}]
+
+
+def batches(expected: dict) -> list[list[str]]:
+    """The faults in runs of their check: those of a shared run together,
+    every other alone."""
+    runs = []
+    for folder in expected:
+        shared = next((run for run in SHARED_RUNS if folder in run), None)
+        if shared is None:
+            runs.append([folder])
+        elif folder == min(shared & expected.keys()):
+            runs.append(sorted(shared & expected.keys()))
+    return runs
 
 
 def main() -> int:
@@ -38,29 +75,37 @@ def main() -> int:
     args = parser.parse_args()
     work = args.work.resolve()
     shutil.rmtree(work, ignore_errors=True)
-    sample_path = FAULTS / "sample.json"
-    sample = load_sample(sample_path)
     passed = failed = 0
     language_checks = checks(go_cache=work.parent / "go-cache")
-    for folder, (language, expected) in EXPECTED.items():
-        case = Case(name=folder, sample=sample, sample_path=sample_path,
-                    source=FAULTS / folder / f"Root{EXTENSIONS[language]}", root_type="Root", root_is_array=False)
-        report = Report([case])
-        scratch = work / folder
+    expected_rejections = EXPECTED | EXPECTED_CSHARP[csharp_check.backend()]
+    for batch in batches(expected_rejections):
+        language = expected_rejections[batch[0]][0]
+        cases = []
+        for folder in batch:
+            sample_path = FAULTS / folder / "sample.json"
+            if not sample_path.exists():
+                sample_path = FAULTS / "sample.json"
+            cases.append(Case(name=folder, sample=load_sample(sample_path), sample_path=sample_path,
+                              source=FAULTS / folder / f"Root{EXTENSIONS[language]}", root_type="Root",
+                              root_is_array=False))
+        report = Report(cases)
+        scratch = work / batch[0]
         scratch.mkdir(parents=True)
         try:
-            language_checks[language]([case], scratch, report)
+            language_checks[language](cases, scratch, report)
         except ToolMissing as missing:
             report.fail_all(str(missing))
-        messages = "\n".join(report.general + report.problems[folder])
-        if report.failed() and expected in messages:
-            passed += 1
-            first = next(line for line in messages.split("\n") if expected in line)
-            print(f"ok   {folder}: rejected: {first.strip()}")
-        else:
-            failed += 1
-            print(f"FAIL {folder}: expected a rejection mentioning {expected!r}, got:\n    "
-                  + (messages or "no failure").replace("\n", "\n    "))
+        for folder in batch:
+            expected = expected_rejections[folder][1]
+            messages = "\n".join(report.general + report.problems[folder])
+            if expected in messages:
+                passed += 1
+                first = next(line for line in messages.split("\n") if expected in line)
+                print(f"ok   {folder}: rejected: {first.strip()}")
+            else:
+                failed += 1
+                print(f"FAIL {folder}: expected a rejection mentioning {expected!r}, got:\n    "
+                      + (messages or "no failure").replace("\n", "\n    "))
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -106,5 +106,61 @@ TEST(KotlinGenerator, PropertyTypes) {
     }
 }
 
+// A JVM method takes at most 255 slots (two per Long or Double), and a data
+// class's copy$default takes every property plus four more slots at 124
+// members: past that the class compiles but does not load, so it becomes a
+// class of body properties. At 124 members the data class stays as it was.
+TEST(KotlinGenerator, WideObjectsBecomeClassesWithBodyProperties) {
+    ModelBuilder b;
+    const auto wide = [&](size_t count, std::initializer_list<std::pair<std::string, schema::Node*>> first) {
+        schema::Node* type = b.object("Root", first);
+        for (size_t i = type->Fields.size(); i < count; ++i) {
+            type->Fields.push_back({"m" + std::to_string(i), b.scalar(KindInteger)});
+        }
+        return type;
+    };
+    std::string dataClass = "data class Root(\n";
+    std::string bodyClass = "class Root {\n";
+    for (size_t i = 0; i < 125; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        if (i < 124) {
+            dataClass += "    val " + name + ": Long" + (i + 1 < 124 ? ",\n" : "\n");
+        }
+        bodyClass += "    var " + name + ": Long = 0L\n";
+    }
+    EXPECT_EQ(Generate({wide(124, {})}), dataClass + ")\n");
+    EXPECT_EQ(Generate({wide(125, {})}), bodyClass + "}\n");
+
+    struct Case {
+        schema::Node* node;
+        std::string line;
+    };
+    const Case cases[] = {
+        {b.scalar(KindString), "    lateinit var v: String\n"},
+        {b.scalar(KindString, true), "    var v: String? = null\n"},
+        {b.scalar(KindBool), "    var v: Boolean = false\n"},
+        {b.scalar(schema::KindFloat), "    var v: Double = 0.0\n"},
+        {b.scalar(KindInteger, true), "    var v: Long? = null\n"},
+        {b.scalar(KindNull, true), "    var v: Any? = null\n"},
+        {b.scalar(KindAny), "    lateinit var v: Any\n"},
+        {b.array(b.scalar(KindInteger, true)), "    lateinit var v: List<Long?>\n"},
+        {b.object("Meta", {}), "    lateinit var v: Meta\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Generate({wide(125, {{"v", c.node}})});
+        EXPECT_EQ(text.substr(0, text.find("    var m1:")), "class Root {\n" + c.line) << c.line;
+    }
+    // Names follow the data class's rules, and setters must differ too:
+    // "isActive" and "active" both have the setter setActive.
+    const std::string named = Generate({wide(125, {{"class", b.scalar(KindBool)},
+                                                   {"first-name", b.scalar(KindString)},
+                                                   {"isActive", b.scalar(KindBool)},
+                                                   {"active", b.scalar(KindBool)}})});
+    EXPECT_EQ(named.substr(0, named.find("    var m4:")),
+              "class Root {\n    var `class`: Boolean = false\n    // json: \"first-name\"\n"
+              "    lateinit var first_name: String\n    var isActive: Boolean = false\n"
+              "    // json: \"active\"\n    var active2: Boolean = false\n");
+}
+
 }  // namespace
 }  // namespace tarnwick::generator::kotlin

@@ -28,12 +28,22 @@ bool isKotlinKeyword(std::string_view name) {
     return kotlinKeywords.count(name) != 0;
 }
 
+// The JVM counts a method's parameters in slots (a Long or a Double takes
+// two) and refuses a class with a method of more than 255. A data class's
+// synthetic copy$default takes the instance, every property, one Int mask per
+// 32 properties and a marker: 1 + 2n + ceil(n / 32) + 1 slots when every
+// property is a Long, which stays within 255 up to 124 properties.
+constexpr size_t maxDataClassMembers = 124;
+
 // The names one class has given out. Two properties whose JVM getters would
 // be the same method ("url" and "Url" both give getUrl) cannot live in one
-// class, so getters are tracked beside the property names.
+// class, so getters are tracked beside the property names; setters too in a
+// class of var properties ("isActive" and "active" both give setActive).
 struct TakenNames {
+    bool withSetters = false;
     std::unordered_set<std::string> properties;
     std::unordered_set<std::string> getters;
+    std::unordered_set<std::string> setters;
     // Per base name, the next suffix to try (0: the base itself). Names are
     // never released, so a candidate once refused stays refused and the
     // search can resume where it stopped; thousands of members sanitizing to
@@ -58,15 +68,34 @@ std::string getterName(std::string_view property) {
     return getter;
 }
 
+// The JVM setter name Kotlin derives for a var property: an "is" property
+// drops its prefix.
+std::string setterName(std::string_view property) {
+    if (property.size() >= 3 && property.substr(0, 2) == "is" && !isLowerAscii(property[2])) {
+        property.remove_prefix(2);
+    }
+    std::string setter = "set";
+    if (!property.empty()) {
+        setter += toUpperAscii(property[0]);
+        setter += property.substr(1);
+    }
+    return setter;
+}
+
 std::string uniquePropertyName(const std::string& base, TakenNames& taken) {
     uint64_t& next = taken.nextSuffix[base];
     for (;;) {
         std::string candidate = next == 0 ? base : base + schema::itoa(next);
         next = next == 0 ? 2 : next + 1;
         std::string getter = getterName(candidate);
-        if (taken.properties.count(candidate) == 0 && taken.getters.count(getter) == 0) {
+        std::string setter = taken.withSetters ? setterName(candidate) : std::string();
+        if (taken.properties.count(candidate) == 0 && taken.getters.count(getter) == 0 &&
+            (!taken.withSetters || taken.setters.count(setter) == 0)) {
             taken.properties.insert(candidate);
             taken.getters.insert(std::move(getter));
+            if (taken.withSetters) {
+                taken.setters.insert(std::move(setter));
+            }
             return candidate;
         }
     }
@@ -96,13 +125,26 @@ std::string typeName(const schema::Node* node) {
     return text;
 }
 
-void writeDataClass(std::string& out, const schema::Node& type) {
-    if (type.Fields.empty()) {
-        out += "class ";
-        out += type.Name;
+// The comment line naming a member's JSON name when its property has another.
+void writeJsonNameComment(std::string& out, const std::string& property, const schema::Field& field) {
+    if (property != field.JSONName) {
+        out += "    // json: ";
+        out += schema::QuoteString(field.JSONName);
         out += '\n';
-        return;
     }
+}
+
+void writePropertyName(std::string& out, const std::string& property) {
+    if (isKotlinKeyword(property)) {
+        out += '`';
+        out += property;
+        out += '`';
+    } else {
+        out += property;
+    }
+}
+
+void writeDataClass(std::string& out, const schema::Node& type) {
     out += "data class ";
     out += type.Name;
     out += "(\n";
@@ -111,19 +153,9 @@ void writeDataClass(std::string& out, const schema::Node& type) {
     for (size_t i = 0; i < count; ++i) {
         const schema::Field& field = type.Fields[i];
         const std::string property = uniquePropertyName(schema::SanitizeIdentifier(field.JSONName), taken);
-        if (property != field.JSONName) {
-            out += "    // json: ";
-            out += schema::QuoteString(field.JSONName);
-            out += '\n';
-        }
+        writeJsonNameComment(out, property, field);
         out += "    val ";
-        if (isKotlinKeyword(property)) {
-            out += '`';
-            out += property;
-            out += '`';
-        } else {
-            out += property;
-        }
+        writePropertyName(out, property);
         out += ": ";
         out += typeName(field.Node);
         if (isNullable(field.Node)) {
@@ -137,10 +169,59 @@ void writeDataClass(std::string& out, const schema::Node& type) {
     out += ")\n";
 }
 
+// What a body property starts as: nullable ones as null, the JVM's primitive
+// types as zero, every other type is set before it is read (lateinit).
+std::string_view initialValue(const schema::Node* node) {
+    if (isNullable(node)) {
+        return " = null";
+    }
+    switch (kindOf(node)) {
+        case schema::KindBool: return " = false";
+        case schema::KindInteger: return " = 0L";
+        case schema::KindFloat: return " = 0.0";
+        default: return "";
+    }
+}
+
+// Too many members for a constructor the JVM accepts: a class whose
+// properties are set after it is made, as JSON libraries do for a class
+// without constructor parameters.
+void writeWideClass(std::string& out, const schema::Node& type) {
+    out += "class ";
+    out += type.Name;
+    out += " {\n";
+    TakenNames taken;
+    taken.withSetters = true;
+    for (const schema::Field& field : type.Fields) {
+        const std::string property = uniquePropertyName(schema::SanitizeIdentifier(field.JSONName), taken);
+        writeJsonNameComment(out, property, field);
+        const std::string_view initial = initialValue(field.Node);
+        out += initial.empty() ? "    lateinit var " : "    var ";
+        writePropertyName(out, property);
+        out += ": ";
+        out += typeName(field.Node);
+        out += initial;
+        out += '\n';
+    }
+    out += "}\n";
+}
+
+void writeClass(std::string& out, const schema::Node& type) {
+    if (type.Fields.empty()) {
+        out += "class ";
+        out += type.Name;
+        out += '\n';
+    } else if (type.Fields.size() > maxDataClassMembers) {
+        writeWideClass(out, type);
+    } else {
+        writeDataClass(out, type);
+    }
+}
+
 }  // namespace
 
 std::string Generate(const schema::TypeList& types) {
-    return writeDeclarations(types, "\n", writeDataClass);
+    return writeDeclarations(types, "\n", writeClass);
 }
 
 }  // namespace tarnwick::generator::kotlin

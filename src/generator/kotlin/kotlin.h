@@ -1,5 +1,6 @@
 // Kotlin: one data class per object type (a plain class when it has no
-// members, since a data class needs at least one property).
+// members, since a data class needs at least one property, and a class of
+// body properties when it has more members than a JVM constructor can take).
 #pragma once
 
 #include <string>

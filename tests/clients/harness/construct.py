@@ -24,6 +24,7 @@ class Mismatch(Exception):
 class Syntax(Protocol):
     scalars: dict[str, str]  # declared name -> "long", "double", "bool", "string" or "any"
     list_name: str
+    map_name: str  # a map from strings, as written for a JSON object whose keys are data
 
     def null(self) -> str: ...
     def long(self, value: int) -> str: ...
@@ -33,8 +34,13 @@ class Syntax(Protocol):
     # Containers answer (opening, items, closing); enclose() lays them out.
     def typed_list(self, element: TypeRef, items: list[str]) -> tuple[str, list[str], str]: ...
     def untyped_list(self, items: list[str]) -> tuple[str, list[str], str]: ...
+    def typed_map(self, value: TypeRef, pairs: list[tuple[str, str]]) -> tuple[str, list[str], str]: ...
     def untyped_map(self, pairs: list[tuple[str, str]]) -> tuple[str, list[str], str]: ...
-    def construct(self, class_name: str, args: list[tuple[str, str]]) -> tuple[str, list[str], str]: ...
+    # A construction may answer a fourth part, the separator of its items.
+    def construct(self, class_name: str, args: list[tuple[str, str]]) -> tuple[str, ...]: ...
+    # Takes a container's finished text and answers what stands for it; a
+    # language whose methods have a size limit moves large ones out.
+    def hoist(self, text: str) -> str: ...
 
 
 class CLiterals:
@@ -52,14 +58,17 @@ class CLiterals:
     def boolean(self, value: bool) -> str:
         return "true" if value else "false"
 
+    def hoist(self, text: str) -> str:
+        return text
 
-def enclose(opening: str, items: list[str], closing: str, depth: int) -> str:
+
+def enclose(opening: str, items: list[str], closing: str, depth: int, separator: str = ",") -> str:
     if not items:
         return opening.rstrip() + closing.lstrip()
     if all("\n" not in item for item in items) and sum(len(item) + 2 for item in items) < 80:
-        return opening + ", ".join(items) + closing
+        return opening + (separator + " ").join(items) + closing
     inner = INDENT * (depth + 1)
-    return (opening.rstrip() + "\n" + ",\n".join(inner + item for item in items) + "\n"
+    return (opening.rstrip() + "\n" + (separator + "\n").join(inner + item for item in items) + "\n"
             + INDENT * depth + closing.lstrip())
 
 
@@ -92,7 +101,14 @@ class SampleWriter:
                 return self.untyped(value, depth)
             element = declared.args[0]
             items = [self.write(item, element, f"{where}[{i}]", depth + 1) for i, item in enumerate(value)]
-            return enclose(*syntax.typed_list(element, items), depth)
+            return syntax.hoist(enclose(*syntax.typed_list(element, items), depth))
+        if declared.name == syntax.map_name and len(declared.args) == 2:
+            if not isinstance(value, dict):
+                return self.untyped(value, depth)
+            member = declared.args[1]
+            pairs = [(syntax.string(key), self.write(item, member, f"{where}[{key!r}]", depth + 1))
+                     for key, item in value.items()]
+            return syntax.hoist(enclose(*syntax.typed_map(member, pairs), depth))
         if declared.name not in self.declarations:
             raise Mismatch(f"{where} has the type {declared.name}, which is not declared")
         if not isinstance(value, dict):
@@ -112,7 +128,8 @@ class SampleWriter:
             if not member.type.nullable:
                 raise Mismatch(f"{where} lacks the member {member.json_name!r}, "
                                f"but {class_name}.{member.name} is not nullable")
-        return enclose(*self.syntax.construct(class_name, args), depth)
+        opening, items, closing, *separator = self.syntax.construct(class_name, args)
+        return self.syntax.hoist(enclose(opening, items, closing, depth, *separator))
 
     def untyped(self, value: object, depth: int) -> str:
         syntax = self.syntax
@@ -127,6 +144,7 @@ class SampleWriter:
         if isinstance(value, str):
             return syntax.string(value)
         if isinstance(value, list):
-            return enclose(*syntax.untyped_list([self.untyped(item, depth + 1) for item in value]), depth)
+            items = [self.untyped(item, depth + 1) for item in value]
+            return syntax.hoist(enclose(*syntax.untyped_list(items), depth))
         pairs = [(syntax.string(k), self.untyped(v, depth + 1)) for k, v in value.items()]
-        return enclose(*syntax.untyped_map(pairs), depth)
+        return syntax.hoist(enclose(*syntax.untyped_map(pairs), depth))

@@ -1,11 +1,17 @@
-"""C#: no C# 8 compiler is packaged for Debian, so the check is in two parts.
-The tree-sitter C# grammar parses each file as written, nullable marks and
-all, and must find no syntax error. Then mcs (C# 7) compiles the file with
-the C# 8 nullable marks blanked out, together with a stand-in for the
-JsonPropertyName attribute and the sample written as an object initializer.
-What neither knows is checked here: that a null or a missing member of the
-sample meets a nullable mark, and that no string literal holds a character
-that C# reads as a line break."""
+"""C#: with the .NET SDK on the machine, all generated files build in one
+`dotnet build` (a namespace per sample), nullable reference types on and
+every nullability warning an error; then System.Text.Json reads each sample
+into its root type and writes it back, and that must give the sample again.
+
+Without it (a plain Debian machine has no C# 8 compiler) the check falls back
+to two parts. The tree-sitter C# grammar parses each file as written,
+nullable marks and all, and must find no syntax error. Then mcs (C# 7)
+compiles the file with the C# 8 nullable marks blanked out, together with a
+stand-in for the JsonPropertyName attribute and the sample written as an
+object initializer. What neither knows is checked here: that a null or a
+missing member of the sample meets a nullable mark, and that no string
+literal holds a character that C# reads as a line break. The output says
+which of the two ran."""
 from __future__ import annotations
 
 from pathlib import Path
@@ -16,6 +22,7 @@ from .csharp_source import CSharpSyntax, csharp7_type, line_breaks, lower_to_csh
 from .declarations import TypeRef, UnreadableDeclaration
 from .report import Report
 from .toolchain import CLIENTS_DIR, require, require_node_package, run
+from . import dotnet_check
 
 SYNTAX_CHECK = CLIENTS_DIR / "csharp" / "syntax_check.js"
 ATTRIBUTE_STAND_IN = CLIENTS_DIR / "csharp" / "JsonPropertyNameAttribute.cs"
@@ -32,7 +39,21 @@ def write_sample(case: Case, generated: str, folder: Path) -> Path:
     return path
 
 
-def check(cases: list[Case], work: Path, report: Report) -> None:
+def backend() -> str:
+    """Which check runs on this machine: "dotnet" or "mcs"."""
+    return "dotnet" if dotnet_check.find_dotnet() else "mcs"
+
+
+def check(cases: list[Case], work: Path, report: Report, cache: Path) -> None:
+    if backend() == "dotnet":
+        print("csharp: checked by dotnet build and a System.Text.Json round trip")
+        dotnet_check.check(cases, work, report, cache)
+        return
+    print("csharp: no dotnet on this machine; checked by tree-sitter and mcs (C# 7) instead")
+    fallback_check(cases, work, report)
+
+
+def fallback_check(cases: list[Case], work: Path, report: Report) -> None:
     node = require("node")
     mcs = require("mcs")
     require_node_package("web-tree-sitter")

@@ -10,7 +10,7 @@ from .declarations import Declarations, Member, TypeRef, UnreadableDeclaration, 
 
 _CLASS = re.compile(r"public class (\w+)$")
 _ATTRIBUTE = re.compile(r"    \[JsonPropertyName\((\".*\")\)\]$")
-_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}$")
+_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}( = null!;)?$")
 _OTHER = re.compile(r"(#nullable enable|using [\w.]+;|\{|\}|)$")
 
 # A ? on these makes System.Nullable<T>, which C# 7 knows; on every other
@@ -39,6 +39,7 @@ def read_declarations(text: str) -> Declarations:
 
 # The sample's file has no using lines of its own.
 QUALIFIED_LIST = "global::System.Collections.Generic.List"
+QUALIFIED_DICTIONARY = "global::System.Collections.Generic.Dictionary"
 
 
 # C# ends a line at these as well as at a line feed, and a string literal may
@@ -62,13 +63,16 @@ def line_breaks(text: str) -> list[str]:
 def csharp7_type(declared: TypeRef, qualify: bool = False) -> str:
     args = f"<{', '.join(csharp7_type(a, qualify) for a in declared.args)}>" if declared.args else ""
     mark = "?" if declared.nullable and declared.name in VALUE_TYPES else ""
-    name = QUALIFIED_LIST if qualify and declared.name == "List" and declared.args else declared.name
+    name = declared.name
+    if qualify and declared.args:
+        name = {"List": QUALIFIED_LIST, "Dictionary": QUALIFIED_DICTIONARY}.get(name, name)
     return name + args + mark
 
 
 def lower_to_csharp7(text: str) -> str:
-    """Blanks out what only C# 8 knows (the #nullable directive and the
-    nullable reference marks), line for line so that positions still match."""
+    """Blanks out what only C# 8 knows (the #nullable directive, the
+    nullable reference marks and the null-forgiving defaults), line for line
+    so that positions still match."""
     lines = []
     for line in text.split("\n"):
         if line == "#nullable enable":
@@ -97,6 +101,7 @@ def string_literal(value: str) -> str:
 class CSharpSyntax(CLiterals):
     scalars = {"long": "long", "double": "double", "bool": "bool", "string": "string", "object": "any"}
     list_name = "List"
+    map_name = "Dictionary"
 
     def string(self, value: str) -> str:
         return string_literal(value)
@@ -106,6 +111,10 @@ class CSharpSyntax(CLiterals):
 
     def untyped_list(self, items: list[str]):
         return f"new {QUALIFIED_LIST}<object> {{ ", items, " }"
+
+    def typed_map(self, value: TypeRef, pairs: list[tuple[str, str]]):
+        return (f"new {QUALIFIED_DICTIONARY}<string, {csharp7_type(value, qualify=True)}> {{ ",
+                [f"{{ {k}, {v} }}" for k, v in pairs], " }")
 
     def untyped_map(self, pairs: list[tuple[str, str]]):
         return ("new global::System.Collections.Generic.Dictionary<string, object> { ",

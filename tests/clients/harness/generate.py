@@ -12,13 +12,29 @@ class GenerationFailed(Exception):
     pass
 
 
-def generate_cases(cli: Path, samples_dir: Path, out_root: Path, language: str) -> list[Case]:
+# The flag that turns on every optional inference feature, and the suffix of
+# the case names of samples generated with it.
+SMART_FLAG = "--smart"
+SMART_SUFFIX = "__smart"
+
+
+def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
+    """Whether tarnwick-cli takes the flag: it refuses one it does not know."""
+    scratch.mkdir(parents=True, exist_ok=True)
+    sample = scratch / "probe.json"
+    sample.write_text('{"a": 1}\n')
+    result = run([cli, "generate", "--lang", "go", flag, "--out", scratch / "out", sample], timeout=60)
+    return result.returncode == 0
+
+
+def generate_cases(cli: Path, samples_dir: Path, out_root: Path, language: str,
+                   flags: tuple[str, ...] = (), suffix: str = "") -> list[Case]:
     cases = []
     for sample_path in sorted(samples_dir.glob("*.json")):
-        name = sample_path.stem
+        name = sample_path.stem + suffix
         out = out_root / name
         out.mkdir(parents=True, exist_ok=True)
-        result = run([cli, "generate", "--lang", language, "--out", out, sample_path], timeout=60)
+        result = run([cli, "generate", "--lang", language, *flags, "--out", out, sample_path], timeout=60)
         if result.returncode != 0:
             raise GenerationFailed(f"tarnwick-cli failed on {sample_path.name} "
                                    f"(exit {result.returncode}): {result.stdout.strip()}")

@@ -15,11 +15,13 @@ EXTENSIONS = {"typescript": ".ts", "go": ".go", "python": ".py", "kotlin": ".kt"
 
 def checks(go_cache: Path) -> dict[str, Check]:
     """go_cache holds Go's build cache; it should outlive the scratch folders,
-    since a cold cache costs most of the Go check's time."""
+    since a cold cache costs most of the Go check's time. dotnet's caches go
+    beside it."""
+    dotnet_cache = go_cache.parent / "dotnet-cache"
     return {
         "typescript": typescript_check.check,
         "python": python_check.check,
         "kotlin": kotlin_check.check,
-        "csharp": csharp_check.check,
+        "csharp": lambda cases, work, report: csharp_check.check(cases, work, report, dotnet_cache),
         "go": lambda cases, work, report: go_check.check(cases, work, report, go_cache),
     }

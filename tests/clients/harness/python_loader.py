@@ -78,6 +78,13 @@ class Loader:
                 raise Mismatch(f"{where} is {json.dumps(value)}, not a list for {hint}")
             (element,) = typing.get_args(hint)
             return [self.load(item, element, f"{where}[{i}]") for i, item in enumerate(value)]
+        if typing.get_origin(hint) is dict:
+            if not isinstance(value, dict):
+                raise Mismatch(f"{where} is {json.dumps(value)}, not an object for {hint}")
+            key_hint, member = typing.get_args(hint)
+            if key_hint is not str:
+                raise Mismatch(f"{where}: the annotation {hint} does not map from str")
+            return {key: self.load(item, member, f"{where}[{key!r}]") for key, item in value.items()}
         if dataclasses.is_dataclass(hint):
             return self.construct(value, hint, where)
         if hint in (bool, int, float, str):
