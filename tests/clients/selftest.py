@@ -40,8 +40,8 @@ EXPECTED_CSHARP = {
         "csharp_nullable": ("csharp", "System.Text.Json: "),
         # Reads the sample but writes the id back as a string.
         "csharp_roundtrip": ("csharp", "the encoding differs from the sample: sample.id is 7"),
-        # A reference property left unset is a nullability error.
-        "csharp_uninitialized": ("csharp", "error CS8618"),
+        # A null given to a reference type that is not nullable.
+        "csharp_null_literal": ("csharp", "error CS8625"),
     },
     "mcs": {
         "csharp_syntax": ("csharp", "tree-sitter: "),

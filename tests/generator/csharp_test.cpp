@@ -29,7 +29,7 @@ using System.Text.Json.Serialization;
 public class Address
 {
     [JsonPropertyName("city")]
-    public string City { get; set; } = null!;
+    public string City { get; set; }
 }
 
 public class Root
@@ -37,15 +37,15 @@ public class Root
     [JsonPropertyName("id")]
     public long Id { get; set; }
     [JsonPropertyName("first-name")]
-    public string FirstName { get; set; } = null!;
+    public string FirstName { get; set; }
     [JsonPropertyName("score")]
     public double Score { get; set; }
     [JsonPropertyName("tags")]
-    public List<string> Tags { get; set; } = null!;
+    public List<string> Tags { get; set; }
     [JsonPropertyName("note")]
     public object? Note { get; set; }
     [JsonPropertyName("address")]
-    public Address Address { get; set; } = null!;
+    public Address Address { get; set; }
 }
 )");
 }
@@ -58,15 +58,15 @@ TEST(CSharpGenerator, HeaderNamesOnlyWhatTheClassesUse) {
 public class Root
 {
     public long Id { get; set; }
-    public string Name { get; set; } = null!;
+    public string Name { get; set; }
 }
 )");
     EXPECT_EQ(Generate({b.object("Root", {{"Tags", b.array(b.scalar(KindString))}})}),
               "#nullable enable\n\nusing System.Collections.Generic;\n\n"
-              "public class Root\n{\n    public List<string> Tags { get; set; } = null!;\n}\n");
+              "public class Root\n{\n    public List<string> Tags { get; set; }\n}\n");
     EXPECT_EQ(Generate({b.object("Root", {{"tag", b.scalar(KindString)}})}),
               "#nullable enable\n\nusing System.Text.Json.Serialization;\n\n"
-              "public class Root\n{\n    [JsonPropertyName(\"tag\")]\n    public string Tag { get; set; } = null!;\n}\n");
+              "public class Root\n{\n    [JsonPropertyName(\"tag\")]\n    public string Tag { get; set; }\n}\n");
     // A list only in the first class still brings in the collections namespace.
     EXPECT_EQ(Generate({b.object("Inner", {{"Grid", b.array(b.array(b.scalar(KindInteger)))}}),
                         b.object("Outer", {{"Inner", b.object("Inner", {})}})}),
@@ -76,12 +76,12 @@ using System.Collections.Generic;
 
 public class Inner
 {
-    public List<List<long>> Grid { get; set; } = null!;
+    public List<List<long>> Grid { get; set; }
 }
 
 public class Outer
 {
-    public Inner Inner { get; set; } = null!;
+    public Inner Inner { get; set; }
 }
 )");
     EXPECT_EQ(Generate({}), "#nullable enable\n\n");
@@ -103,28 +103,23 @@ TEST(CSharpGenerator, PropertyTypes) {
     struct Case {
         schema::Node* node;
         std::string type;
-        // A reference type that may not be null starts null-forgiven.
-        std::string initializer = "";
     };
     const Case cases[] = {
         {b.scalar(KindBool), "bool"},
-        {b.scalar(KindString), "string", " = null!;"},
-        {b.scalar(KindAny), "object", " = null!;"},
-        {b.scalar(schema::KindFloat), "double"},
         {b.scalar(KindString, true), "string?"},
         {b.scalar(KindNull, true), "object?"},
-        {b.array(b.scalar(KindInteger, true)), "List<long?>", " = null!;"},
+        {b.array(b.scalar(KindInteger, true)), "List<long?>"},
         {b.array(b.scalar(KindInteger, true), true), "List<long?>?"},
-        {b.array(b.array(b.scalar(KindInteger))), "List<List<long>>", " = null!;"},
-        {b.array(b.array(b.scalar(KindInteger, true), true)), "List<List<long?>?>", " = null!;"},
-        {b.array(b.array(b.scalar(KindInteger), true)), "List<List<long>?>", " = null!;"},
-        {b.array(b.scalar(KindAny)), "List<object>", " = null!;"},
-        {b.array(b.object("Item", {}, true)), "List<Item?>", " = null!;"},
+        {b.array(b.array(b.scalar(KindInteger))), "List<List<long>>"},
+        {b.array(b.array(b.scalar(KindInteger, true), true)), "List<List<long?>?>"},
+        {b.array(b.array(b.scalar(KindInteger), true)), "List<List<long>?>"},
+        {b.array(b.scalar(KindAny)), "List<object>"},
+        {b.array(b.object("Item", {}, true)), "List<Item?>"},
         {b.object("Meta", {}, true), "Meta?"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lastClassMembers(Generate({b.object("Root", {{"Value", c.node}})})),
-                  "    public " + c.type + " Value { get; set; }" + c.initializer + "\n");
+                  "    public " + c.type + " Value { get; set; }\n");
     }
 }
 
@@ -137,26 +132,26 @@ TEST(CSharpGenerator, PropertyNamesAndAttributes) {
     };
     const Case cases[] = {
         {"Root", {"user_name", "userName"},
-         "    [JsonPropertyName(\"user_name\")]\n    public string UserName { get; set; } = null!;\n"
-         "    [JsonPropertyName(\"userName\")]\n    public string UserName2 { get; set; } = null!;\n"},
-        {"Root", {"ID"}, "    [JsonPropertyName(\"ID\")]\n    public string Id { get; set; } = null!;\n"},
+         "    [JsonPropertyName(\"user_name\")]\n    public string UserName { get; set; }\n"
+         "    [JsonPropertyName(\"userName\")]\n    public string UserName2 { get; set; }\n"},
+        {"Root", {"ID"}, "    [JsonPropertyName(\"ID\")]\n    public string Id { get; set; }\n"},
         // A member may not be named like its class.
-        {"Item", {"item"}, "    [JsonPropertyName(\"item\")]\n    public string Item2 { get; set; } = null!;\n"},
-        {"Item", {"Item"}, "    [JsonPropertyName(\"Item\")]\n    public string Item2 { get; set; } = null!;\n"},
+        {"Item", {"item"}, "    [JsonPropertyName(\"item\")]\n    public string Item2 { get; set; }\n"},
+        {"Item", {"Item"}, "    [JsonPropertyName(\"Item\")]\n    public string Item2 { get; set; }\n"},
         {"Root", {"Id", "ID", "id"},
-         "    public string Id { get; set; } = null!;\n"
-         "    [JsonPropertyName(\"ID\")]\n    public string Id2 { get; set; } = null!;\n"
-         "    [JsonPropertyName(\"id\")]\n    public string Id3 { get; set; } = null!;\n"},
-        {"Root", {""}, "    [JsonPropertyName(\"\")]\n    public string Model { get; set; } = null!;\n"},
-        {"Root", {"a<b&c>"}, "    [JsonPropertyName(\"a\\u003cb\\u0026c\\u003e\")]\n    public string ABC { get; set; } = null!;\n"},
+         "    public string Id { get; set; }\n"
+         "    [JsonPropertyName(\"ID\")]\n    public string Id2 { get; set; }\n"
+         "    [JsonPropertyName(\"id\")]\n    public string Id3 { get; set; }\n"},
+        {"Root", {""}, "    [JsonPropertyName(\"\")]\n    public string Model { get; set; }\n"},
+        {"Root", {"a<b&c>"}, "    [JsonPropertyName(\"a\\u003cb\\u0026c\\u003e\")]\n    public string ABC { get; set; }\n"},
         {"Root", {"say \"hi\"\\"},
-         "    [JsonPropertyName(\"say \\\"hi\\\"\\\\\")]\n    public string SayHi { get; set; } = null!;\n"},
+         "    [JsonPropertyName(\"say \\\"hi\\\"\\\\\")]\n    public string SayHi { get; set; }\n"},
         // NEXT LINE breaks a C# line, so it is escaped like the two
         // separators the JSON quoting already escapes.
         {"Root", {"next\xC2\x85" "line", "\xC2\x85" "a\xC2\x85\xC2\x85", "sep\xE2\x80\xA8" "line"},
-         "    [JsonPropertyName(\"next\\u0085line\")]\n    public string NextLine { get; set; } = null!;\n"
-         "    [JsonPropertyName(\"\\u0085a\\u0085\\u0085\")]\n    public string A { get; set; } = null!;\n"
-         "    [JsonPropertyName(\"sep\\u2028line\")]\n    public string SepLine { get; set; } = null!;\n"},
+         "    [JsonPropertyName(\"next\\u0085line\")]\n    public string NextLine { get; set; }\n"
+         "    [JsonPropertyName(\"\\u0085a\\u0085\\u0085\")]\n    public string A { get; set; }\n"
+         "    [JsonPropertyName(\"sep\\u2028line\")]\n    public string SepLine { get; set; }\n"},
     };
     for (const Case& c : cases) {
         schema::Node* type = b.object(c.className, {});

@@ -61,21 +61,6 @@ std::string typeName(const schema::Node* node, HeaderNeeds& needs) {
     return text;
 }
 
-// Under #nullable enable, a non-nullable property of a reference type that no
-// constructor sets is a warning (CS8618) in every class; the deserializer sets
-// it, which the null-forgiving default tells the compiler.
-bool needsNullForgivingDefault(const schema::Node* node) {
-    if (isNullable(node)) {
-        return false;
-    }
-    switch (kindOf(node)) {
-        case schema::KindBool:
-        case schema::KindInteger:
-        case schema::KindFloat: return false;
-        default: return true;
-    }
-}
-
 void writeClass(std::string& out, const schema::Node& type, HeaderNeeds& needs) {
     out += "public class ";
     out += type.Name;
@@ -96,7 +81,7 @@ void writeClass(std::string& out, const schema::Node& type, HeaderNeeds& needs) 
         out += typeText;
         out += ' ';
         out += property;
-        out += needsNullForgivingDefault(field.Node) ? " { get; set; } = null!;\n" : " { get; set; }\n";
+        out += " { get; set; }\n";
     }
     out += "}\n";
 }

@@ -10,7 +10,7 @@ from .declarations import Declarations, Member, TypeRef, UnreadableDeclaration, 
 
 _CLASS = re.compile(r"public class (\w+)$")
 _ATTRIBUTE = re.compile(r"    \[JsonPropertyName\((\".*\")\)\]$")
-_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}( = null!;)?$")
+_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}$")
 _OTHER = re.compile(r"(#nullable enable|using [\w.]+;|\{|\}|)$")
 
 # A ? on these makes System.Nullable<T>, which C# 7 knows; on every other

@@ -6,7 +6,7 @@ using System.Text.Json.Serialization;
 public class Owner
 {
     [JsonPropertyName("login")]
-    public string Login { get; set; } = null!;
+    public string Login { get; set; }
 }
 
 public class Root
@@ -14,11 +14,11 @@ public class Root
     [JsonPropertyName("id")]
     public long Id { get; set; }
     [JsonPropertyName("name")]
-    public string Name { get; set; } = null!;
+    public string Name { get; set; }
     [JsonPropertyName("tags")]
-    public List<string> Tags { get; set; } = null!;
+    public List<string> Tags { get; set; }
     [JsonPropertyName("note")]
-    public object Note { get; set; } = null!;
+    public object Note { get; set; }
     [JsonPropertyName("owner")]
-    public Owner Owner { get; set; } = null!;
+    public Owner Owner { get; set; }
 }
