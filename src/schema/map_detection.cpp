@@ -50,9 +50,8 @@ bool isIdentifierCharacter(char c) { return isLetter(c) || isDigit(c) || c == '_
 bool isNumberKind(Kind k) { return k == KindInteger || k == KindFloat; }
 
 // Every value that is not null has one kind (integers and floats count as
-// one), and object values mostly share their members: on average each holds
-// at least half of all the member names seen among them.
-bool valuesShareOneShape(const MapEvidence& e, Kind& shared) {
+// one); a value that already clashed to any breaks it.
+bool valuesShareOneKind(const MapEvidence& e, Kind& shared) {
     bool any = false;
     for (Kind k : e.kinds) {
         if (k == KindNull) continue;
@@ -64,7 +63,12 @@ bool valuesShareOneShape(const MapEvidence& e, Kind& shared) {
             return false;
         }
     }
-    if (!any) return false;
+    return any;
+}
+
+// Object values mostly share their members: on average each holds at least
+// half of all the member names seen among them.
+bool objectValuesOverlap(const MapEvidence& e, Kind shared) {
     if (shared == KindObject && e.objectValues > 1 && e.distinctMembers > 0) {
         return 2 * e.memberSlots >= e.objectValues * e.distinctMembers;
     }
@@ -100,14 +104,19 @@ bool LooksLikeMap(const MapEvidence& e) {
     if (data == n && (n >= 2 || startsWithNumber(e.keys[0]))) return true;
     if (n < kManyKeys) return false;
     Kind shared = KindAny;
-    if (!valuesShareOneShape(e, shared)) return false;
-    // 2. Many keys of one value shape, at least half of them data or no
+    if (!valuesShareOneKind(e, shared)) return false;
+    // 2. Very many keys, at least three quarters of them data or no
+    //    identifier, whatever members the values hold: lock-file packages
+    //    keyed by path, whose entries carry many optional members.
+    if (n >= kVeryManyKeys && 4 * notNames >= 3 * n) return true;
+    if (!objectValuesOverlap(e, shared)) return false;
+    // 3. Many keys of one value shape, at least half of them data or no
     //    identifier: package names, paths, dotted message keys, headers.
     if (2 * notNames >= n) return true;
-    // 3. Very many keys whose values are objects (or arrays) of one shape,
+    // 4. Very many keys whose values are objects (or arrays) of one shape,
     //    whatever the keys look like: catalogues keyed by name or slug.
     if (n >= kVeryManyKeys && (shared == KindObject || shared == KindArray)) return true;
-    // 4. Many keys of one value shape, but each visit of the object held only
+    // 5. Many keys of one value shape, but each visit of the object held only
     //    a few of them: at most a quarter were present every time.
     return 4 * e.presentEverywhere <= n;
 }

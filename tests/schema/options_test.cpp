@@ -83,7 +83,7 @@ struct MapCase {
 TEST(MapDetection, TurnsObjectsKeyedByDataIntoMaps) {
     const std::string lockEntry = R"({"version":"1.{i}.0","resolved":"https://r/x-{i}.tgz","integrity":"sha512-{i}"})";
     const MapCase cases[] = {
-        {"lock-file dependencies keyed by package name (rule 2)",
+        {"lock-file dependencies keyed by package name (rule 3)",
          R"({"name":"app","dependencies":{)" + members(9, "pkg-{i}", lockEntry) + "}}",
          "{name:string,dependencies:map<{version:string,resolved:string,integrity:string}>}"},
         {"lock-file entries of varying members merge, missing members nullable",
@@ -101,12 +101,20 @@ TEST(MapDetection, TurnsObjectsKeyedByDataIntoMaps) {
          R"({"responses":{"200":{"description":"ok"}}})", "{responses:map<{description:string}>}"},
         {"date keys with scalar values", R"({"visits":{"2024-01-01":3,"2024-01-02":5.5}})",
          "{visits:map<float>}"},
-        {"i18n messages with dotted keys (rule 2)",
+        {"i18n messages with dotted keys (rule 3)",
          R"({"en":{)" + members(8, "page{i}.title", R"("Title {i}")") + "}}", "{en:map<string>}"},
-        {"a catalogue of 16 records keyed by slug (rule 3)",
+        {"16 packages keyed by path whose entries share little but the version (rule 2)",
+         R"({"packages":{)" + members(16, "node_modules/p{i}", R"({"version":"{i}","only_{i}":true})") + "}}",
+         "{packages:map<{version:string," + [] {
+             std::string fields;
+             for (int i = 0; i < 16; ++i) fields += "only_" + std::to_string(i) + ":bool?,";
+             fields.pop_back();
+             return fields;
+         }() + "}>}"},
+        {"a catalogue of 16 records keyed by slug (rule 4)",
          R"({"items":{)" + members(16, "item_name_x{i}", R"({"sku":"s{i}","qty":{i}})") + "}}",
          "{items:map<{sku:string,qty:int}>}"},
-        {"labels whose keys differ from record to record (rule 4)",
+        {"labels whose keys differ from record to record (rule 5)",
          R"([{"labels":{"app":"a","tier":"b"}},{"labels":{"env":"c","team":"d","zone":"e"}},)"
          R"({"labels":{"owner":"f","cost":"g","region":"h"}}])",
          "[{labels:map<string>}]"},
@@ -136,6 +144,8 @@ TEST(MapDetection, LeavesRecordsAndConfigsAsTheyAre) {
          R"("review_comments":{"href":"e"},"review_comment":{"href":"f"},"commits":{"href":"g"},)"
          R"("statuses":{"href":"h"}}})",
          ""},
+        {"fifteen paths whose entries share little: too few for the key evidence alone",
+         R"({"files":{)" + members(15, "src/f{i}", R"({"size":{i},"only_{i}":true})") + "}}", ""},
         {"sixteen sections of different shapes",
          R"({"config":{)" + members(16, "section{i}x", R"({"k_{i}_v":1})") + "}}", ""},
         {"the root itself stays a type, numeric keys and all", R"({"1":{"a":1},"2":{"a":2}})",
