@@ -33,9 +33,9 @@ int64_t parseErrorLine(const Error& err) { return err.parse() ? err.parse()->Lin
 
 int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->Column : 0; }
 
-GenerateResponse App::GenerateModels(const GenerateRequest& req) const {
+GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
     GenerateResponse response;
-    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName);
+    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName, cancel);
     if (!inferred.ok()) {
         response.Error = inferred.error().text();
         response.Line = parseErrorLine(inferred.error());
@@ -62,9 +62,9 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req) const {
     return response;
 }
 
-ValidationResult App::ValidateJSON(std::string_view sample) const {
+ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* cancel) const {
     ValidationResult result;
-    Result<schema::Schema> inferred = schema::Infer(sample, "Root");
+    Result<schema::Schema> inferred = schema::Infer(sample, "Root", cancel);
     if (!inferred.ok()) {
         result.Error = inferred.error().text();
         result.Line = parseErrorLine(inferred.error());

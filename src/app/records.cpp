@@ -92,8 +92,7 @@ std::string toJson(const SaveFileResult& result) {
         .finish();
 }
 
-std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedDocument& doc,
-                                                          uint32_t index) {
+std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocument doc, uint32_t index) {
     if (index >= doc.values.size()) return std::nullopt;
     const schema::DecodedValue& object = doc.values[index];
     if (object.type != schema::DecodedValue::Object) return std::nullopt;
@@ -103,9 +102,9 @@ std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedD
                              : object.keys[i] == "rootName" ? &request.RootName
                                                             : nullptr;
         if (field == nullptr) continue;
-        const schema::DecodedValue& value = doc.values[object.items[i]];
+        schema::DecodedValue& value = doc.values[object.items[i]];
         if (value.type != schema::DecodedValue::String) return std::nullopt;
-        *field = value.text;
+        *field = std::move(value.text);
     }
     return request;
 }
@@ -113,7 +112,8 @@ std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedD
 std::optional<GenerateRequest> generateRequestFromJson(std::string_view json) {
     Result<schema::DecodedDocument> doc = schema::decodeJSON(json);
     if (!doc.ok()) return std::nullopt;
-    return generateRequestFromDecoded(doc.value(), doc->root);
+    const uint32_t root = doc->root;
+    return generateRequestFromDecoded(std::move(doc).value(), root);
 }
 
 }  // namespace tarnwick::app
