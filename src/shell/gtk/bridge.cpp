@@ -1,6 +1,7 @@
 #include "shell/gtk/bridge.h"
 
 #include <exception>
+#include <functional>
 #include <list>
 #include <utility>
 
@@ -154,18 +155,13 @@ void Bridge::call(size_t index, JSCValue* message, WebKitScriptMessageReply* rep
         return;
     }
     const std::shared_ptr<Shared>& shared = shared_;
-    if (shared->operations[index].Superseding) {
-        for (InFlight& older : shared->inFlight) {
-            if (older.operation != index || older.superseded) continue;
-            older.superseded = true;
-            older.cancel->cancel();
-        }
-    }
+    ArgumentsText text(jsc_value_to_string(message));
+    auto arguments = std::make_shared<ArgumentsText>(std::move(text));
     auto cancel = std::make_shared<CancelFlag>();
-    auto arguments = std::make_shared<ArgumentsText>(jsc_value_to_string(message));
-    const uint64_t id = ++shared->lastId;
-    shared->inFlight.emplace_back(id, index, cancel, reply, jsc_value_get_context(message));
-    const bool posted = workers_.post([shared, id, index, cancel, arguments]() noexcept {
+    const uint64_t id = shared->lastId + 1;
+    // Everything that may fail is made before the call is registered, so a
+    // failure leaves nothing behind.
+    std::function<void()> task = [shared, id, index, cancel, arguments]() noexcept {
         const Operation& operation = shared->operations[index];
         Result<std::string> result = Error::cancellation();
         if (!cancel->cancelled()) {
@@ -179,10 +175,19 @@ void Bridge::call(size_t index, JSCValue* message, WebKitScriptMessageReply* rep
             }
         }
         shared->ui->post([shared, id, result = std::move(result)] { shared->settle(id, result); });
-    });
-    if (!posted) {
+    };
+    shared->inFlight.emplace_back(id, index, cancel, reply, jsc_value_get_context(message));
+    shared->lastId = id;
+    if (!workers_.post(std::move(task))) {
         shared->inFlight.pop_back();
         webkit_script_message_reply_return_error_message(reply, "the bridge could not take the call");
+        return;
+    }
+    if (!shared->operations[index].Superseding) return;
+    for (InFlight& older : shared->inFlight) {
+        if (older.operation != index || older.id == id || older.superseded) continue;
+        older.superseded = true;
+        older.cancel->cancel();
     }
 }
 
