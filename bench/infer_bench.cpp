@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "generator/registry.h"
 #include "samples.h"
@@ -43,6 +45,34 @@ void BM_Infer(benchmark::State& state, const char* kind) {
 }
 BENCHMARK_CAPTURE(BM_Infer, flat, "flat")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Infer, nested, "nested")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// How soon a cancelled inference returns: the time from setting its flag,
+// the given milliseconds into reading the 100 MB nested sample, to Infer's
+// answer on the reading thread.
+void BM_InferCancelLatency(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& json = sample("nested", 100);
+    for (auto _ : state) {
+        CancelFlag cancel;
+        Clock::time_point returned;
+        bool wasCancelled = false;
+        std::thread reader([&] {
+            Result<schema::Schema> s = schema::Infer(json, "Root", {}, &cancel);
+            returned = Clock::now();
+            wasCancelled = !s.ok() && s.error().cancelled();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const Clock::time_point asked = Clock::now();
+        cancel.cancel();
+        reader.join();
+        if (!wasCancelled) {
+            state.SkipWithError("the inference ended before it was cancelled");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(returned - asked).count());
+    }
+}
+BENCHMARK(BM_InferCancelLatency)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_InferDeep(benchmark::State& state) {
     static const std::string json = deepSample(static_cast<size_t>(state.range(0)));

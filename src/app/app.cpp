@@ -33,13 +33,13 @@ int64_t parseErrorLine(const Error& err) { return err.parse() ? err.parse()->Lin
 
 int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->Column : 0; }
 
-GenerateResponse App::GenerateModels(const GenerateRequest& req) const {
+GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
     GenerateResponse response;
     schema::InferOptions options;
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
-    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName, options);
+    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName, options, cancel);
     if (!inferred.ok()) {
         response.Error = inferred.error().text();
         response.Line = parseErrorLine(inferred.error());
@@ -66,11 +66,14 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req) const {
     return response;
 }
 
-ValidationResult App::ValidateJSON(std::string_view sample) const { return ValidateJSON(sample, {}); }
+ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* cancel) const {
+    return ValidateJSON(sample, schema::InferOptions{}, cancel);
+}
 
-ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options) const {
+ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options,
+                                  const CancelFlag* cancel) const {
     ValidationResult result;
-    Result<schema::Schema> inferred = schema::Infer(sample, "Root", options);
+    Result<schema::Schema> inferred = schema::Infer(sample, "Root", options, cancel);
     if (!inferred.ok()) {
         result.Error = inferred.error().text();
         result.Line = parseErrorLine(inferred.error());

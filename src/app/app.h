@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/records.h"
+#include "common/cancel.h"
 #include "common/result.h"
 #include "schema/model.h"
 #include "shell/shell.h"
@@ -19,10 +20,13 @@ public:
     // call anything, so the operations read ctx_ without locking.
     void startup(shell::Context* ctx);
 
-    GenerateResponse GenerateModels(const GenerateRequest& req) const;
-    ValidationResult ValidateJSON(std::string_view sample) const;
+    // Once cancel is set, inference stops early and the record says so
+    // ("cancelled"); a caller that cancels has no use for the answer.
+    GenerateResponse GenerateModels(const GenerateRequest& req, const CancelFlag* cancel = nullptr) const;
+    ValidationResult ValidateJSON(std::string_view sample, const CancelFlag* cancel = nullptr) const;
     // The same count with inference options (the command line's flags).
-    ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options) const;
+    ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options,
+                                  const CancelFlag* cancel = nullptr) const;
     OpenFileResult OpenJSONFile() const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 

@@ -29,11 +29,12 @@ Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view
     return doc;
 }
 
-// The text of argument i, or nullopt when it is not a string.
-std::optional<std::string> textArgument(const DecodedDocument& doc, size_t i) {
-    const DecodedValue& value = doc.values[doc.values[doc.root].items[i]];
+// The text of argument i, moved out of doc, or nullopt when it is not a
+// string.
+std::optional<std::string> takeTextArgument(DecodedDocument& doc, size_t i) {
+    DecodedValue& value = doc.values[doc.values[doc.root].items[i]];
     if (value.type != DecodedValue::String) return std::nullopt;
-    return value.text;
+    return std::move(value.text);
 }
 
 Error notText(std::string_view operation, size_t i) {
@@ -44,37 +45,43 @@ Error notText(std::string_view operation, size_t i) {
 
 std::vector<shell::Operation> BoundOperations(const App& app) {
     std::vector<shell::Operation> ops;
-    ops.push_back({"GenerateModels", [&app](std::string_view json) -> Result<std::string> {
+    // The page shows only the newest generation's answer, so a newer call may
+    // cancel an older one. It shows every validation's answer, and a
+    // validation does not supersede a generation there, so neither of those
+    // may be cancelled by another call.
+    ops.push_back({"GenerateModels",
+                   [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
                        auto args = argumentsOf("GenerateModels", json, 1);
                        if (!args.ok()) return args.error();
-                       auto req = generateRequestFromDecoded(args.value(),
-                                                             args->values[args->root].items[0]);
+                       const uint32_t request = args->values[args->root].items[0];
+                       auto req = generateRequestFromDecoded(std::move(args).value(), request);
                        if (!req) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown "
                                "and mergeIdentical are booleans)");
                        }
-                       return toJson(app.GenerateModels(*req));
-                   }});
-    ops.push_back({"ValidateJSON", [&app](std::string_view json) -> Result<std::string> {
+                       return toJson(app.GenerateModels(*req, &cancel));
+                   },
+                   /*Superseding=*/true});
+    ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
                        auto args = argumentsOf("ValidateJSON", json, 1);
                        if (!args.ok()) return args.error();
-                       auto sample = textArgument(args.value(), 0);
+                       auto sample = takeTextArgument(args.value(), 0);
                        if (!sample) return notText("ValidateJSON", 0);
-                       return toJson(app.ValidateJSON(*sample));
+                       return toJson(app.ValidateJSON(*sample, &cancel));
                    }});
-    ops.push_back({"OpenJSONFile", [&app](std::string_view json) -> Result<std::string> {
+    ops.push_back({"OpenJSONFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("OpenJSONFile", json, 0);
                        if (!args.ok()) return args.error();
                        return toJson(app.OpenJSONFile());
                    }});
-    ops.push_back({"SaveTextFile", [&app](std::string_view json) -> Result<std::string> {
+    ops.push_back({"SaveTextFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("SaveTextFile", json, 2);
                        if (!args.ok()) return args.error();
-                       auto fileName = textArgument(args.value(), 0);
+                       auto fileName = takeTextArgument(args.value(), 0);
                        if (!fileName) return notText("SaveTextFile", 0);
-                       auto content = textArgument(args.value(), 1);
+                       auto content = takeTextArgument(args.value(), 1);
                        if (!content) return notText("SaveTextFile", 1);
                        return toJson(app.SaveTextFile(*fileName, *content));
                    }});

@@ -92,15 +92,14 @@ std::string toJson(const SaveFileResult& result) {
         .finish();
 }
 
-std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedDocument& doc,
-                                                          uint32_t index) {
+std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocument doc, uint32_t index) {
     if (index >= doc.values.size()) return std::nullopt;
     const schema::DecodedValue& object = doc.values[index];
     if (object.type != schema::DecodedValue::Object) return std::nullopt;
     GenerateRequest request;
     for (size_t i = 0; i < object.keys.size(); ++i) {
         const std::string& key = object.keys[i];
-        const schema::DecodedValue& value = doc.values[object.items[i]];
+        schema::DecodedValue& value = doc.values[object.items[i]];
         std::string* text = key == "json" ? &request.JSON : key == "rootName" ? &request.RootName : nullptr;
         bool* option = key == "detectMaps"           ? &request.DetectMaps
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
@@ -108,7 +107,7 @@ std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedD
                                                      : nullptr;
         if (text != nullptr) {
             if (value.type != schema::DecodedValue::String) return std::nullopt;
-            *text = value.text;
+            *text = std::move(value.text);
         } else if (option != nullptr) {
             if (value.type != schema::DecodedValue::Bool) return std::nullopt;
             *option = value.boolean;
@@ -120,7 +119,8 @@ std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedD
 std::optional<GenerateRequest> generateRequestFromJson(std::string_view json) {
     Result<schema::DecodedDocument> doc = schema::decodeJSON(json);
     if (!doc.ok()) return std::nullopt;
-    return generateRequestFromDecoded(doc.value(), doc->root);
+    const uint32_t root = doc->root;
+    return generateRequestFromDecoded(std::move(doc).value(), root);
 }
 
 }  // namespace tarnwick::app

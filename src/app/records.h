@@ -72,8 +72,8 @@ std::string toJson(const SaveFileResult& result);
 // boolean for the options), gives nullopt.
 std::optional<GenerateRequest> generateRequestFromJson(std::string_view json);
 // The same for a value inside an already decoded document (the bridge decodes
-// a whole argument list at once).
-std::optional<GenerateRequest> generateRequestFromDecoded(const schema::DecodedDocument& doc,
-                                                          uint32_t index);
+// a whole argument list at once). The texts are moved out of doc, not copied:
+// the sample may be very large.
+std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocument doc, uint32_t index);
 
 }  // namespace tarnwick::app

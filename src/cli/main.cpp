@@ -1,6 +1,8 @@
 // tarnwick-cli: the same core as the window program, for scripts and
-// terminals. Exit status: 0 success, 1 the input was refused or a file could
-// not be read or written, 2 the command line was wrong.
+// terminals. Exit status: 0 success, 1 the input was refused or a file (or
+// standard output) could not be read or written, 2 the command line was
+// wrong. What goes to standard output is gathered first and written at the
+// end, so that a failed write is seen and reported.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -32,7 +34,7 @@ schema::InferOptions inferOptions(const Args& args) {
     return options;
 }
 
-int validate(const Args& args) {
+int validate(const Args& args, std::string& out) {
     Result<std::string> sample = readInput(args.file);
     if (!sample) {
         std::cerr << sample.error().text() << "\n";
@@ -40,9 +42,9 @@ int validate(const Args& args) {
     }
     const app::ValidationResult result = app::NewApp().ValidateJSON(sample.value(), inferOptions(args));
     if (args.json) {
-        std::cout << app::toJson(result) << "\n";
+        out += app::toJson(result) + "\n";
     } else if (result.Valid) {
-        std::cout << result.Message << "\n";
+        out += result.Message + "\n";
     } else {
         std::cerr << result.Error << "\n";
     }
@@ -59,7 +61,7 @@ std::string languageKeys() {
     return keys + "all";
 }
 
-int generate(const Args& args) {
+int generate(const Args& args, std::string& out) {
     if (!knownLanguage(args.lang)) return usage("unknown language: " + args.lang + " (one of " + languageKeys() + ")");
     Result<std::string> sample = readInput(args.file);
     if (!sample) {
@@ -75,7 +77,7 @@ int generate(const Args& args) {
         std::erase_if(response.Files, [&](const app::GeneratedFile& f) { return f.Language != args.lang; });
     }
     if (args.json) {
-        std::cout << app::toJson(response) << "\n";
+        out += app::toJson(response) + "\n";
         if (!response.Success) return kFailed;
     } else if (!response.Success) {
         std::cerr << response.Error << "\n";
@@ -94,8 +96,8 @@ int generate(const Args& args) {
     const bool one = response.Files.size() == 1;
     for (size_t i = 0; i < response.Files.size(); ++i) {
         const auto& file = response.Files[i];
-        if (!one) std::cout << (i ? "\n" : "") << "==> " << file.FileName << " <==\n";
-        std::cout << file.Code;
+        if (!one) out += (i ? "\n==> " : "==> ") + file.FileName + " <==\n";
+        out += file.Code;
     }
     return kOk;
 }
@@ -108,13 +110,18 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const Args args = parseArgs(std::vector<std::string>(argv + 1, argv + argc));
     if (!args.usageError.empty()) return usage(args.usageError);
+    std::string out;
+    int status = kOk;
     if (args.command == "help") {
-        std::cout << kUsage;
-        return kOk;
+        out = kUsage;
+    } else if (args.command == "version") {
+        out = "tarnwick-cli " TARNWICK_VERSION "\n";
+    } else {
+        status = args.command == "validate" ? validate(args, out) : generate(args, out);
     }
-    if (args.command == "version") {
-        std::cout << "tarnwick-cli " TARNWICK_VERSION "\n";
-        return kOk;
+    if (auto err = writeStandardOutput(out)) {
+        std::cerr << err->text() << "\n";
+        return kFailed;
     }
-    return args.command == "validate" ? validate(args) : generate(args);
+    return status;
 }

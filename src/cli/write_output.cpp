@@ -1,5 +1,9 @@
 #include "cli/write_output.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +17,16 @@ std::optional<Error> writeOutput(const std::string& dir, const std::string& file
     if (ec) return Error("mkdir " + dir + ": " + ec.message());
     auto written = app::replaceFileContent((std::filesystem::path(dir) / fileName).string(), content);
     if (!written) return written.error();
+    return std::nullopt;
+}
+
+std::optional<Error> writeStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Error(std::string("write standard output: ") + std::strerror(n < 0 ? errno : EIO));
+        text.remove_prefix(static_cast<size_t>(n));
+    }
     return std::nullopt;
 }
 

@@ -1,5 +1,8 @@
 // Failures are values: every operation that can fail returns a Result holding
-// either its value or an Error. Nothing is thrown across module boundaries.
+// either its value or an Error. Nothing is thrown across module boundaries,
+// and a Result itself never throws: reading the value of an error, or the
+// error of a value, is a programming error that stops the program with a
+// message, in every build.
 #pragma once
 
 #include <cstdint>
@@ -22,26 +25,39 @@ struct ParseError {
     std::string Error() const;
 };
 
-// Any failure: a plain message, or a ParseError (callers tell them apart with
-// parse()).
+// Any failure: a plain message, a ParseError (callers tell them apart with
+// parse()), or the answer of work that was asked to stop (cancelled()).
 class Error {
 public:
     Error() = default;
     explicit Error(std::string message) : message_(std::move(message)) {}
     Error(ParseError parse) : message_(parse.Message), parse_(std::move(parse)) {}  // NOLINT
 
+    // What work answers when its CancelFlag stopped it before it was done.
+    static Error cancellation() {
+        Error error("cancelled");
+        error.cancelled_ = true;
+        return error;
+    }
+
     // The text shown to a user: the ParseError's text form, or the message.
     std::string text() const { return parse_ ? parse_->Error() : message_; }
     const std::string& message() const { return message_; }
     const ParseError* parse() const { return parse_ ? &*parse_ : nullptr; }
+    bool cancelled() const { return cancelled_; }
 
 private:
     std::string message_;
     std::optional<ParseError> parse_;
+    bool cancelled_ = false;
 };
 
+// Stops the program with a message on standard error; for a Result read the
+// wrong way, which no input can cause.
+[[noreturn]] void resultMisused(const char* what) noexcept;
+
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT
     Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
@@ -49,14 +65,25 @@ public:
 
     bool ok() const { return v_.index() == 0; }
     explicit operator bool() const { return ok(); }
-    T& value() & { return std::get<0>(v_); }
-    const T& value() const& { return std::get<0>(v_); }
-    T&& value() && { return std::get<0>(std::move(v_)); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    const Error& error() const { return std::get<1>(v_); }
+    T& value() & { return *valuePointer(); }
+    const T& value() const& { return *valuePointer(); }
+    T&& value() && { return std::move(*valuePointer()); }
+    T* operator->() { return valuePointer(); }
+    const T* operator->() const { return valuePointer(); }
+    const Error& error() const {
+        const Error* error = std::get_if<1>(&v_);
+        if (error == nullptr) [[unlikely]] resultMisused("the error of a Result that holds a value was read");
+        return *error;
+    }
 
 private:
+    T* valuePointer() {
+        T* value = std::get_if<0>(&v_);
+        if (value == nullptr) [[unlikely]] resultMisused("the value of a Result that holds an error was read");
+        return value;
+    }
+    const T* valuePointer() const { return const_cast<Result*>(this)->valuePointer(); }
+
     std::variant<T, Error> v_;
 };
 

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -39,11 +40,16 @@ struct Frame {
     bool sawValue;
 };
 
+// How much is read between two looks at the cancel flag: rare enough to cost
+// nothing per token, often enough to stop within milliseconds.
+constexpr int64_t kCancelPollBytes = int64_t(4) << 20;
+
 // Reads the sample once and folds every value into the model as it goes.
 class Folder {
 public:
-    Folder(std::string_view input, bool emptyArraysUnknown)
-        : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown) {}
+    Folder(std::string_view input, bool emptyArraysUnknown, const CancelFlag* cancel)
+        : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
+          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // The root of the folded tree, or the reading error.
     Result<FoldNode*> run();
@@ -61,6 +67,8 @@ private:
     std::string_view input_;
     TokenReader reader_;
     bool emptyArraysUnknown_;
+    const CancelFlag* cancel_;
+    int64_t nextPoll_;
     FoldTree tree_;
     FoldNode* root_ = nullptr;
     std::vector<Frame> stack_;
@@ -158,6 +166,10 @@ std::optional<ParseError> Folder::onName(std::string_view name) {
 
 Result<FoldNode*> Folder::run() {
     for (;;) {
+        if (reader_.inputOffset() >= nextPoll_) [[unlikely]] {
+            if (cancel_->cancelled()) return Error::cancellation();
+            nextPoll_ = reader_.inputOffset() + kCancelPollBytes;
+        }
         Token t = reader_.next();
         Kind scalar = KindAny;
         switch (t.kind) {
@@ -216,12 +228,14 @@ std::optional<Error> validateRootKind(const FoldNode* root) {
 
 }  // namespace
 
-Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options) {
+Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options,
+                     const CancelFlag* cancel) {
     if (isBlank(sample)) return Error("JSON input is empty");
 
-    Folder folder(sample, options.emptyArraysUnknown);
+    Folder folder(sample, options.emptyArraysUnknown, cancel);
     Result<FoldNode*> folded = folder.run();
     if (!folded) return folded.error();
+    if (isCancelled(cancel)) return Error::cancellation();
     if (auto err = validateRootKind(folded.value())) return *err;
 
     Schema schema;

@@ -102,7 +102,7 @@ private:
         case TokenKind::True: add(DecodedValue::Bool).boolean = true; return true;
         case TokenKind::False: add(DecodedValue::Bool); return true;
         case TokenKind::Number: add(DecodedValue::Number).text = token.text; return true;
-        case TokenKind::String: add(DecodedValue::String).text = token.text; return true;
+        case TokenKind::String: add(DecodedValue::String).text = reader_.takeText(token); return true;
         case TokenKind::BeginArray:
         case TokenKind::BeginObject: {
             const bool object = token.kind == TokenKind::BeginObject;

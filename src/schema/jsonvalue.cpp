@@ -2,6 +2,8 @@
 // scan (escapes, non-ASCII text, decoding into the scratch buffer) and every
 // failure, worded and positioned to the byte. The plain cases are inline in
 // json_next.h.
+#include <utility>
+
 #include "schema/json_errors.h"
 #include "schema/json_scan.h"
 #include "schema/jsonvalue.h"
@@ -75,6 +77,11 @@ Escape readEscape(const char* data, size_t size, size_t at) {
 
 TokenReader::TokenReader(std::string_view input, bool decodeStrings)
     : in_(input), decodeStrings_(decodeStrings) {}
+
+std::string TokenReader::takeText(const Token& token) {
+    if (!scratch_.empty() && token.text.data() == scratch_.data()) return std::exchange(scratch_, std::string());
+    return std::string(token.text);
+}
 
 Token TokenReader::fail(std::string message, int64_t offset) {
     error_.message = std::move(message);

@@ -60,6 +60,10 @@ public:
     bool more();
     // Bytes consumed so far.
     int64_t inputOffset() const { return static_cast<int64_t>(pos_); }
+    // The text of the token just returned, as a string of its own. Decoded
+    // text is moved out of the scratch buffer rather than copied, so a long
+    // string (a whole sample sent as an argument) exists once.
+    std::string takeText(const Token& token);
     // The failure behind the last Error token; after End, "EOF". Once a call
     // has failed, further next() calls fail the same way.
     const ReaderError& error() const { return error_; }

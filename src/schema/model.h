@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cancel.h"
 #include "common/result.h"
 
 namespace tarnwick::schema {
@@ -84,8 +85,11 @@ struct InferOptions {
 };
 
 // Reads the sample, infers its model tree and names every object type.
-// Fails with a ParseError for malformed JSON, a plain error otherwise.
-Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options = {});
+// Fails with a ParseError for malformed JSON, a plain error otherwise, and
+// with Error::cancellation() once cancel is set (polled every few megabytes
+// of reading).
+Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options = {},
+                     const CancelFlag* cancel = nullptr);
 
 // Lists the object types reachable from node (nullptr gives an empty list);
 // a type with SameShapeAs set is left out, with what it holds.

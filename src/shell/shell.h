@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/cancel.h"
 #include "common/result.h"
 
 namespace tarnwick::shell {
@@ -59,13 +60,20 @@ inline Result<std::string> SaveFileDialog(Context* ctx, const DialogOptions& opt
 // An operation the page may call. It receives the call's arguments as the
 // text of one JSON array and answers the JSON text of its result; an Error
 // means the call itself could not be made, and the page's promise is
-// rejected with its text. Operations run on tasks of their own, possibly
-// several at once, so a handler must be safe to run concurrently.
-using Handler = std::function<Result<std::string>(std::string_view argumentsJson)>;
+// rejected with its text. Operations run on the window's workers, possibly
+// several at once, so a handler must be safe to run concurrently. The flag
+// is set when the answer is no longer wanted (the call was superseded, or
+// the window closed); a handler may then stop early.
+using Handler = std::function<Result<std::string>(std::string_view argumentsJson, const CancelFlag& cancel)>;
 
 struct Operation {
     std::string Name;
     Handler Call;
+    // A newer call of this operation cancels the earlier ones still running
+    // or waiting, whose promises are then rejected with "superseded by a
+    // newer call". Only for an operation whose caller drops every answer but
+    // the newest one's.
+    bool Superseding = false;
 };
 
 // One file of the compiled-in page. Path is relative to the build's output

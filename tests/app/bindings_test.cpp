@@ -13,13 +13,18 @@ class Bindings : public ::testing::Test {
 protected:
     Bindings() {
         app.startup(&dialogs);
-        for (auto& op : BoundOperations(app)) ops.emplace(op.Name, op.Call);
+        for (auto& op : BoundOperations(app)) {
+            ops.emplace(op.Name, op.Call);
+            if (op.Superseding) superseding.push_back(op.Name);
+        }
     }
-    Result<std::string> call(const std::string& name, std::string_view args) { return ops.at(name)(args); }
+    Result<std::string> call(const std::string& name, std::string_view args) { return ops.at(name)(args, notCancelled); }
 
     testing::FakeDialogs dialogs;
     App app = NewApp();
     std::map<std::string, shell::Handler> ops;
+    std::vector<std::string> superseding;
+    CancelFlag notCancelled;
 };
 
 TEST_F(Bindings, OfferExactlyTheFourPageOperations) {
@@ -48,6 +53,20 @@ TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
     auto opened = call("OpenJSONFile", "[]");
     ASSERT_TRUE(opened.ok());
     EXPECT_EQ(opened.value(), R"({"cancelled":false,"content":"\u003cb\u003e\u0026\u003c/b\u003e","fileName":"out.txt"})");
+}
+
+// Only a generation may be cancelled by a newer call: the page drops every
+// generation's answer but the newest, and shows every validation's.
+TEST_F(Bindings, ACancelledInferenceAnswersCancelledAndOnlyGenerationsSupersede) {
+    EXPECT_EQ(superseding, std::vector<std::string>{"GenerateModels"});
+    CancelFlag cancel;
+    cancel.cancel();
+    auto generated = ops.at("GenerateModels")(R"([{"json":"{\"a\": 1}","rootName":"R"}])", cancel);
+    ASSERT_TRUE(generated.ok());
+    EXPECT_EQ(generated.value(), R"({"success":false,"error":"cancelled"})");
+    auto validated = ops.at("ValidateJSON")(R"(["{}"])", cancel);
+    ASSERT_TRUE(validated.ok());
+    EXPECT_EQ(validated.value(), R"({"valid":false,"error":"cancelled"})");
 }
 
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
@@ -100,9 +119,10 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     const std::string sample = R"([{\"tags\":[]},{\"tags\":[{\"n\":1}]}])";
     for (auto [keys, count] : {std::pair{"", 1}, std::pair{",\"emptyArraysUnknown\":true", 2}}) {
         std::string answer;
+        const CancelFlag notCancelled;
         for (const auto& op : BoundOperations(app)) {
             if (op.Name == "GenerateModels") {
-                answer = op.Call("[{\"json\":\"" + sample + "\"" + keys + "}]").value();
+                answer = op.Call("[{\"json\":\"" + sample + "\"" + keys + "}]", notCancelled).value();
             }
         }
         EXPECT_NE(answer.find("\"modelCount\":" + std::to_string(count)), std::string::npos) << answer;

@@ -27,8 +27,9 @@ std::string slurp(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// Runs tarnwick-cli with args, feeding input on standard input.
-Outcome cli(std::vector<std::string> args, const std::string& input = "") {
+// Runs tarnwick-cli with args, feeding input on standard input; standard
+// output goes to stdoutPath when one is given.
+Outcome cli(std::vector<std::string> args, const std::string& input = "", const std::string& stdoutPath = "") {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tarnwick-cli-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -36,7 +37,8 @@ Outcome cli(std::vector<std::string> args, const std::string& input = "") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string out = stdoutPath.empty() ? (dir / "out").string() : stdoutPath;
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     args.insert(args.begin(), TARNWICK_CLI);
     std::vector<char*> argv;
@@ -170,6 +172,23 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
     // The record the flags make, through --json: the same models as the page's keys give.
     Outcome json = cli({"generate", "--json", "--lang", "go", "--smart"}, R"([{"tags": []}, {"tags": [{"n": 1}]}])");
     EXPECT_NE(json.out.find("Tags []Tag `json:\\\"tags\\\"`"), std::string::npos) << json.out;
+}
+
+// Output that cannot be written is a failure, whatever the command; /dev/full
+// refuses every write with "No space left on device".
+TEST(Cli, AFailedWriteToStandardOutputExitsOneWithOneLine) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"generate"}, {"generate", "--json"}, {"generate", "--lang", "go"}, {"validate"}, {"validate", "--json"},
+        {"--version"}, {"--help"}};
+    for (const auto& args : commands) {
+        Outcome r = cli(args, R"({"id": 1})", "/dev/full");
+        EXPECT_EQ(r.status, 1) << args[0] << " " << args.back();
+        EXPECT_EQ(r.err, "write standard output: No space left on device\n") << args[0] << " " << args.back();
+    }
+    // A refused sample keeps its own message; it writes nothing to the output.
+    Outcome refused = cli({"validate"}, "[1]", "/dev/full");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "root JSON array must contain objects to generate models from\n");
 }
 
 TEST(Cli, UsageErrorsExitTwo) {

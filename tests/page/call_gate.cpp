@@ -6,14 +6,16 @@ namespace tarnwick::page::testing {
 
 std::vector<shell::Operation> CallGate::wrap(std::vector<shell::Operation> operations) {
     for (shell::Operation& operation : operations) {
-        operation.Call = [self = shared_from_this(), inner = operation](std::string_view arguments) {
-            return self->pass(inner, arguments);
+        operation.Call = [self = shared_from_this(), inner = operation](std::string_view arguments,
+                                                                        const CancelFlag& cancel) {
+            return self->pass(inner, arguments, cancel);
         };
     }
     return operations;
 }
 
-Result<std::string> CallGate::pass(const shell::Operation& operation, std::string_view arguments) {
+Result<std::string> CallGate::pass(const shell::Operation& operation, std::string_view arguments,
+                                   const CancelFlag& cancel) {
     std::optional<std::string> failure;
     {
         std::unique_lock lock(mutex_);
@@ -32,8 +34,12 @@ Result<std::string> CallGate::pass(const shell::Operation& operation, std::strin
             released_.wait(lock, [&] { return !waiting_[hold]; });
         }
     }
-    Result<std::string> result = failure ? Result<std::string>(Error(*failure)) : operation.Call(arguments);
+    const bool cancelledOnArrival = cancel.cancelled();
+    Result<std::string> result =
+        failure ? Result<std::string>(Error(*failure)) : operation.Call(arguments, cancel);
     std::lock_guard lock(mutex_);
+    if (cancelledOnArrival) ++cancelled_[operation.Name];
+    answers_[operation.Name].push_back(result.ok() ? result.value() : "error: " + result.error().text());
     ++finished_[operation.Name];
     return result;
 }
@@ -48,6 +54,18 @@ int CallGate::finished(const std::string& name) const {
     std::lock_guard lock(mutex_);
     auto it = finished_.find(name);
     return it == finished_.end() ? 0 : it->second;
+}
+
+int CallGate::cancelled(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = cancelled_.find(name);
+    return it == cancelled_.end() ? 0 : it->second;
+}
+
+std::vector<std::string> CallGate::answers(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = answers_.find(name);
+    return it == answers_.end() ? std::vector<std::string>() : it->second;
 }
 
 int CallGate::finishedTotal() const {

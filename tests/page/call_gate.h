@@ -22,6 +22,12 @@ public:
     int started(const std::string& name) const;
     int finished(const std::string& name) const;
     int finishedTotal() const;
+    // How many calls of that name found their cancel flag set when they
+    // reached the App (after any hold).
+    int cancelled(const std::string& name) const;
+    // What the App answered to each finished call of that name, in order of
+    // finishing ("error: " and the text for a failed call).
+    std::vector<std::string> answers(const std::string& name) const;
     // The JSON argument list of the latest call of that name ("" if none).
     std::string lastArguments(const std::string& name) const;
 
@@ -37,12 +43,14 @@ public:
     void failNext(const std::string& name, const std::string& text);
 
 private:
-    Result<std::string> pass(const shell::Operation& operation, std::string_view arguments);
+    Result<std::string> pass(const shell::Operation& operation, std::string_view arguments, const CancelFlag& cancel);
 
     mutable std::mutex mutex_;
     std::condition_variable released_;
     std::map<std::string, int> started_;
     std::map<std::string, int> finished_;
+    std::map<std::string, int> cancelled_;
+    std::map<std::string, std::vector<std::string>> answers_;
     std::map<std::string, std::string> lastArguments_;
     std::string holdName_;  // the operation whose next call takes hold number nextHold_
     int nextHold_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "page_session.h"
 
@@ -98,7 +99,46 @@ TEST_F(GenerationRace, AnOlderAnswerArrivingLastIsDropped) {
         EXPECT_EQ(after["status"], newest["status"]);
         EXPECT_EQ(after["tabs"], newest["tabs"]);
         EXPECT_EQ(after["busy"], "free");
+        // The newer call cancelled the older one, which stopped without
+        // inferring anything.
+        EXPECT_EQ(page_->calls().cancelled("GenerateModels"), 1);
+        if (!olderIsRejected) {
+            EXPECT_EQ(page_->calls().answers("GenerateModels").back(), R"({"success":false,"error":"cancelled"})");
+        }
     }
+}
+
+// The page shows every validation's answer, so a generation started while a
+// validation runs must not cancel it.
+TEST_F(GenerationRace, AGenerationDoesNotCancelAValidation) {
+    int hold = page_->calls().holdNext("ValidateJSON");
+    paste(kSmallSample);
+    page_->click("#btn-validate");
+    ASSERT_TRUE(iterateUntil([&] { return page_->calls().holding(hold); }));
+    ctrlEnter();
+    ASSERT_TRUE(iterateUntil([&] { return page_->calls().finished("GenerateModels") == 1; }));
+    page_->calls().release(hold);
+    ASSERT_TRUE(statusStartsWith("Valid JSON"));
+    EXPECT_EQ(page_->calls().cancelled("ValidateJSON"), 0);
+    EXPECT_EQ(page_->calls().cancelled("GenerateModels"), 0);
+}
+
+// Closing the window cancels a running generation and does not wait for it:
+// the window is gone while the call is still held at the bridge.
+TEST_F(GenerationRace, ClosingTheWindowCancelsAGenerationWithoutWaitingForIt) {
+    int slow = startHeldGeneration(largeSample());
+    shell::gtk::ShellWindow& window = page_->driver().shell();
+    window.close();
+    ASSERT_TRUE(iterateUntil([&] { return window.closed(); }));
+    EXPECT_TRUE(page_->calls().holding(slow));
+    EXPECT_EQ(page_->calls().finished("GenerateModels"), 0);
+
+    page_->calls().release(slow);
+    Result<std::monostate> finished = window.finish();
+    EXPECT_TRUE(finished.ok()) << finished.error().text();
+    EXPECT_EQ(page_->calls().cancelled("GenerateModels"), 1);
+    EXPECT_EQ(page_->calls().answers("GenerateModels"),
+              std::vector<std::string>{R"({"success":false,"error":"cancelled"})"});
 }
 
 TEST_F(GenerationRace, TheButtonsStayDisabledUntilTheNewestAnswers) {

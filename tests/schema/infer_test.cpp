@@ -101,6 +101,23 @@ TEST(Infer, ParseErrorsKeepTheirPosition) {
     EXPECT_EQ(Infer("[]", "Root").error().parse(), nullptr);
 }
 
+// A cancelled inference stops reading and answers an error of its own kind,
+// never a model or a reading error, whatever the sample holds further on.
+TEST(Infer, ACancelledInferenceAnswersCancellation) {
+    std::string large = "[";
+    for (int i = 0; i < 200'000; ++i) large += R"({"id": 1, "name": "some text to make it longer"},)";
+    CancelFlag cancel;
+    ASSERT_TRUE(Infer(large + "{}]", "Root", {}, &cancel).ok());
+    cancel.cancel();
+    for (const std::string& sample : {large + "{}]", large + "{]", std::string(R"({"a": 1})")}) {
+        Result<Schema> s = Infer(sample, "Root", {}, &cancel);
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().cancelled()) << s.error().text();
+        EXPECT_EQ(s.error().parse(), nullptr);
+    }
+    EXPECT_FALSE(Infer(large + "{]", "Root", {}, nullptr).error().cancelled());
+}
+
 std::vector<std::string> typeNamesOf(std::string_view json, std::string_view root) {
     Result<Schema> s = Infer(json, root);
     std::vector<std::string> names;

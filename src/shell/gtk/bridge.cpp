@@ -1,35 +1,93 @@
 #include "shell/gtk/bridge.h"
 
 #include <exception>
+#include <functional>
+#include <list>
+#include <utility>
 
 namespace tarnwick::shell::gtk {
 namespace {
 
-// Keeps what an answer needs alive until the answer has been given.
-struct PendingReply {
-    WebKitScriptMessageReply* reply;
-    JSCContext* context;
-    PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
-        : reply(webkit_script_message_reply_ref(r)), context(JSC_CONTEXT(g_object_ref(c))) {}
+// The page's reply to one call. It is made, answered and released on the
+// window's thread only, as WebKit requires.
+class PendingReply {
+public:
+    explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
     PendingReply(const PendingReply&) = delete;
     PendingReply& operator=(const PendingReply&) = delete;
-    ~PendingReply() {
-        webkit_script_message_reply_unref(reply);
-        g_object_unref(context);
+    ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+
+    void answer(const Result<std::string>& result, JSCContext* context) const {
+        if (!result.ok()) {
+            webkit_script_message_reply_return_error_message(reply_, result.error().text().c_str());
+            return;
+        }
+        JSCValue* value = jsc_value_new_string(context, result.value().c_str());
+        webkit_script_message_reply_return_value(reply_, value);
+        g_object_unref(value);
     }
+
+private:
+    WebKitScriptMessageReply* reply_;
 };
 
-void answer(const PendingReply& pending, const Result<std::string>& result) {
-    if (!result.ok()) {
-        webkit_script_message_reply_return_error_message(pending.reply, result.error().text().c_str());
-        return;
-    }
-    JSCValue* value = jsc_value_new_string(pending.context, result.value().c_str());
-    webkit_script_message_reply_return_value(pending.reply, value);
-    g_object_unref(value);
-}
+// The text of a call's arguments, as the web view handed it over: kept in
+// the buffer it came in rather than copied, since it may hold a whole sample.
+class ArgumentsText {
+public:
+    explicit ArgumentsText(char* text) : text_(text) {}
+    ArgumentsText(ArgumentsText&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+    ArgumentsText& operator=(ArgumentsText&&) = delete;
+    ~ArgumentsText() { g_free(text_); }
+    std::string_view view() const { return text_ != nullptr ? std::string_view(text_) : std::string_view(); }
+
+private:
+    char* text_;
+};
+
+// A call between its arrival and its answer. Window thread only.
+struct InFlight {
+    uint64_t id;
+    size_t operation;
+    std::shared_ptr<CancelFlag> cancel;
+    PendingReply reply;
+    JSCContext* context;  // a reference of its own
+    bool superseded = false;
+
+    InFlight(uint64_t i, size_t op, std::shared_ptr<CancelFlag> flag, WebKitScriptMessageReply* r, JSCContext* c)
+        : id(i), operation(op), cancel(std::move(flag)), reply(r), context(JSC_CONTEXT(g_object_ref(c))) {}
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    ~InFlight() { g_object_unref(context); }
+};
 
 }  // namespace
+
+struct Bridge::Shared {
+    const std::vector<Operation> operations;  // never changed, so workers read it freely
+    const std::shared_ptr<UiQueue> ui;
+    // Window thread only.
+    bool closed = false;
+    uint64_t lastId = 0;
+    std::list<InFlight> inFlight;
+
+    Shared(std::vector<Operation> ops, std::shared_ptr<UiQueue> queue) : operations(std::move(ops)), ui(std::move(queue)) {}
+
+    // Window thread: gives a finished call its answer, unless the window has
+    // closed or a newer call has taken its place.
+    void settle(uint64_t id, const Result<std::string>& result) {
+        for (auto it = inFlight.begin(); it != inFlight.end(); ++it) {
+            if (it->id != id) continue;
+            if (it->superseded) {
+                it->reply.answer(Error(operations[it->operation].Name + ": superseded by a newer call"), it->context);
+            } else {
+                it->reply.answer(result, it->context);
+            }
+            inFlight.erase(it);
+            return;
+        }
+    }
+};
 
 struct Bridge::Channel {
     Bridge* bridge;
@@ -37,14 +95,16 @@ struct Bridge::Channel {
 };
 
 Bridge::Bridge(std::vector<Operation> operations, std::shared_ptr<UiQueue> ui)
-    : operations_(std::move(operations)), ui_(std::move(ui)) {}
+    : shared_(std::make_shared<Shared>(std::move(operations), std::move(ui))),
+      workers_(kWorkers, [] { g_main_context_wakeup(nullptr); }) {}
 
 Bridge::~Bridge() { close(); }
 
 void Bridge::attach(WebKitUserContentManager* manager) {
     manager_ = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(manager));
-    for (size_t i = 0; i < operations_.size(); ++i) {
-        const std::string& name = operations_[i].Name;
+    const std::vector<Operation>& operations = shared_->operations;
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const std::string& name = operations[i].Name;
         webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(), nullptr);
         channels_.push_back(std::make_unique<Channel>(Channel{this, i}));
         std::string signal = "script-message-with-reply-received::" + name;
@@ -52,54 +112,83 @@ void Bridge::attach(WebKitUserContentManager* manager) {
     }
     // Only pages of the program's own scheme get the functions.
     const char* const allowed[] = {"tarnwick://*/*", nullptr};
-    std::string source = bridgeScript(operations_);
+    std::string source = bridgeScript(operations);
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
 }
 
-void Bridge::close() {
-    if (closed_.exchange(true)) return;
+void Bridge::close() noexcept {
     if (manager_ != nullptr) {
         for (gulong id : handlerIds_) g_signal_handler_disconnect(manager_, id);
         g_object_unref(manager_);
         manager_ = nullptr;
     }
-    tasks_.joinAll();
+    shared_->closed = true;
+    for (InFlight& call : shared_->inFlight) call.cancel->cancel();
+    // The page goes with the window: its replies are released unanswered.
+    shared_->inFlight.clear();
+    workers_.stop();
+}
+
+void Bridge::finish() {
+    close();
+    while (workers_.busy()) g_main_context_iteration(nullptr, TRUE);
 }
 
 gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                            gpointer data) {
     auto* channel = static_cast<Channel*>(data);
-    if (!jsc_value_is_string(message)) {
-        webkit_script_message_reply_return_error_message(reply, "the bridge expects the arguments as JSON text");
-        return TRUE;
+    // Nothing may be thrown into GLib; a call that cannot be taken is refused.
+    try {
+        channel->bridge->call(channel->index, message, reply);
+    } catch (...) {
+        webkit_script_message_reply_return_error_message(reply, "the bridge could not take the call");
     }
-    char* text = jsc_value_to_string(message);
-    std::string arguments(text);
-    g_free(text);
-    channel->bridge->call(channel->index, std::move(arguments), reply, jsc_value_get_context(message));
     return TRUE;
 }
 
-void Bridge::call(size_t index, std::string arguments, WebKitScriptMessageReply* reply, JSCContext* context) {
-    auto pending = std::make_shared<PendingReply>(reply, context);
-    tasks_.start([self = shared_from_this(), index, arguments = std::move(arguments), pending]() mutable {
-        Result<std::string> result = Error("");
-        try {
-            result = self->operations_[index].Call(arguments);
-        } catch (const std::exception& e) {
-            // An exception must not end the program from a task thread; the
-            // page sees the call fail instead.
-            result = Error(self->operations_[index].Name + " failed: " + e.what());
+void Bridge::call(size_t index, JSCValue* message, WebKitScriptMessageReply* reply) {
+    if (!jsc_value_is_string(message)) {
+        webkit_script_message_reply_return_error_message(reply, "the bridge expects the arguments as JSON text");
+        return;
+    }
+    const std::shared_ptr<Shared>& shared = shared_;
+    ArgumentsText text(jsc_value_to_string(message));
+    auto arguments = std::make_shared<ArgumentsText>(std::move(text));
+    auto cancel = std::make_shared<CancelFlag>();
+    const uint64_t id = shared->lastId + 1;
+    // Everything that may fail is made before the call is registered, so a
+    // failure leaves nothing behind.
+    std::function<void()> task = [shared, id, index, cancel, arguments]() noexcept {
+        const Operation& operation = shared->operations[index];
+        Result<std::string> result = Error::cancellation();
+        if (!cancel->cancelled()) {
+            try {
+                result = operation.Call(arguments->view(), *cancel);
+            } catch (const std::exception& e) {
+                // The page sees the call fail; the program goes on.
+                result = Error(operation.Name + " failed: " + e.what());
+            } catch (...) {
+                result = Error(operation.Name + " failed");
+            }
         }
-        // The reply is handed over, not shared: WebKit's objects must be
-        // released on the window's thread, never on this one.
-        self->ui_->post([self, pending = std::move(pending), result = std::move(result)] {
-            if (!self->closed_) answer(*pending, result);
-        });
-    });
+        shared->ui->post([shared, id, result = std::move(result)] { shared->settle(id, result); });
+    };
+    shared->inFlight.emplace_back(id, index, cancel, reply, jsc_value_get_context(message));
+    shared->lastId = id;
+    if (!workers_.post(std::move(task))) {
+        shared->inFlight.pop_back();
+        webkit_script_message_reply_return_error_message(reply, "the bridge could not take the call");
+        return;
+    }
+    if (!shared->operations[index].Superseding) return;
+    for (InFlight& older : shared->inFlight) {
+        if (older.operation != index || older.id == id || older.superseded) continue;
+        older.superseded = true;
+        older.cancel->cancel();
+    }
 }
 
 std::string bridgeScript(const std::vector<Operation>& operations) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "shell/gtk/page_scheme.h"
@@ -81,7 +82,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     WebKitWebContext* webContext = webkit_web_context_new();
     registerPageScheme(webContext, settings.Assets);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    self->bridge_ = std::make_shared<Bridge>(settings.Bound, self->ui_);
+    self->bridge_ = std::make_unique<Bridge>(settings.Bound, self->ui_);
     self->bridge_->attach(content);
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "network-session",
                                                programSession(), "user-content-manager", content, nullptr));
@@ -106,7 +107,11 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
 }
 
 ShellWindow::~ShellWindow() {
-    if (!finished_) finish();
+    if (finished_) return;
+    windDown();
+    // An owner that never asked how the window ended still must not lose a
+    // failure without a trace.
+    if (failure_) std::fprintf(stderr, "Error: %s\n", failure_->text().c_str());
 }
 
 void ShellWindow::close() {
@@ -114,14 +119,19 @@ void ShellWindow::close() {
 }
 
 Result<std::monostate> ShellWindow::finish() {
+    windDown();
+    finished_ = true;
+    if (failure_) return *failure_;
+    return std::monostate{};
+}
+
+void ShellWindow::windDown() {
     if (window_ != nullptr) {
         dialogs_->close();
         gtk_window_destroy(window_);
     }
+    bridge_->finish();
     ui_->drain();
-    finished_ = true;
-    if (failure_) return *failure_;
-    return std::monostate{};
 }
 
 void ShellWindow::fail(Error error) {
@@ -143,8 +153,9 @@ void ShellWindow::onDestroy(GtkWidget* window, gpointer data) {
     self->view_ = nullptr;
     gtk_style_context_remove_provider_for_display(gtk_widget_get_display(window), GTK_STYLE_PROVIDER(self->css_));
     g_clear_object(&self->css_);
-    // Dialogs first (already gone unless the window went another way): a call
-    // waiting for one must be released before the bridge waits for the calls.
+    // Dialogs first (already gone unless the window went another way), so a
+    // call waiting for one returns; the bridge cancels the rest and waits for
+    // none of them.
     self->dialogs_->close();
     self->bridge_->close();
 }

@@ -34,12 +34,14 @@ public:
     bool closed() const { return closed_; }
     // Closes the window as the user's close button does.
     void close();
-    // After closed(): waits for the calls still running, and answers the
-    // failure that closed the window, if any.
+    // After closed(): waits for the page's calls to return (closing cancelled
+    // them, so they return soon) while the main loop goes on, and answers
+    // the failure that closed the window, if any.
     Result<std::monostate> finish();
 
 private:
     ShellWindow() = default;
+    void windDown();
     void fail(Error error);
     static gboolean onCloseRequest(GtkWindow* window, gpointer self);
     static void onDestroy(GtkWidget* window, gpointer self);
@@ -52,7 +54,7 @@ private:
     WebKitWebView* view_ = nullptr;
     GtkCssProvider* css_ = nullptr;
     std::shared_ptr<UiQueue> ui_;
-    std::shared_ptr<Bridge> bridge_;
+    std::unique_ptr<Bridge> bridge_;
     std::shared_ptr<DialogBroker> dialogs_;
     std::unique_ptr<GtkContext> context_;
     bool closed_ = false;

@@ -11,7 +11,7 @@ std::atomic<std::thread::id> uiThread;
 
 struct Posted {
     std::function<void()> work;
-    std::atomic<int>* outstanding;
+    std::shared_ptr<std::atomic<int>> outstanding;
 };
 
 gboolean runPosted(gpointer data) {
@@ -25,15 +25,15 @@ void freePosted(gpointer data) { delete static_cast<Posted*>(data); }
 
 }  // namespace
 
-void UiQueue::post(std::function<void()> work) {
-    outstanding_.fetch_add(1);
+void UiQueue::post(std::function<void()> work) noexcept {
+    outstanding_->fetch_add(1);
     // Always through a source: g_main_context_invoke would run the work on the
     // calling thread whenever the main loop happens to be between iterations.
-    g_idle_add_full(G_PRIORITY_DEFAULT, runPosted, new Posted{std::move(work), &outstanding_}, freePosted);
+    g_idle_add_full(G_PRIORITY_DEFAULT, runPosted, new Posted{std::move(work), outstanding_}, freePosted);
 }
 
 void UiQueue::drain() {
-    while (outstanding_.load() > 0) g_main_context_iteration(nullptr, TRUE);
+    while (outstanding_->load() > 0) g_main_context_iteration(nullptr, TRUE);
 }
 
 void markUiThread() { uiThread.store(std::this_thread::get_id()); }

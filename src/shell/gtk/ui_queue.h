@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace tarnwick::shell::gtk {
 
@@ -15,13 +16,15 @@ public:
     UiQueue& operator=(const UiQueue&) = delete;
 
     // Any thread: runs work on the window's thread at its next idle moment.
-    void post(std::function<void()> work);
+    // Never throws (running out of memory ends the program).
+    void post(std::function<void()> work) noexcept;
     // Window thread only: runs the main loop until everything posted so far
     // has run.
     void drain();
 
 private:
-    std::atomic<int> outstanding_{0};
+    // Shared with every posted item, which may outlive the queue.
+    std::shared_ptr<std::atomic<int>> outstanding_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // Records the calling thread as the one that runs the window.
