@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "cli/args.h"
 #include "cli/read_input.h"
+#include "cli/std_streams.h"
 #include "cli/write_output.h"
 #include "generator/registry.h"
 
@@ -94,7 +95,8 @@ int generate(const Args& args) {
 int main(int argc, char** argv) {
     using namespace tarnwick::cli;
     std::ios::sync_with_stdio(false);
-    const Args args = parseArgs(std::vector<std::string>(argv + 1, argv + argc));
+    setUpStandardStreams();
+    const Args args = parseArgs(commandLineArguments(argc, argv));
     if (!args.usageError.empty()) return usage(args.usageError);
     if (args.command == "help") {
         std::cout << kUsage;

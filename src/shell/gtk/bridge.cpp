@@ -1,6 +1,6 @@
 #include "shell/gtk/bridge.h"
 
-#include <exception>
+#include "shell/bridge_protocol.h"
 
 namespace tarnwick::shell::gtk {
 namespace {
@@ -52,7 +52,7 @@ void Bridge::attach(WebKitUserContentManager* manager) {
     }
     // Only pages of the program's own scheme get the functions.
     const char* const allowed[] = {"tarnwick://*/*", nullptr};
-    std::string source = bridgeScript(operations_);
+    std::string source = BridgeScript(operations_, BridgeTransport::ReplyingChannels);
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
     webkit_user_content_manager_add_script(manager, script);
@@ -86,44 +86,13 @@ gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitS
 void Bridge::call(size_t index, std::string arguments, WebKitScriptMessageReply* reply, JSCContext* context) {
     auto pending = std::make_shared<PendingReply>(reply, context);
     tasks_.start([self = shared_from_this(), index, arguments = std::move(arguments), pending]() mutable {
-        Result<std::string> result = Error("");
-        try {
-            result = self->operations_[index].Call(arguments);
-        } catch (const std::exception& e) {
-            // An exception must not end the program from a task thread; the
-            // page sees the call fail instead.
-            result = Error(self->operations_[index].Name + " failed: " + e.what());
-        }
+        Result<std::string> result = CallOperation(self->operations_[index], arguments);
         // The reply is handed over, not shared: WebKit's objects must be
         // released on the window's thread, never on this one.
         self->ui_->post([self, pending = std::move(pending), result = std::move(result)] {
             if (!self->closed_) answer(*pending, result);
         });
     });
-}
-
-std::string bridgeScript(const std::vector<Operation>& operations) {
-    std::string names;
-    for (const Operation& op : operations) names += (names.empty() ? "\"" : ", \"") + op.Name + "\"";
-    return R"JS((() => {
-  "use strict";
-  const channels = window.webkit.messageHandlers;
-  const app = {};
-  for (const name of [)JS" + names + R"JS(]) {
-    const channel = channels[name];
-    app[name] = (...args) => {
-      let payload;
-      try {
-        payload = JSON.stringify(args);
-      } catch (error) {
-        return Promise.reject(error);
-      }
-      return channel.postMessage(payload).then((reply) => JSON.parse(reply));
-    };
-  }
-  Object.defineProperty(window, "app", { value: Object.freeze(app), enumerable: true });
-})();
-)JS";
 }
 
 }  // namespace tarnwick::shell::gtk

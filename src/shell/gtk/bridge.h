@@ -43,8 +43,4 @@ private:
     TaskSet tasks_;
 };
 
-// The script injected before the page's own: window.app.<name>(...args)
-// sends the arguments as one JSON array and resolves with the parsed result.
-std::string bridgeScript(const std::vector<Operation>& operations);
-
 }  // namespace tarnwick::shell::gtk
