@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <atomic>
+#include <optional>
 #include <thread>
 
 #include "app/app.h"
 #include "bare_window.h"
 #include "common/wide_text.h"
+#include "shell/win32/file_dialogs.h"
 #include "shell/win32/runtime_check.h"
 #include "shell/win32/shell_window.h"
+#include "shell/win32/ui_queue.h"
+#include "shell/win32/web_view.h"
 #include "window_settings.h"
 
 namespace tarnwick::shell::win32 {
@@ -141,6 +146,67 @@ TEST_F(BareWindow, DialogsRefuseTheWindowsOwnThreadAndAnswerCancelAfterClosing) 
     asker.join();
     ASSERT_TRUE(afterClose.ok());
     EXPECT_EQ(afterClose.value(), "");
+}
+
+TEST_F(BareWindow, WorkPostedFromATaskRunsOnTheWindowsThread) {
+    UiQueue queue;
+    DWORD ranOn = 0;
+    std::thread task([&] { queue.post([&] { ranOn = GetCurrentThreadId(); }); });
+    task.join();
+    queue.drain();
+    EXPECT_EQ(ranOn, GetCurrentThreadId());
+}
+
+TEST(FileDialogs, OfferTheFiltersInOrder) {
+    auto types = dialogFileTypes({{"JSON Files (*.json)", "*.json"}, {"Data", "*.json; *.txt"}, {"Empty", ""},
+                                  {"All Files (*.*)", "*.*"}});
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_EQ(Narrow(types[0].first), "JSON Files (*.json)");
+    EXPECT_EQ(Narrow(types[0].second), "*.json");
+    EXPECT_EQ(Narrow(types[1].second), "*.json;*.txt");
+    EXPECT_EQ(Narrow(types[2].first), "All Files (*.*)");
+    EXPECT_EQ(Narrow(types[2].second), "*.*");
+}
+
+// Wine has the system's save dialog: it opens with the title asked for,
+// owned by the window, and cancelling it answers "".
+TEST_F(BareWindow, TheSaveDialogShowsItsTitleAndCancelAnswersEmpty) {
+    std::atomic<bool> seen{false};
+    std::thread canceller([&] {
+        for (int i = 0; i < 300 && !seen; ++i) {
+            if (HWND dialog = FindWindowW(nullptr, L"Save generated code")) {
+                seen = true;
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+            Sleep(100);
+        }
+    });
+    Result<std::string> chosen = showFileDialog(window->handle(), true, {"Save generated code", "", "Root.cs", {}, false});
+    canceller.join();
+    EXPECT_TRUE(seen);
+    ASSERT_TRUE(chosen.ok()) << chosen.error().text();
+    EXPECT_EQ(chosen.value(), "");
+}
+
+// The loader is there but the runtime is not: the web view reports that it
+// could not start, and the window would close with that failure.
+TEST_F(BareWindow, AWebViewWithoutItsRuntimeFailsToStart) {
+    Result<HMODULE> loader = loadWebViewLoader();
+    ASSERT_TRUE(loader.ok()) << loader.error().text();
+    auto ui = std::make_shared<UiQueue>();
+    std::optional<Error> failure;
+    app::App webApp = app::NewApp();
+    auto view = std::make_shared<WebView>(programSettings(webApp), ui, [&](Error e) { failure = std::move(e); });
+    view->start(window->handle(), loader.value());
+    for (int i = 0; i < 300 && !failure; ++i) {
+        pump();
+        Sleep(100);
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->text().rfind("the web view could not start: making its environment failed (0x", 0), 0u)
+        << failure->text();
+    view->close();
+    EXPECT_NE(userDataFolder().find(L"\\win32_window_tests.exe"), std::wstring::npos);
 }
 
 }  // namespace
