@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Tarnwick needs on Debian 12.
 # Idempotent: packages already present are not fetched again.
+#
+# The Windows build (cross compiler, Wine, installer tools) is a stage of its
+# own that the Linux build never needs: --no-windows leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +20,15 @@ packages=(
   # packaging: the icon's bitmap, manual pages, the .deb and its checks
   librsvg2-bin groff-base file dpkg-dev desktop-file-utils appstream
 )
+windows_packages=(
+  # the cross compiler (posix threads for std::thread) and GoogleTest's sources
+  g++-mingw-w64-x86-64-posix googletest
+  # running the programs and their tests; reading the window back
+  wine wine64 xdotool x11-utils
+  # the installer and the portable zip
+  nsis zip unzip
+)
+if [ "${1:-}" != "--no-windows" ]; then packages+=("${windows_packages[@]}"); fi
 
 # Node.js may come from elsewhere than Debian (a machine image may ship its own
 # build, which conflicts with Debian's npm): ask for Debian's only when the

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build (unit tests, the
 # window tests under Xvfb, the generated-code checks with real compilers), the
-# sanitizer build (the same tests but the compiler checks), and a bounded run
-# of each fuzz target (clang, libFuzzer).
+# sanitizer build (the same tests but the compiler checks), a bounded run of
+# each fuzz target (clang, libFuzzer) and, whenever the mingw-w64 cross
+# compiler and Wine are present (install-deps.sh brings them), the Windows
+# build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-for preset in release asan; do
+presets=(release asan fuzz)
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
+  presets+=(windows)
+else
+  echo "== windows: skipped (no mingw-w64 cross compiler or Wine) =="
+fi
+
+for preset in "${presets[@]}"; do
   echo "== $preset =="
+  start=$SECONDS
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
+  echo "== $preset: $((SECONDS - start)) s =="
 done
-
-echo "== fuzz =="
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-ctest --preset fuzz

@@ -9,8 +9,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr const char* kWebViewDownloadPage = "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
-
 // Only a backend whose web view is installed apart from the program shows
 // these; two of the shell's defaults are replaced with the program's own.
 shell::RuntimeMessages runtimeMessages() {
@@ -19,7 +17,7 @@ shell::RuntimeMessages runtimeMessages() {
         "Tarnwick requires Microsoft Edge WebView2 Runtime. Press OK to open Microsoft's official download page, or "
         "Cancel to exit. Nothing will be installed automatically. Minimum version required: ";
     messages.ContactAdmin = std::string("Tarnwick requires Microsoft Edge WebView2 Runtime. Install it from ") +
-                            kWebViewDownloadPage + " and restart the application.";
+                            std::string(shell::WindowsRuntimeDownloadPage) + " and restart the application.";
     return messages;
 }
 

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "cli/args.h"
 #include "cli/read_input.h"
+#include "cli/std_streams.h"
 #include "cli/write_output.h"
 #include "generator/registry.h"
 
@@ -108,7 +109,8 @@ int generate(const Args& args, std::string& out) {
 int main(int argc, char** argv) {
     using namespace tarnwick::cli;
     std::ios::sync_with_stdio(false);
-    const Args args = parseArgs(std::vector<std::string>(argv + 1, argv + argc));
+    setUpStandardStreams();
+    const Args args = parseArgs(commandLineArguments(argc, argv));
     if (!args.usageError.empty()) return usage(args.usageError);
     std::string out;
     int status = kOk;

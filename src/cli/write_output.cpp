@@ -12,10 +12,17 @@
 namespace tarnwick::cli {
 
 std::optional<Error> writeOutput(const std::string& dir, const std::string& fileName, const std::string& content) {
+    // Paths stay UTF-8 text; a std::filesystem::path made from a plain string
+    // would read it in the ANSI code page on Windows.
+    const std::filesystem::path folder(std::u8string(dir.begin(), dir.end()));
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(folder, ec);
     if (ec) return Error("mkdir " + dir + ": " + ec.message());
-    auto written = app::replaceFileContent((std::filesystem::path(dir) / fileName).string(), content);
+    std::string path = dir;
+    if (!path.empty() && path.back() != '/' && path.back() != std::filesystem::path::preferred_separator) {
+        path += char(std::filesystem::path::preferred_separator);
+    }
+    auto written = app::replaceFileContent(path + fileName, content);
     if (!written) return written.error();
     return std::nullopt;
 }

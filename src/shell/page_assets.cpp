@@ -6,6 +6,7 @@ namespace tarnwick::shell {
 namespace {
 
 constexpr std::string_view kIndex = "index.html";
+constexpr std::string_view kNotFound = "not found\n";
 
 bool isIndex(std::string_view path) {
     return path == kIndex || (path.size() > kIndex.size() && path.ends_with(kIndex) &&
@@ -39,6 +40,21 @@ const Asset* PageAssets::find(std::string_view requestPath) const {
     if (requestPath.empty()) requestPath = kIndex;
     auto it = byPath_.find(std::string(requestPath));
     return it == byPath_.end() ? nullptr : it->second;
+}
+
+PageResponse RespondTo(const PageAssets& assets, std::string_view requestPath) {
+    const Asset* asset = assets.find(requestPath);
+    if (asset == nullptr) return {404, "Not Found", "text/plain; charset=utf-8", kNotFound};
+    return {200, "OK", asset->MimeType, asset->Bytes};
+}
+
+std::string RequestPathOf(std::string_view address, std::string_view origin) {
+    if (!address.starts_with(origin)) return "";
+    address.remove_prefix(origin.size());
+    // "https://host" alone, or followed by a query, is the root.
+    if (address.empty() || address[0] == '?' || address[0] == '#') return "/";
+    if (address[0] != '/') return "";  // "https://hostname.evil" is someone else
+    return std::string(address.substr(0, address.find_first_of("?#")));
 }
 
 }  // namespace tarnwick::shell

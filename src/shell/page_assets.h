@@ -26,4 +26,20 @@ private:
     bool hasIndex_ = false;
 };
 
+// What the page's address space answers for one request, on every platform:
+// the file with status 200 and its MIME type, or a plain 404.
+struct PageResponse {
+    int Status = 200;
+    std::string_view Reason;
+    std::string_view MimeType;
+    std::string_view Body;
+};
+
+PageResponse RespondTo(const PageAssets& assets, std::string_view requestPath);
+
+// The path of a request for an address under origin ("https://host"): what
+// follows the host, without query or fragment; "" when the address is not
+// the page's own.
+std::string RequestPathOf(std::string_view address, std::string_view origin);
+
 }  // namespace tarnwick::shell

@@ -110,6 +110,10 @@ struct RuntimeMessages {
 };
 
 inline constexpr std::string_view WindowsMinimumRuntimeVersion = "94.0.992.31";
+// Where a user gets the runtime: Microsoft's download page, opened in the
+// user's browser when the runtime is missing.
+inline constexpr std::string_view WindowsRuntimeDownloadPage =
+    "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
 
 // The shell's own texts, which a program may replace one by one.
 RuntimeMessages DefaultRuntimeMessages();

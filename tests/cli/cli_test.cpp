@@ -1,60 +1,22 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "run_cli.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using tarnwick::cli::testing::Outcome;
+using tarnwick::cli::testing::pathOf;
+using tarnwick::cli::testing::textOf;
+using tarnwick::cli::testing::scratchFolder;
+using tarnwick::cli::testing::slurp;
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs tarnwick-cli with args, feeding input on standard input; standard
-// output goes to stdoutPath when one is given.
-Outcome cli(std::vector<std::string> args, const std::string& input = "", const std::string& stdoutPath = "") {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tarnwick-cli-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "in", std::ios::binary) << input;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
-    const std::string out = stdoutPath.empty() ? (dir / "out").string() : stdoutPath;
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), TARNWICK_CLI);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    Outcome r;
-    if (posix_spawn(&pid, TARNWICK_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-        int st = 0;
-        waitpid(pid, &st, 0);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = slurp(dir / "out");
-    r.err = slurp(dir / "err");
-    return r;
+Outcome cli(const std::vector<std::string>& args, const std::string& input = "", const std::string& stdoutPath = "") {
+    return tarnwick::cli::testing::runCli(args, input, stdoutPath);
 }
 
 TEST(Cli, ValidateReportsModelsOrThePositionedError) {
@@ -81,9 +43,9 @@ TEST(Cli, ValidateReportsModelsOrThePositionedError) {
 
 TEST(Cli, ReadsFilesByteForByte) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("tarnwick-bom-" + std::to_string(getpid()) + ".json");
+    const fs::path file = scratchFolder() / "bom.json";
     std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF{}";
-    Outcome r = cli({"validate", file.string()});
+    Outcome r = cli({"validate", textOf(file)});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "line 1, column 2: invalid character '\xC3\xAF' looking for beginning of value\n");
     fs::remove(file);
@@ -107,18 +69,23 @@ TEST(Cli, GenerateWritesOneOrAllLanguages) {
 
     namespace fs = std::filesystem;
     // The folder is made when missing.
-    const fs::path out = fs::temp_directory_path() / ("tarnwick-out-" + std::to_string(getpid())) / "models";
-    Outcome written = cli({"generate", "--out", out.string()}, R"([{"id": 1}])");
-    EXPECT_EQ(written.status, 0);
+    const fs::path out = scratchFolder() / "generated" / "models";
+    Outcome written = cli({"generate", "--out", textOf(out)}, R"([{"id": 1}])");
+    EXPECT_EQ(written.status, 0) << written.err;
     for (const char* name : {"Root.cs", "Root.ts", "Root.kt", "Root.py", "Root.go"}) {
         EXPECT_TRUE(fs::exists(out / name)) << name;
     }
     EXPECT_EQ(slurp(out / "Root.ts"), "export interface Root {\n  id: number;\n}\n");
     fs::remove_all(out.parent_path());
 
-    Outcome blocked = cli({"generate", "--out", "/dev/null/models"}, R"({"id": 1})");
+    // A folder cannot be made under a plain file.
+    const fs::path plain = scratchFolder() / "plain.txt";
+    std::ofstream(plain, std::ios::binary) << "x";
+    const std::string underFile = textOf(plain / "models");
+    Outcome blocked = cli({"generate", "--out", underFile}, R"({"id": 1})");
     EXPECT_EQ(blocked.status, 1);
-    EXPECT_NE(blocked.err.find("/dev/null/models"), std::string::npos) << blocked.err;
+    EXPECT_NE(blocked.err.find(underFile), std::string::npos) << blocked.err;
+    fs::remove(plain);
 
     Outcome json = cli({"generate", "--json", "--lang", "go"}, R"({"id": 1})");
     EXPECT_EQ(json.out,
@@ -174,6 +141,7 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
     EXPECT_NE(json.out.find("Tags []Tag `json:\\\"tags\\\"`"), std::string::npos) << json.out;
 }
 
+#ifndef _WIN32
 // Output that cannot be written is a failure, whatever the command; /dev/full
 // refuses every write with "No space left on device".
 TEST(Cli, AFailedWriteToStandardOutputExitsOneWithOneLine) {
@@ -189,6 +157,33 @@ TEST(Cli, AFailedWriteToStandardOutputExitsOneWithOneLine) {
     Outcome refused = cli({"validate"}, "[1]", "/dev/full");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "root JSON array must contain objects to generate models from\n");
+}
+#endif
+
+// Names outside ASCII reach the file system intact on every platform, and
+// messages name them in UTF-8.
+TEST(Cli, NonAsciiFileAndFolderNames) {
+    namespace fs = std::filesystem;
+    const std::string folderName = "Daten \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC";  // "Daten ü 日本"
+    const fs::path folder = scratchFolder() / pathOf(folderName);
+    fs::create_directories(folder);
+    const fs::path sample = folder / pathOf("Bestellung-\xC3\xA9.json");
+    std::ofstream(sample, std::ios::binary) << R"({"id": 1})";
+
+    Outcome valid = cli({"validate", textOf(sample)});
+    EXPECT_EQ(valid.status, 0) << valid.err;
+    EXPECT_EQ(valid.out, "Valid JSON \xE2\x80\x94 1 model detected.\n");
+
+    const std::string missing = textOf(folder / pathOf("fehlt-\xC3\xB6.json"));
+    Outcome gone = cli({"validate", missing});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.err.find(missing), std::string::npos) << gone.err;
+
+    const fs::path out = folder / pathOf("Ausgabe-\xC3\xA4");
+    Outcome written = cli({"generate", "--lang", "go", "--out", textOf(out), textOf(sample)});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(slurp(out / "Root.go"), "package models\n\ntype Root struct {\n\tId int64 `json:\"id\"`\n}\n");
+    fs::remove_all(folder);
 }
 
 TEST(Cli, UsageErrorsExitTwo) {

@@ -1,6 +1,7 @@
 #include "shell/gtk/bridge.h"
 
-#include <exception>
+#include "shell/bridge_protocol.h"
+
 #include <functional>
 #include <list>
 #include <utility>
@@ -112,7 +113,7 @@ void Bridge::attach(WebKitUserContentManager* manager) {
     }
     // Only pages of the program's own scheme get the functions.
     const char* const allowed[] = {"tarnwick://*/*", nullptr};
-    std::string source = bridgeScript(operations);
+    std::string source = BridgeScript(operations, BridgeTransport::ReplyingChannels);
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
     webkit_user_content_manager_add_script(manager, script);
@@ -163,17 +164,8 @@ void Bridge::call(size_t index, JSCValue* message, WebKitScriptMessageReply* rep
     // failure leaves nothing behind.
     std::function<void()> task = [shared, id, index, cancel, arguments]() noexcept {
         const Operation& operation = shared->operations[index];
-        Result<std::string> result = Error::cancellation();
-        if (!cancel->cancelled()) {
-            try {
-                result = operation.Call(arguments->view(), *cancel);
-            } catch (const std::exception& e) {
-                // The page sees the call fail; the program goes on.
-                result = Error(operation.Name + " failed: " + e.what());
-            } catch (...) {
-                result = Error(operation.Name + " failed");
-            }
-        }
+        Result<std::string> result =
+            cancel->cancelled() ? Error::cancellation() : CallOperation(operation, arguments->view(), *cancel);
         shared->ui->post([shared, id, result = std::move(result)] { shared->settle(id, result); });
     };
     shared->inFlight.emplace_back(id, index, cancel, reply, jsc_value_get_context(message));
@@ -189,30 +181,6 @@ void Bridge::call(size_t index, JSCValue* message, WebKitScriptMessageReply* rep
         older.superseded = true;
         older.cancel->cancel();
     }
-}
-
-std::string bridgeScript(const std::vector<Operation>& operations) {
-    std::string names;
-    for (const Operation& op : operations) names += (names.empty() ? "\"" : ", \"") + op.Name + "\"";
-    return R"JS((() => {
-  "use strict";
-  const channels = window.webkit.messageHandlers;
-  const app = {};
-  for (const name of [)JS" + names + R"JS(]) {
-    const channel = channels[name];
-    app[name] = (...args) => {
-      let payload;
-      try {
-        payload = JSON.stringify(args);
-      } catch (error) {
-        return Promise.reject(error);
-      }
-      return channel.postMessage(payload).then((reply) => JSON.parse(reply));
-    };
-  }
-  Object.defineProperty(window, "app", { value: Object.freeze(app), enumerable: true });
-})();
-)JS";
 }
 
 }  // namespace tarnwick::shell::gtk

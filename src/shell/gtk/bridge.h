@@ -58,8 +58,4 @@ private:
     WorkerPool workers_;
 };
 
-// The script injected before the page's own: window.app.<name>(...args)
-// sends the arguments as one JSON array and resolves with the parsed result.
-std::string bridgeScript(const std::vector<Operation>& operations);
-
 }  // namespace tarnwick::shell::gtk

@@ -1,5 +1,7 @@
 #include "shell/gtk/file_dialogs.h"
 
+#include "shell/file_filters.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -212,15 +214,8 @@ Result<std::string> GtkContext::SaveFileDialog(const DialogOptions& options) {
 GtkFileFilter* makeFileFilter(const FileFilter& filter) {
     GtkFileFilter* gtkFilter = gtk_file_filter_new();
     gtk_file_filter_set_name(gtkFilter, filter.DisplayName.c_str());
-    std::string_view patterns = filter.Pattern;
-    while (!patterns.empty()) {
-        size_t end = std::min(patterns.find(';'), patterns.size());
-        std::string pattern(patterns.substr(0, end));
-        patterns.remove_prefix(std::min(end + 1, patterns.size()));
-        pattern.erase(0, pattern.find_first_not_of(' '));
-        pattern.erase(pattern.find_last_not_of(' ') + 1);
-        if (pattern.empty()) continue;
-        gtk_file_filter_add_pattern(gtkFilter, pattern == "*.*" ? "*" : pattern.c_str());
+    for (const std::string& pattern : FilterPatterns(filter)) {
+        gtk_file_filter_add_pattern(gtkFilter, MatchesEveryFile(pattern) ? "*" : pattern.c_str());
     }
     return gtkFilter;
 }

@@ -5,8 +5,6 @@
 namespace tarnwick::shell::gtk {
 namespace {
 
-constexpr std::string_view kNotFound = "not found\n";
-
 void respond(WebKitURISchemeRequest* request, std::string_view body, guint status, const char* reason,
              const char* mimeType) {
     GInputStream* stream = g_memory_input_stream_new_from_data(body.data(), gssize(body.size()), nullptr);
@@ -24,13 +22,9 @@ void respond(WebKitURISchemeRequest* request, std::string_view body, guint statu
 void servePage(WebKitURISchemeRequest* request, gpointer data) {
     const auto* assets = static_cast<const PageAssets*>(data);
     const char* path = webkit_uri_scheme_request_get_path(request);
-    const Asset* asset = assets->find(path != nullptr ? path : "");
-    if (asset == nullptr) {
-        respond(request, kNotFound, 404, "Not Found", "text/plain; charset=utf-8");
-        return;
-    }
-    std::string mimeType(asset->MimeType);
-    respond(request, asset->Bytes, 200, "OK", mimeType.c_str());
+    PageResponse answer = RespondTo(*assets, path != nullptr ? path : "");
+    std::string reason(answer.Reason), mimeType(answer.MimeType);
+    respond(request, answer.Body, guint(answer.Status), reason.c_str(), mimeType.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// Reading and replacing files with the POSIX calls.
+#include "app/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+
+namespace tarnwick::app {
+namespace {
+
+// "<verb> <path>: <cause>", the cause in lower case like the program's other
+// messages.
+Error ioError(std::string_view verb, std::string_view path, int err) {
+    std::string cause = std::generic_category().message(err);
+    if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') cause[0] = char(cause[0] - 'A' + 'a');
+    return Error(std::string(verb) + " " + std::string(path) + ": " + cause);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now so that a failing close (which can report a lost write) is
+    // seen; answers errno or 0.
+    int close() {
+        int rc = ::close(fd_);
+        fd_ = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// A temporary file that disappears unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(size_t(n));
+    }
+    return 0;
+}
+
+std::string parentFolder(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Where the bytes must go: the file itself, or what a symbolic link names, so
+// that replacing the file does not replace the link.
+Result<std::string> resolveTarget(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return ioError("write", path, errno);
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+}  // namespace
+
+Result<std::string> readWholeFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return ioError("open", path, errno);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ioError("read", path, errno);
+        }
+        if (n == 0) break;
+        content.append(buffer, size_t(n));
+    }
+    return content;
+}
+
+Result<std::monostate> replaceFileContent(const std::string& requested, std::string_view content) {
+    Result<std::string> target = resolveTarget(requested);
+    if (!target.ok()) return target.error();
+    const std::string& path = target.value();
+
+    struct stat existing;
+    bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return ioError("write", requested, errno);
+    if (exists && S_ISDIR(existing.st_mode)) return ioError("write", requested, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return Error("write " + requested + ": not a regular file");
+    }
+
+    // Same folder, so the final rename never crosses file systems.
+    std::string pattern = parentFolder(path) + "/.tarnwick-save-XXXXXX";
+    int rawFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (rawFd < 0) return ioError("write", requested, errno);
+    FileDescriptor fd(rawFd);
+    TemporaryFile temporary(pattern);
+
+    if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
+        // Only a privileged user can hand the file back to its owner; anyone
+        // else gets the file as their own, as with any newly written file.
+        (void)::fchown(fd.get(), existing.st_uid, existing.st_gid);
+    }
+    mode_t mode = exists ? (existing.st_mode & 07777) : 0644;
+    if (::fchmod(fd.get(), mode) != 0) return ioError("write", requested, errno);
+    if (int err = writeAll(fd.get(), content)) return ioError("write", requested, err);
+    if (::fsync(fd.get()) != 0) return ioError("write", requested, errno);
+    if (int err = fd.close()) return ioError("write", requested, err);
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
+        return ioError("write", requested, errno);
+    }
+    temporary.keep();
+
+    // Makes the rename itself durable; the content is already safe either way.
+    FileDescriptor folder(::open(parentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) (void)::fsync(folder.get());
+    return std::monostate{};
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,185 @@
+// Reading and replacing files with the wide Windows calls, so that any name
+// the user can pick, in any script, reaches the file system unchanged.
+#include <windows.h>
+
+#include <atomic>
+
+#include "app/files.h"
+#include "common/wide_text.h"
+
+namespace tarnwick::app {
+namespace {
+
+// The same causes as on other platforms read the same; anything else is the
+// system's own text, in lower case like the program's other messages.
+std::string causeOf(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return "no such file or directory";
+    case ERROR_ACCESS_DENIED: return "permission denied";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "the file is in use by another program";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "no space left on device";
+    case ERROR_WRITE_PROTECT: return "read-only file system";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: return "invalid file name";
+    default: break;
+    }
+    wchar_t* text = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string cause = length > 0 ? Narrow(std::wstring_view(text, length)) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!cause.empty() && (cause.back() == '\n' || cause.back() == '\r' || cause.back() == '.' ||
+                              cause.back() == ' ')) {
+        cause.pop_back();
+    }
+    if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') cause[0] = char(cause[0] - 'A' + 'a');
+    return cause;
+}
+
+Error ioError(std::string_view verb, std::string_view path, DWORD code) {
+    return Error(std::string(verb) + " " + std::string(path) + ": " + causeOf(code));
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (valid()) CloseHandle(h_);
+    }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return h_; }
+    // Closes now so that a failing close is seen; answers the error or 0.
+    DWORD close() {
+        BOOL ok = CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        return ok ? 0 : GetLastError();
+    }
+
+private:
+    HANDLE h_;
+};
+
+// A temporary file that disappears unless it took the target's place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!kept_) DeleteFileW(path_.c_str());
+    }
+    const std::wstring& path() const { return path_; }
+    void keep() { kept_ = true; }
+
+private:
+    std::wstring path_;
+    bool kept_ = false;
+};
+
+std::wstring parentFolder(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"/\\");
+    if (slash == std::wstring::npos) {
+        // "C:name" lives in the drive's current folder.
+        return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : L".";
+    }
+    if (slash == 0 || (slash == 2 && path[1] == L':')) return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+// A name no other save picks, even from another process at the same moment.
+std::wstring temporaryName(const std::wstring& folder) {
+    static std::atomic<unsigned> counter{0};
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    wchar_t name[80];
+    swprintf(name, sizeof name / sizeof name[0], L".tarnwick-save-%lx-%llx-%x", GetCurrentProcessId(),
+             static_cast<unsigned long long>(now.QuadPart), counter.fetch_add(1));
+    std::wstring joined = folder;
+    if (!joined.empty() && joined.back() != L'\\' && joined.back() != L'/' && joined.back() != L':') joined += L'\\';
+    return joined + name;
+}
+
+DWORD writeAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : DWORD(bytes.size());
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return GetLastError();
+        bytes.remove_prefix(written);
+    }
+    return 0;
+}
+
+}  // namespace
+
+Result<std::string> readWholeFile(const std::string& path) {
+    std::wstring wide = Widen(path);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return Error("read " + path + ": is a directory");
+    }
+    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) return ioError("open", path, GetLastError());
+    std::string content;
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) content.reserve(size_t(size.QuadPart));
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return ioError("read", path, GetLastError());
+        if (got == 0) break;
+        content.append(buffer, got);
+    }
+    return content;
+}
+
+Result<std::monostate> replaceFileContent(const std::string& requested, std::string_view content) {
+    std::wstring path = Widen(requested);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists) {
+        DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND) return ioError("write", requested, code);
+    }
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Error("write " + requested + ": is a directory");
+    // A read-only file stays as it is, as it would for any other program.
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return ioError("write", requested, ERROR_ACCESS_DENIED);
+
+    // Same folder, so the final move is a rename on one volume.
+    TemporaryFile temporary(temporaryName(parentFolder(path)));
+    Handle file(CreateFileW(temporary.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    if (!file.valid()) {
+        DWORD code = GetLastError();
+        temporary.keep();  // nothing was made
+        return ioError("write", requested, code);
+    }
+    if (DWORD code = writeAll(file.get(), content)) return ioError("write", requested, code);
+    if (!FlushFileBuffers(file.get())) return ioError("write", requested, GetLastError());
+    if (DWORD code = file.close()) return ioError("write", requested, code);
+
+    // The old file's attributes (hidden, say) carry over to its replacement;
+    // the move itself is a rename within the folder, flushed before it
+    // returns, so the file is always either all old or all new.
+    if (exists) {
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (attributes & kept) SetFileAttributesW(temporary.path().c_str(), attributes & kept);
+    }
+    if (!MoveFileExW(temporary.path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return ioError("write", requested, GetLastError());
+    }
+    temporary.keep();
+    return std::monostate{};
+}
+
+}  // namespace tarnwick::app

@@ -1,0 +1,123 @@
+#include "shell/win32/file_dialogs.h"
+
+#include <shobjidl.h>
+
+#include <algorithm>
+
+#include "common/wide_text.h"
+#include "shell/file_filters.h"
+#include "shell/win32/com_handler.h"
+
+namespace tarnwick::shell::win32 {
+namespace {
+
+Error dialogError(HRESULT hr) {
+    char code[16];
+    snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(hr));
+    return Error(std::string("the file dialog failed (") + code + ")");
+}
+
+}  // namespace
+
+std::vector<std::pair<std::wstring, std::wstring>> dialogFileTypes(const std::vector<FileFilter>& filters) {
+    std::vector<std::pair<std::wstring, std::wstring>> types;
+    for (const FileFilter& filter : filters) {
+        std::string joined;
+        for (const std::string& pattern : FilterPatterns(filter)) joined += (joined.empty() ? "" : ";") + pattern;
+        if (!joined.empty()) types.emplace_back(Widen(filter.DisplayName), Widen(joined));
+    }
+    return types;
+}
+
+Result<std::string> showFileDialog(HWND owner, bool save, const DialogOptions& options) {
+    ComPtr<IFileDialog> dialog;
+    HRESULT hr = CoCreateInstance(save ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                  save ? IID_IFileSaveDialog : IID_IFileOpenDialog,
+                                  reinterpret_cast<void**>(dialog.put()));
+    if (FAILED(hr)) return dialogError(hr);
+
+    DWORD flags = 0;
+    dialog->GetOptions(&flags);
+    flags |= FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST;
+    flags |= save ? FOS_OVERWRITEPROMPT : FOS_FILEMUSTEXIST;
+    dialog->SetOptions(flags);
+    dialog->SetTitle(Widen(options.Title).c_str());
+
+    std::vector<std::pair<std::wstring, std::wstring>> types = dialogFileTypes(options.Filters);
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (const auto& [name, patterns] : types) specs.push_back({name.c_str(), patterns.c_str()});
+    if (!specs.empty()) {
+        dialog->SetFileTypes(UINT(specs.size()), specs.data());
+        dialog->SetFileTypeIndex(1);  // one-based: the first filter
+    }
+    if (!options.DefaultDirectory.empty()) {
+        ComPtr<IShellItem> folder;
+        if (SUCCEEDED(SHCreateItemFromParsingName(Widen(options.DefaultDirectory).c_str(), nullptr, IID_IShellItem,
+                                                  reinterpret_cast<void**>(folder.put())))) {
+            dialog->SetFolder(folder.get());
+        }
+    }
+    if (save && !options.DefaultFilename.empty()) dialog->SetFileName(Widen(options.DefaultFilename).c_str());
+
+    hr = dialog->Show(owner);
+    if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::string();
+    if (FAILED(hr)) return dialogError(hr);
+    ComPtr<IShellItem> chosen;
+    if (FAILED(hr = dialog->GetResult(chosen.put()))) return dialogError(hr);
+    CoString path;
+    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, path.put()))) {
+        return Error("the chosen file is not on a local disk");
+    }
+    return Narrow(path.get());
+}
+
+struct DialogBroker::Request {
+    bool save = false;
+    DialogOptions options;
+    std::promise<Result<std::string>> answer;
+};
+
+DialogBroker::DialogBroker(HWND owner, std::shared_ptr<UiQueue> ui) : owner_(owner), ui_(std::move(ui)) {}
+
+Result<std::string> DialogBroker::ask(bool save, const DialogOptions& options) {
+    if (onUiThread()) return Error("a file dialog cannot wait on the window's own thread");
+    auto request = std::make_shared<Request>();
+    request->save = save;
+    request->options = options;
+    std::future<Result<std::string>> answer = request->answer.get_future();
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return std::string();
+        waiting_.push_back(request);
+    }
+    ui_->post([self = shared_from_this(), request] { self->show(request); });
+    return answer.get();
+}
+
+void DialogBroker::show(const std::shared_ptr<Request>& request) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find(waiting_.begin(), waiting_.end(), request);
+        if (it == waiting_.end()) return;  // answered by close()
+        waiting_.erase(it);
+    }
+    // Modal: the dialog runs its own message loop, so the page and the other
+    // calls' answers go on while it is open.
+    request->answer.set_value(showFileDialog(owner_, request->save, request->options));
+}
+
+void DialogBroker::close() {
+    std::vector<std::shared_ptr<Request>> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        waiting.swap(waiting_);
+    }
+    for (const auto& request : waiting) request->answer.set_value(std::string());
+}
+
+Result<std::string> Win32Context::OpenFileDialog(const DialogOptions& options) { return broker_->ask(false, options); }
+
+Result<std::string> Win32Context::SaveFileDialog(const DialogOptions& options) { return broker_->ask(true, options); }
+
+}  // namespace tarnwick::shell::win32

@@ -1,0 +1,59 @@
+// The system's open and save dialogs (IFileOpenDialog, IFileSaveDialog) for
+// bridge tasks. A task asks and waits; the dialog is shown on the window's
+// thread, owned by the window. Closing the window answers every dialog not
+// yet shown as cancelled, and every later request at once.
+#pragma once
+
+#include <windows.h>
+
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/shell.h"
+#include "shell/win32/ui_queue.h"
+
+namespace tarnwick::shell::win32 {
+
+class DialogBroker : public std::enable_shared_from_this<DialogBroker> {
+public:
+    DialogBroker(HWND owner, std::shared_ptr<UiQueue> ui);
+
+    // Bridge task threads only (the window's thread would wait for itself).
+    Result<std::string> ask(bool save, const DialogOptions& options);
+    // Window thread.
+    void close();
+
+private:
+    struct Request;
+    void show(const std::shared_ptr<Request>& request);
+
+    HWND owner_;
+    std::shared_ptr<UiQueue> ui_;
+    std::mutex mutex_;
+    bool closed_ = false;
+    std::vector<std::shared_ptr<Request>> waiting_;
+};
+
+class Win32Context : public Context {
+public:
+    explicit Win32Context(std::shared_ptr<DialogBroker> broker) : broker_(std::move(broker)) {}
+    Result<std::string> OpenFileDialog(const DialogOptions& options) override;
+    Result<std::string> SaveFileDialog(const DialogOptions& options) override;
+
+private:
+    std::shared_ptr<DialogBroker> broker_;
+};
+
+// The dialog's file types for the filters, in order: display name and the
+// patterns joined with ';'.
+std::vector<std::pair<std::wstring, std::wstring>> dialogFileTypes(const std::vector<FileFilter>& filters);
+
+// Shows one dialog on the calling thread and answers the chosen path, "" on
+// cancel, or an Error.
+Result<std::string> showFileDialog(HWND owner, bool save, const DialogOptions& options);
+
+}  // namespace tarnwick::shell::win32

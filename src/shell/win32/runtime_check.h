@@ -1,0 +1,41 @@
+// The web-view runtime is installed apart from the program. Before any window
+// opens, the backend finds the runtime's version; when it is missing or too
+// old, the user is asked whether to open the download page, and the run fails.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+#include "shell/runtime_requirement.h"
+#include "shell/shell.h"
+
+namespace tarnwick::shell::win32 {
+
+// WebView2Loader.dll from the program's own folder (never from the search
+// path), or an Error when it is not there.
+Result<HMODULE> loadWebViewLoader();
+
+// The installed runtime's version: what the loader reports, or else what the
+// runtime's installer wrote in the registry; "" when there is none.
+std::string installedRuntimeVersion(HMODULE loader);
+
+// How the prompt reaches the user. Tests replace both to read the texts back
+// and to answer without a screen.
+struct RuntimePromptHooks {
+    // Shows the prompt; true when the user chose OK.
+    std::function<bool(const RuntimePrompt&)> ask;
+    // Opens an address in the user's browser.
+    std::function<void(std::string_view address)> openInBrowser;
+};
+
+void setRuntimePromptHooks(RuntimePromptHooks hooks);
+
+// Asks, opens the download page on OK, and answers the failure that ends the
+// run, whichever button was pressed.
+Error promptForRuntime(const RuntimeMessages& messages);
+
+}  // namespace tarnwick::shell::win32

@@ -1,0 +1,58 @@
+// The one window: a Win32 window with the program's title, size, minimum
+// size and background colour, filled by the web view. Run drives it; the
+// window tests open it without a web view to check the window alone.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+
+#include "shell/shell.h"
+#include "shell/win32/file_dialogs.h"
+#include "shell/win32/ui_queue.h"
+#include "shell/win32/web_view.h"
+
+namespace tarnwick::shell::win32 {
+
+class ShellWindow {
+public:
+    // On a thread with COM initialised as a single-threaded apartment. Calls
+    // the start-up callback, shows the window and, given the loader, starts
+    // the web view in it; without one the window stays bare.
+    static Result<std::unique_ptr<ShellWindow>> open(const Settings& settings, HMODULE loader);
+    ~ShellWindow();
+    ShellWindow(const ShellWindow&) = delete;
+    ShellWindow& operator=(const ShellWindow&) = delete;
+
+    HWND handle() const { return window_; }
+    // True once the window is gone, closed by the user or by a failure.
+    bool closed() const { return closed_; }
+    // Closes the window as the user's close button does.
+    void close();
+    // After closed(): waits for the calls still running, and answers the
+    // failure that closed the window, if any.
+    Result<std::monostate> finish();
+
+private:
+    ShellWindow() = default;
+    void fail(Error error);
+    static LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+    HWND window_ = nullptr;
+    HBRUSH background_ = nullptr;
+    SIZE minimumTrackSize_{0, 0};  // the whole window, frame included
+    std::shared_ptr<UiQueue> ui_;
+    std::shared_ptr<DialogBroker> dialogs_;
+    std::unique_ptr<Win32Context> context_;
+    std::shared_ptr<WebView> webView_;
+    bool closed_ = false;
+    bool finished_ = false;
+    std::optional<Error> failure_;
+};
+
+// The window's outer size for a client area of the given logical size, at
+// the system's scale.
+SIZE outerSizeFor(int clientWidth, int clientHeight, DWORD style);
+
+}  // namespace tarnwick::shell::win32

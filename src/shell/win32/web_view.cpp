@@ -1,0 +1,273 @@
+#include "shell/win32/web_view.h"
+
+#include <WebView2.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include "common/wide_text.h"
+#include "shell/bridge_protocol.h"
+#include "shell/win32/com_handler.h"
+
+namespace tarnwick::shell::win32 {
+namespace {
+
+using CreateEnvironmentFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
+                                                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+
+Error startError(std::string_view step, HRESULT hr) {
+    char code[16];
+    snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(hr));
+    return Error("the web view could not start: " + std::string(step) + " failed (" + code + ")");
+}
+
+bool isOwnAddress(std::string_view address) {
+    return !RequestPathOf(address, kPageOrigin).empty() || address == "about:blank";
+}
+
+}  // namespace
+
+std::wstring userDataFolder() {
+    CoString appData;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, appData.put()))) return L"";
+    wchar_t program[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring name(program, length);
+    name.erase(0, name.find_last_of(L"\\/") + 1);
+    return std::wstring(appData.get()) + L"\\" + name;
+}
+
+namespace {
+// Enough for a generation, a validation and two dialogs at once.
+constexpr size_t kWorkers = 4;
+}  // namespace
+
+WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail)
+    : operations_(settings.Bound),
+      assets_(settings.Assets),
+      bridgeScript_(BridgeScript(settings.Bound, BridgeTransport::NumberedMessages)),
+      background_(settings.Background),
+      crashedText_(settings.Windows.Messages.WebviewProcessCrashed),
+      ui_(std::move(ui)),
+      fail_(std::move(fail)),
+      workers_(kWorkers, {}) {}
+
+WebView::~WebView() { close(); }
+
+void WebView::start(HWND parent, HMODULE loader) {
+    parent_ = parent;
+    auto create = reinterpret_cast<CreateEnvironmentFunction>(
+        reinterpret_cast<void*>(GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")));
+    if (create == nullptr) {
+        fail_(Error("WebView2Loader.dll does not offer CreateCoreWebView2EnvironmentWithOptions"));
+        return;
+    }
+    std::weak_ptr<WebView> weak = weak_from_this();
+    auto* environmentCreated = MakeHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+        IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+        [weak](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            if (!self || self->closed_) return S_OK;
+            if (FAILED(result) || environment == nullptr) {
+                self->fail_(startError("making its environment", result));
+                return S_OK;
+            }
+            environment->AddRef();
+            self->environment_ = environment;
+            auto* controllerCreated = MakeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+                [weak](HRESULT made, ICoreWebView2Controller* controller) -> HRESULT {
+                    std::shared_ptr<WebView> owner = weak.lock();
+                    if (!owner || owner->closed_) return S_OK;
+                    if (FAILED(made) || controller == nullptr) {
+                        owner->fail_(startError("making its control", made));
+                        return S_OK;
+                    }
+                    owner->created(controller);
+                    return S_OK;
+                });
+            HRESULT hr = environment->CreateCoreWebView2Controller(self->parent_, controllerCreated);
+            controllerCreated->Release();
+            if (FAILED(hr)) self->fail_(startError("making its control", hr));
+            return S_OK;
+        });
+    HRESULT hr = create(nullptr, userDataFolder().c_str(), nullptr, environmentCreated);
+    environmentCreated->Release();
+    if (FAILED(hr)) fail_(startError("making its environment", hr));
+}
+
+void WebView::created(ICoreWebView2Controller* controller) {
+    controller->AddRef();
+    controller_ = controller;
+    if (FAILED(controller_->get_CoreWebView2(&view_)) || view_ == nullptr) {
+        fail_(Error("the web view could not start: it has no view"));
+        return;
+    }
+    // The window's colour shows until the page paints.
+    ComPtr<ICoreWebView2Controller2> withColour;
+    controller_->QueryInterface(IID_ICoreWebView2Controller2, reinterpret_cast<void**>(withColour.put()));
+    if (withColour) {
+        withColour->put_DefaultBackgroundColor(
+            COREWEBVIEW2_COLOR{background_.Alpha, background_.Red, background_.Green, background_.Blue});
+    }
+    RECT bounds;
+    GetClientRect(parent_, &bounds);
+    controller_->put_Bounds(bounds);
+    controller_->put_IsVisible(TRUE);
+    attach();
+    view_->Navigate(Widen(std::string(kPageOrigin) + "/").c_str());
+}
+
+void WebView::attach() {
+    std::weak_ptr<WebView> weak = weak_from_this();
+    EventRegistrationToken token;
+
+    view_->AddScriptToExecuteOnDocumentCreated(Widen(bridgeScript_).c_str(), nullptr);
+
+    // The page's files, from memory; any other path of the origin is a 404.
+    view_->AddWebResourceRequestedFilter(Widen(std::string(kPageOrigin) + "/*").c_str(),
+                                         COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    auto* served = MakeHandler<ICoreWebView2WebResourceRequestedEventHandler>(
+        IID_ICoreWebView2WebResourceRequestedEventHandler,
+        [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            if (!self || self->environment_ == nullptr) return S_OK;
+            ComPtr<ICoreWebView2WebResourceRequest> request;
+            CoString uri;
+            if (FAILED(args->get_Request(request.put())) || FAILED(request->get_Uri(uri.put()))) return S_OK;
+            std::string path = RequestPathOf(Narrow(uri.get()), kPageOrigin);
+            PageResponse answer = RespondTo(self->assets_, path);
+            ComPtr<IStream> body(SHCreateMemStream(reinterpret_cast<const BYTE*>(answer.Body.data()),
+                                                   UINT(answer.Body.size())));
+            std::wstring headers = L"Content-Type: " + Widen(answer.MimeType);
+            ComPtr<ICoreWebView2WebResourceResponse> response;
+            if (SUCCEEDED(self->environment_->CreateWebResourceResponse(
+                    body.get(), answer.Status, Widen(answer.Reason).c_str(), headers.c_str(), response.put()))) {
+                args->put_Response(response.get());
+            }
+            return S_OK;
+        });
+    view_->add_WebResourceRequested(served, &token);
+    served->Release();
+
+    // The page's calls, from its own documents only.
+    auto* received = MakeHandler<ICoreWebView2WebMessageReceivedEventHandler>(
+        IID_ICoreWebView2WebMessageReceivedEventHandler,
+        [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            if (!self || self->closed_) return S_OK;
+            CoString source, message;
+            if (FAILED(args->get_Source(source.put())) || RequestPathOf(Narrow(source.get()), kPageOrigin).empty()) {
+                return S_OK;
+            }
+            if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
+            self->onMessage(Narrow(message.get()));
+            return S_OK;
+        });
+    view_->add_WebMessageReceived(received, &token);
+    received->Release();
+
+    // The bridge must never be reachable from someone else's page.
+    auto* navigating = MakeHandler<ICoreWebView2NavigationStartingEventHandler>(
+        IID_ICoreWebView2NavigationStartingEventHandler,
+        [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+            CoString uri;
+            if (FAILED(args->get_Uri(uri.put())) || !isOwnAddress(Narrow(uri.get()))) args->put_Cancel(TRUE);
+            return S_OK;
+        });
+    view_->add_NavigationStarting(navigating, &token);
+    navigating->Release();
+
+    // Handled without a new view: the page's window.open gets nothing.
+    auto* newWindow = MakeHandler<ICoreWebView2NewWindowRequestedEventHandler>(
+        IID_ICoreWebView2NewWindowRequestedEventHandler,
+        [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+            args->put_Handled(TRUE);
+            return S_OK;
+        });
+    view_->add_NewWindowRequested(newWindow, &token);
+    newWindow->Release();
+
+    auto* processFailed = MakeHandler<ICoreWebView2ProcessFailedEventHandler>(
+        IID_ICoreWebView2ProcessFailedEventHandler,
+        [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            if (!self || self->closed_) return S_OK;
+            COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+            if (SUCCEEDED(args->get_ProcessFailedKind(&kind)) &&
+                (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
+                 kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)) {
+                self->fail_(Error(self->crashedText_));
+            }
+            return S_OK;
+        });
+    view_->add_ProcessFailed(processFailed, &token);
+    processFailed->Release();
+}
+
+void WebView::onMessage(std::string message) {
+    Result<BridgeCall> call = ParseBridgeCall(message);
+    if (!call.ok()) return;  // not a call of the bridge's script: nothing to answer
+    const Operation* operation = FindOperation(operations_, call->Name);
+    if (operation == nullptr) {
+        view_->PostWebMessageAsString(
+            Widen(EncodeBridgeAnswer(call->Id, Error("unknown operation: " + call->Name))).c_str());
+        return;
+    }
+    auto cancel = std::make_shared<CancelFlag>();
+    {
+        std::lock_guard<std::mutex> lock(runningMutex_);
+        std::erase_if(running_, [](const auto& entry) { return entry.second.expired(); });
+        if (operation->Superseding) {
+            for (auto& [op, flag] : running_) {
+                if (op != operation) continue;
+                if (std::shared_ptr<CancelFlag> older = flag.lock()) older->cancel();
+            }
+        }
+        running_.emplace_back(operation, cancel);
+    }
+    // The task holds no strong reference to the web view, so the view is
+    // never released on a worker thread.
+    std::weak_ptr<WebView> weak = weak_from_this();
+    std::shared_ptr<UiQueue> ui = ui_;
+    bool queued = workers_.post([weak, ui, op = *operation, cancel, id = call->Id,
+                                 arguments = std::move(call->Arguments)]() noexcept {
+        Result<std::string> result =
+            cancel->cancelled() ? Error::cancellation() : CallOperation(op, arguments, *cancel);
+        // Back on the window's thread: the web view is not to be touched
+        // from any other.
+        ui->post([weak, answer = EncodeBridgeAnswer(id, result)] {
+            std::shared_ptr<WebView> self = weak.lock();
+            if (self && !self->closed_ && self->view_ != nullptr) {
+                self->view_->PostWebMessageAsString(Widen(answer).c_str());
+            }
+        });
+    });
+    if (!queued) {
+        view_->PostWebMessageAsString(
+            Widen(EncodeBridgeAnswer(call->Id, Error("the bridge could not take the call"))).c_str());
+    }
+}
+
+void WebView::resize(RECT bounds) {
+    if (controller_ != nullptr) controller_->put_Bounds(bounds);
+}
+
+void WebView::close() {
+    if (closed_.exchange(true)) return;
+    {
+        std::lock_guard<std::mutex> lock(runningMutex_);
+        for (auto& entry : running_) {
+            if (std::shared_ptr<CancelFlag> flag = entry.second.lock()) flag->cancel();
+        }
+    }
+    workers_.stop();
+    if (controller_ != nullptr) controller_->Close();
+    if (view_ != nullptr) view_->Release();
+    if (controller_ != nullptr) controller_->Release();
+    if (environment_ != nullptr) environment_->Release();
+    view_ = nullptr;
+    controller_ = nullptr;
+    environment_ = nullptr;
+}
+
+}  // namespace tarnwick::shell::win32

@@ -1,0 +1,74 @@
+// The WebView2 control that fills the window: it serves the compiled-in page
+// from memory on the program's own host name, runs the bridge over the web
+// view's message channel, and refuses every other address and every new
+// window. It starts asynchronously; failures reach the window through fail.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "shell/page_assets.h"
+#include "shell/shell.h"
+#include "common/cancel.h"
+#include "shell/worker_pool.h"
+#include "shell/win32/ui_queue.h"
+
+struct ICoreWebView2;
+struct ICoreWebView2Controller;
+struct ICoreWebView2Environment;
+
+namespace tarnwick::shell::win32 {
+
+// The page's origin: a host name that never leaves the process, since every
+// request to it is answered from memory.
+inline constexpr std::string_view kPageOrigin = "https://tarnwick.localhost";
+
+class WebView : public std::enable_shared_from_this<WebView> {
+public:
+    WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail);
+    ~WebView();
+
+    // Window thread: creates the environment and the control in parent, then
+    // loads the page.
+    void start(HWND parent, HMODULE loader);
+    // Window thread: follows the window's client area.
+    void resize(RECT bounds);
+    // Window thread: stops answering the page, cancels running calls and
+    // takes the control down.
+    void close();
+
+private:
+    void created(ICoreWebView2Controller* controller);
+    void attach();
+    void onMessage(std::string message);
+
+    std::vector<Operation> operations_;
+    PageAssets assets_;
+    std::string bridgeScript_;
+    Colour background_;
+    std::string crashedText_;
+    std::shared_ptr<UiQueue> ui_;
+    std::function<void(Error)> fail_;
+    HWND parent_ = nullptr;
+    ICoreWebView2Environment* environment_ = nullptr;
+    ICoreWebView2Controller* controller_ = nullptr;
+    ICoreWebView2* view_ = nullptr;
+    std::atomic<bool> closed_{false};
+    // The cancel flags of the calls still running, so that a newer call of a
+    // superseding operation, or closing, can stop them.
+    std::mutex runningMutex_;
+    std::vector<std::pair<const Operation*, std::weak_ptr<CancelFlag>>> running_;
+    WorkerPool workers_;
+};
+
+// The user-data folder the web view keeps its cache in: a folder named after
+// the program's file under the user's application-data folder.
+std::wstring userDataFolder();
+
+}  // namespace tarnwick::shell::win32

@@ -1,0 +1,45 @@
+#include <objbase.h>
+#include <windows.h>
+
+#include "shell/backend.h"
+#include "shell/win32/runtime_check.h"
+#include "shell/win32/shell_window.h"
+
+namespace tarnwick::shell::backend {
+namespace {
+
+class ComApartment {
+public:
+    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (initialised_) CoUninitialize();
+    }
+
+private:
+    bool initialised_;
+};
+
+}  // namespace
+
+Result<std::monostate> run(const Settings& settings) {
+    // The web view and the file dialogs both need a single-threaded apartment.
+    ComApartment apartment;
+    Result<HMODULE> loader = win32::loadWebViewLoader();
+    std::string version = win32::installedRuntimeVersion(loader.ok() ? loader.value() : nullptr);
+    if (!RuntimeVersionAtLeast(version, WindowsMinimumRuntimeVersion)) {
+        return win32::promptForRuntime(settings.Windows.Messages);
+    }
+    if (!loader.ok()) return loader.error();
+
+    Result<std::unique_ptr<win32::ShellWindow>> window = win32::ShellWindow::open(settings, loader.value());
+    if (!window.ok()) return window.error();
+    while (!window.value()->closed()) {
+        MSG message;
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return window.value()->finish();
+}
+
+}  // namespace tarnwick::shell::backend
