@@ -370,6 +370,7 @@ std::string testName(const std::string& scenario) {
     std::string name;
     bool wordStart = true;
     for (char c : scenario) {
+        if (c == '\'') continue;  // "tab's" stays one word
         bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!alnum) {
             wordStart = true;
