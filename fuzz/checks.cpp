@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "schema/jsonvalue.h"
+#include "schema/quote.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::fuzz {

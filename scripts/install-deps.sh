@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Tarnwick needs on Debian 12.
-# Idempotent: packages already present are not fetched again.
+# Installs everything building, running, testing and packaging Tarnwick needs
+# on Debian 12: Debian packages with apt-get, and the npm packages that check
+# the generated code, pinned in tests/clients/package-lock.json.
+# Idempotent: what is already there is neither fetched nor installed again.
 #
 # The Windows build (cross compiler, Wine, installer tools) is a stage of its
 # own that the Linux build never needs: --no-windows leaves it out.
@@ -9,13 +11,15 @@ cd "$(dirname "$0")/.."
 
 packages=(
   # build
-  build-essential cmake pkg-config libgtk-4-dev libwebkitgtk-6.0-dev
+  build-essential cmake ninja-build pkg-config libgtk-4-dev libwebkitgtk-6.0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
   xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
   # the fuzz targets: clang and its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
-  # toolchains that check the generated code
+  # toolchains that check the generated code: go and go vet, kotlinc, mcs
+  # (C# 7; Debian packages no C# 8 compiler), python3; node and npm run
+  # TypeScript and the C# grammar
   golang-go kotlin mono-mcs python3
   # packaging: the icon's bitmap, manual pages, the .deb and its checks
   librsvg2-bin groff-base file dpkg-dev desktop-file-utils appstream
@@ -49,4 +53,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [ -x tests/clients/install-deps.sh ]; then tests/clients/install-deps.sh; fi
+# npm ci installs exactly the lock file; a stamp beside node_modules skips it
+# while the lock file is unchanged. Native builds are skipped (--ignore-scripts):
+# the checks use the C# grammar's WebAssembly build, which needs no compiler.
+clients=tests/clients
+stamp="$clients/node_modules/.installed-lock"
+if ! cmp -s "$clients/package-lock.json" "$stamp" 2>/dev/null; then
+  (cd "$clients" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+  cp "$clients/package-lock.json" "$stamp"
+fi

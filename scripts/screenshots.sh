@@ -12,7 +12,7 @@ if [ "$build" = build/release ]; then
 else
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j2 --target page_screenshots
+cmake --build "$build" -j "$(nproc)" --target page_screenshots
 
 mkdir -p build/screenshots
 xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/page/page_screenshots" build/screenshots

@@ -17,11 +17,13 @@ else
   echo "== windows: skipped (no mingw-w64 cross compiler or Wine) =="
 fi
 
+# Ninja builds with as many jobs as there are cores; the tests follow suit.
+jobs=$(nproc)
 for preset in "${presets[@]}"; do
   echo "== $preset =="
   start=$SECONDS
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" -j "$jobs"
   echo "== $preset: $((SECONDS - start)) s =="
 done

@@ -82,19 +82,51 @@ function activeFile() {
   return outputFiles.find((file) => file.language === activeLanguage);
 }
 
+// The tabs follow the tab-strip pattern: only the chosen tab is in the Tab
+// order; the arrow keys, Home and End move the focus along the strip, and
+// Enter or Space (or a click) chooses the focused tab.
 function renderTabs() {
+  const focused = languageTabs.contains(document.activeElement) ? document.activeElement.dataset.language : null;
   languageTabs.replaceChildren();
   for (const file of outputFiles) {
+    const chosen = file.language === activeLanguage;
     const tab = document.createElement("div");
-    tab.className = file.language === activeLanguage ? "tab active" : "tab";
+    tab.className = chosen ? "tab active" : "tab";
     tab.textContent = file.label;
-    tab.addEventListener("click", () => {
-      activeLanguage = file.language;
-      renderTabs();
-      renderOutput();
-    });
+    tab.dataset.language = file.language;
+    tab.setAttribute("role", "tab");
+    tab.setAttribute("aria-selected", String(chosen));
+    tab.setAttribute("aria-controls", "code-panel");
+    tab.tabIndex = chosen ? 0 : -1;
+    tab.addEventListener("click", () => chooseLanguage(file.language));
     languageTabs.append(tab);
+    if (file.language === focused) tab.focus();
   }
+}
+
+function chooseLanguage(language) {
+  activeLanguage = language;
+  renderTabs();
+  renderOutput();
+}
+
+function onTabKeyDown(event) {
+  const tabs = [...languageTabs.children];
+  const at = tabs.indexOf(document.activeElement);
+  if (at < 0 || event.ctrlKey || event.altKey || event.metaKey) return;
+  let next = null;
+  if (event.key === "ArrowRight") next = (at + 1) % tabs.length;
+  else if (event.key === "ArrowLeft") next = (at - 1 + tabs.length) % tabs.length;
+  else if (event.key === "Home") next = 0;
+  else if (event.key === "End") next = tabs.length - 1;
+  else if (event.key === "Enter" || event.key === " ") {
+    event.preventDefault();
+    chooseLanguage(tabs[at].dataset.language);
+    return;
+  }
+  if (next === null) return;
+  event.preventDefault();
+  tabs[next].focus();
 }
 
 function renderOutput() {
@@ -322,6 +354,7 @@ btnLoad.addEventListener("click", loadFile);
 btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
 document.addEventListener("keydown", onKeyDown);
+languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", onRootNameChange);
 btnOptions.addEventListener("click", () => setMenuOpen(optionsList.hidden));
 for (const item of optionItems) item.addEventListener("click", () => toggleOption(item));

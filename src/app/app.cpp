@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/files.h"
+#include "app/read_file.h"
 #include "generator/registry.h"
 #include "schema/model.h"
 
@@ -94,7 +95,8 @@ OpenFileResult App::OpenJSONFile() const {
     OpenFileResult result;
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
-    Result<std::string> content = readWholeFile(chosen.value());
+    Result<FileBytes> bytes = ReadWholeFile(chosen.value());
+    Result<std::string> content = bytes.ok() ? bytes->take() : Result<std::string>(bytes.error());
     if (!content.ok()) {
         result.Error = content.error().text();
         return result;

@@ -10,7 +10,7 @@
 #include "common/cancel.h"
 #include "common/result.h"
 #include "schema/model.h"
-#include "shell/shell.h"
+#include "shell/app_interface.h"
 
 namespace tarnwick::app {
 

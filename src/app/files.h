@@ -1,5 +1,6 @@
-// Reading and writing the one file the user picked in a dialog. Errors name
-// the path and the cause, in the form "open /a/b.json: permission denied".
+// Writing the one file the user picked in a dialog (reading is in
+// app/read_file.h). Errors name the path and the cause, in the form
+// "write /a/b.json: permission denied".
 #pragma once
 
 #include <string>
@@ -9,9 +10,6 @@
 #include "common/result.h"
 
 namespace tarnwick::app {
-
-// The whole file, bytes unchanged.
-Result<std::string> readWholeFile(const std::string& path);
 
 // Replaces the file's content without ever leaving it empty or cut: the bytes
 // go to a new file beside it, reach the disk, and only then take the old

@@ -1,4 +1,4 @@
-// Reading and replacing files with the POSIX calls.
+// Replacing files with the POSIX calls.
 #include "app/files.h"
 
 #include <fcntl.h>
@@ -8,39 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <system_error>
+
+#include "app/posix_io.h"
 
 namespace tarnwick::app {
 namespace {
-
-// "<verb> <path>: <cause>", the cause in lower case like the program's other
-// messages.
-Error ioError(std::string_view verb, std::string_view path, int err) {
-    std::string cause = std::generic_category().message(err);
-    if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') cause[0] = char(cause[0] - 'A' + 'a');
-    return Error(std::string(verb) + " " + std::string(path) + ": " + cause);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now so that a failing close (which can report a lost write) is
-    // seen; answers errno or 0.
-    int close() {
-        int rc = ::close(fd_);
-        fd_ = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 // A temporary file that disappears unless it was renamed into place.
 class TemporaryFile {
@@ -91,23 +63,6 @@ Result<std::string> resolveTarget(const std::string& path) {
 }
 
 }  // namespace
-
-Result<std::string> readWholeFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return ioError("open", path, errno);
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return ioError("read", path, errno);
-        }
-        if (n == 0) break;
-        content.append(buffer, size_t(n));
-    }
-    return content;
-}
 
 Result<std::monostate> replaceFileContent(const std::string& requested, std::string_view content) {
     Result<std::string> target = resolveTarget(requested);

@@ -1,72 +1,15 @@
-// Reading and replacing files with the wide Windows calls, so that any name
+// Replacing files with the wide Windows calls, so that any name
 // the user can pick, in any script, reaches the file system unchanged.
 #include <windows.h>
 
 #include <atomic>
 
 #include "app/files.h"
+#include "app/windows_io.h"
 #include "common/wide_text.h"
 
 namespace tarnwick::app {
 namespace {
-
-// The same causes as on other platforms read the same; anything else is the
-// system's own text, in lower case like the program's other messages.
-std::string causeOf(DWORD code) {
-    switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH: return "no such file or directory";
-    case ERROR_ACCESS_DENIED: return "permission denied";
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return "the file is in use by another program";
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return "no space left on device";
-    case ERROR_WRITE_PROTECT: return "read-only file system";
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY: return "invalid file name";
-    default: break;
-    }
-    wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string cause = length > 0 ? Narrow(std::wstring_view(text, length)) : "error " + std::to_string(code);
-    LocalFree(text);
-    while (!cause.empty() && (cause.back() == '\n' || cause.back() == '\r' || cause.back() == '.' ||
-                              cause.back() == ' ')) {
-        cause.pop_back();
-    }
-    if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') cause[0] = char(cause[0] - 'A' + 'a');
-    return cause;
-}
-
-Error ioError(std::string_view verb, std::string_view path, DWORD code) {
-    return Error(std::string(verb) + " " + std::string(path) + ": " + causeOf(code));
-}
-
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (valid()) CloseHandle(h_);
-    }
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return h_; }
-    // Closes now so that a failing close is seen; answers the error or 0.
-    DWORD close() {
-        BOOL ok = CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-        return ok ? 0 : GetLastError();
-    }
-
-private:
-    HANDLE h_;
-};
 
 // A temporary file that disappears unless it took the target's place.
 class TemporaryFile {
@@ -119,28 +62,6 @@ DWORD writeAll(HANDLE file, std::string_view bytes) {
 }
 
 }  // namespace
-
-Result<std::string> readWholeFile(const std::string& path) {
-    std::wstring wide = Widen(path);
-    DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return Error("read " + path + ": is a directory");
-    }
-    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) return ioError("open", path, GetLastError());
-    std::string content;
-    LARGE_INTEGER size;
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) content.reserve(size_t(size.QuadPart));
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return ioError("read", path, GetLastError());
-        if (got == 0) break;
-        content.append(buffer, got);
-    }
-    return content;
-}
 
 Result<std::monostate> replaceFileContent(const std::string& requested, std::string_view content) {
     std::wstring path = Widen(requested);

@@ -1,6 +1,6 @@
 #include "app/records.h"
 
-#include "schema/identifier.h"
+#include "schema/quote.h"
 
 namespace tarnwick::app {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/read_file.h"
 #include "cli/args.h"
-#include "cli/read_input.h"
 #include "cli/std_streams.h"
 #include "cli/write_output.h"
 #include "generator/registry.h"
@@ -21,6 +21,12 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+
+// The sample: standard input when no file, or "-", is named.
+Result<app::FileBytes> readSample(const std::string& file) {
+    if (file.empty() || file == "-") return app::ReadStandardInput();
+    return app::ReadWholeFile(file);
+}
 
 int usage(const std::string& problem) {
     std::cerr << "tarnwick-cli: " << problem << "\n" << kUsage;
@@ -36,12 +42,16 @@ schema::InferOptions inferOptions(const Args& args) {
 }
 
 int validate(const Args& args, std::string& out) {
-    Result<std::string> sample = readInput(args.file);
+    Result<app::FileBytes> sample = readSample(args.file);
     if (!sample) {
         std::cerr << sample.error().text() << "\n";
         return kFailed;
     }
-    const app::ValidationResult result = app::NewApp().ValidateJSON(sample.value(), inferOptions(args));
+    const app::ValidationResult result = app::NewApp().ValidateJSON(sample->view(), inferOptions(args));
+    if (Result<std::monostate> unchanged = sample->intact(); !unchanged) {
+        std::cerr << unchanged.error().text() << "\n";
+        return kFailed;
+    }
     if (args.json) {
         out += app::toJson(result) + "\n";
     } else if (result.Valid) {
@@ -64,12 +74,17 @@ std::string languageKeys() {
 
 int generate(const Args& args, std::string& out) {
     if (!knownLanguage(args.lang)) return usage("unknown language: " + args.lang + " (one of " + languageKeys() + ")");
-    Result<std::string> sample = readInput(args.file);
+    Result<app::FileBytes> sample = readSample(args.file);
     if (!sample) {
         std::cerr << sample.error().text() << "\n";
         return kFailed;
     }
-    app::GenerateRequest request{sample.value(), args.root};
+    Result<std::string> json = sample->take();
+    if (!json) {
+        std::cerr << json.error().text() << "\n";
+        return kFailed;
+    }
+    app::GenerateRequest request{std::move(json.value()), args.root};
     request.DetectMaps = args.maps;
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;

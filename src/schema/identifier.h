@@ -50,9 +50,6 @@ private:
 // added to the set.
 std::string UniqueIdentifier(std::string_view text, NameSet& set);
 
-// The text as a JSON string literal with <, > and & escaped.
-std::string QuoteString(std::string_view text);
-
 std::string itoa(uint64_t n);
 
 }  // namespace tarnwick::schema

@@ -9,6 +9,7 @@
 #include "schema/merge.h"
 #include "schema/model.h"
 #include "schema/names.h"
+#include "schema/quote.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::schema {

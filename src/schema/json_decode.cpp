@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "schema/jsonvalue.h"
+#include "schema/quote.h"
 
 namespace tarnwick::schema {
 

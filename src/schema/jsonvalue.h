@@ -119,9 +119,6 @@ std::pair<int64_t, int64_t> lineAndColumn(std::string_view input, int64_t offset
 // carries no offset of its own (or one below 1).
 ParseError wrapDecodeError(const ReaderError& err, std::string_view input, int64_t inputOffset);
 
-// A text written as a Go interpreted string literal, quotes included.
-std::string GoQuote(std::string_view text);
-
 // A decoded value kept in a flat document: values refer to their children by
 // index, so no walk over it, and no destruction of it, recurses.
 struct DecodedValue {

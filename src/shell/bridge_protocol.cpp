@@ -3,8 +3,8 @@
 #include <charconv>
 #include <exception>
 
-#include "schema/identifier.h"
 #include "schema/jsonvalue.h"
+#include "schema/quote.h"
 
 namespace tarnwick::shell {
 namespace {

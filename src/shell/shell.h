@@ -1,8 +1,8 @@
-// The desktop shell as the rest of the program sees it: one window hosting a
-// web page that is compiled into the program, a bridge through which the page
-// calls named operations, and the native file dialogs. Nothing here names a
-// toolkit, so the app layer and its tests never depend on one; each platform
-// supplies its own backend behind Run.
+// The desktop shell as the entry point and a backend see it: one window
+// hosting a web page that is compiled into the program, the operations the
+// page may call through the bridge, and the texts for problems with the
+// web-view runtime. Nothing here names a toolkit; each platform supplies its
+// own backend behind Run. The app layer needs only shell/app_interface.h.
 #pragma once
 
 #include <cstdint>
@@ -13,68 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "common/cancel.h"
 #include "common/result.h"
+#include "shell/app_interface.h"
 
 namespace tarnwick::shell {
-
-// One filter of a file dialog. Pattern uses the '*' wildcard; several
-// patterns are separated by ';'. "*.*" means every file, as users of file
-// dialogs expect, even for names without a dot.
-struct FileFilter {
-    std::string DisplayName;
-    std::string Pattern;
-};
-
-struct DialogOptions {
-    std::string Title;
-    std::string DefaultDirectory;  // empty: the platform's choice
-    std::string DefaultFilename;   // the save dialog's suggested name; empty: none
-    std::vector<FileFilter> Filters;  // in the order offered; the first is selected
-    bool CanCreateDirectories = false;
-};
-
-// The handle that start-up receives and that the dialogs need. A backend
-// derives its own; tests derive a double from it.
-class Context {
-public:
-    virtual ~Context() = default;
-    // Both answer the chosen path, "" when the user cancels (or the window
-    // closes while the dialog is open), or an Error. They block until the
-    // user has answered, so they are called from a bridge task, never from
-    // the thread that runs the window.
-    virtual Result<std::string> OpenFileDialog(const DialogOptions& options) = 0;
-    virtual Result<std::string> SaveFileDialog(const DialogOptions& options) = 0;
-};
-
-inline Result<std::string> OpenFileDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the open dialog in");
-    return ctx->OpenFileDialog(options);
-}
-
-inline Result<std::string> SaveFileDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the save dialog in");
-    return ctx->SaveFileDialog(options);
-}
-
-// An operation the page may call. It receives the call's arguments as the
-// text of one JSON array and answers the JSON text of its result; an Error
-// means the call itself could not be made, and the page's promise is
-// rejected with its text. Operations run on the window's workers, possibly
-// several at once, so a handler must be safe to run concurrently. The flag
-// is set when the answer is no longer wanted (the call was superseded, or
-// the window closed); a handler may then stop early.
-using Handler = std::function<Result<std::string>(std::string_view argumentsJson, const CancelFlag& cancel)>;
-
-struct Operation {
-    std::string Name;
-    Handler Call;
-    // A newer call of this operation cancels the earlier ones still running
-    // or waiting, whose promises are then rejected with "superseded by a
-    // newer call". Only for an operation whose caller drops every answer but
-    // the newest one's.
-    bool Superseding = false;
-};
 
 // One file of the compiled-in page. Path is relative to the build's output
 // tree (for example "frontend/dist/assets/app-0a1b2c3d.js"); the folder

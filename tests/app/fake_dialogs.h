@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/shell.h"
+#include "shell/app_interface.h"
 
 namespace tarnwick::app::testing {
 

@@ -53,6 +53,9 @@ struct FailureCase {
     std::string sample;
     std::string generateJson;
     std::string validateJson;
+
+    // Failure messages and test lists name the case rather than dump its bytes.
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class InferenceFailures : public ::testing::TestWithParam<FailureCase> {};

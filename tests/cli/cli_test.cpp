@@ -50,9 +50,33 @@ TEST(Cli, ReadsFilesByteForByte) {
     EXPECT_EQ(r.err, "line 1, column 2: invalid character '\xC3\xAF' looking for beginning of value\n");
     fs::remove(file);
 
+    // The window's Load File words the same failure the same way.
     Outcome missing = cli({"validate", "/nonexistent/x.json"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("/nonexistent/x.json"), std::string::npos);
+    EXPECT_EQ(missing.err, "open /nonexistent/x.json: no such file or directory\n");
+}
+
+// Large files are mapped rather than read. This one ends exactly on a page
+// boundary, and its last byte is the error, so reading one byte too far would
+// fault instead of reporting it.
+TEST(Cli, ReadsLargeFilesThatEndOnAPageBoundary) {
+    namespace fs = std::filesystem;
+    const fs::path file = scratchFolder() / "large.json";
+    const size_t size = size_t(4) << 20;
+    const std::string head = "[{\"a\": 1}";
+    std::string sample = head + std::string(size - head.size() - 1, ' ') + "x";
+    std::ofstream(file, std::ios::binary) << sample;
+
+    Outcome bad = cli({"validate", textOf(file)});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "line 1, column " + std::to_string(size) + ": invalid character 'x' after array element\n");
+
+    sample.back() = ']';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << sample;
+    Outcome whole = cli({"validate", textOf(file)});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.out, "Valid JSON \xE2\x80\x94 1 model detected.\n");
+    fs::remove(file);
 }
 
 TEST(Cli, GenerateWritesOneOrAllLanguages) {

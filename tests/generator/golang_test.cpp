@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model_fixture.h"
+#include "schema/quote.h"
 
 namespace tarnwick::generator::golang {
 namespace {

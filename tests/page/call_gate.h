@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell.h"
+#include "shell/app_interface.h"
 
 namespace tarnwick::page::testing {
 

@@ -14,7 +14,6 @@
 namespace tarnwick::page::testing {
 namespace {
 
-using shell::testing::iterateFor;
 using shell::testing::iterateUntil;
 
 // About 1.5 MB of records whose member is "alpha".
@@ -61,12 +60,13 @@ protected:
     bool statusStartsWith(const std::string& prefix) {
         return page_->waitFor("document.getElementById('status-text').textContent.startsWith('" + prefix + "')");
     }
-    // Lets a held call go and waits until the App has answered it; the page
-    // gets a moment more to (wrongly) apply it.
+    // Lets a held call go and waits until the page has received its answer
+    // and done with it whatever it (wrongly) would.
     void releaseAndLetItLand(int hold, int finishedAfter) {
+        int answered = page_->answers();
         page_->calls().release(hold);
         ASSERT_TRUE(iterateUntil([&] { return page_->calls().finished("GenerateModels") == finishedAfter; }));
-        iterateFor(500);
+        ASSERT_TRUE(page_->waitForAnswers(answered + 1)) << "the page never got the answer";
     }
 
     std::unique_ptr<PageSession> page_;

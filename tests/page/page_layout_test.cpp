@@ -10,7 +10,6 @@
 namespace tarnwick::page::testing {
 namespace {
 
-using shell::testing::iterateFor;
 
 class PageLayout : public ::testing::Test {
 protected:
@@ -65,7 +64,9 @@ TEST_F(PageLayout, TheStatusColoursFollowTheState) {
 TEST_F(PageLayout, OnlyAnEnabledButtonChangesUnderThePointer) {
     auto [copyX, copyY] = page_->centreOf("#btn-copy");
     page_->input().moveTo(copyX, copyY);
-    iterateFor(300);  // longer than the colour transition
+    ASSERT_TRUE(page_->waitFor("document.querySelector('#btn-copy:hover') !== null")) << "Copy is not hovered";
+    // Had a colour started to change, its transition would be running now.
+    EXPECT_EQ(page_->js("return String(document.getAnimations().length)"), "0");
     EXPECT_EQ(computed("#btn-copy", "backgroundColor"), "rgb(24, 28, 36)");
     EXPECT_EQ(computed("#btn-copy", "borderTopColor"), "rgb(58, 65, 81)");
 
@@ -117,8 +118,9 @@ TEST_F(PageLayout, TheDividerFollowsARealDragWithin240PixelsOfEitherEdge) {
     ASSERT_TRUE(page_->waitFor("!document.getElementById('resizer').classList.contains('active')"));
     EXPECT_EQ(page_->js("return document.body.style.userSelect + document.body.style.webkitUserSelect"), "");
     // Once released, the pointer no longer moves the divider.
+    int events = page_->inputEvents();
     page_->input().moveTo(600, y);
-    iterateFor(300);
+    ASSERT_TRUE(page_->waitForInputEvents(events + 1)) << "the page saw no pointer move";
     EXPECT_EQ(width("#pane-input"), 241);
 }
 

@@ -1,8 +1,8 @@
 // What a person does with the page and what they then see, one scenario per
 // row: each opens the real window afresh and drives it with real clicks and
 // key presses. A step that changes the status waits for the status it names
-// (a prefix); a step that should change nothing waits for its calls to end
-// and then a little longer, so that a late change would still be seen.
+// (a prefix); a step that should change nothing waits until the page has
+// seen its input and the answers to the calls it made.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,6 @@
 namespace tarnwick::page::testing {
 namespace {
 
-using shell::testing::iterateFor;
 using shell::testing::iterateUntil;
 
 const std::string kOneModel = R"({"id": 1, "name": "Ada", "tags": ["a"]})";
@@ -90,6 +89,8 @@ Step expectFocus(std::string id) { return {Step::Do::ExpectFocus, std::move(id)}
 struct Scenario {
     std::string name;
     std::vector<Step> steps;
+
+    friend void PrintTo(const Scenario* scenario, std::ostream* out) { *out << scenario->name; }
 };
 
 // Files every scenario's folder holds; "{dir}" in an expected text stands
@@ -138,10 +139,8 @@ public:
             EXPECT_EQ(page_.js("return window.lastKeyDown ?? 'no key'"), "Enter cancelled");
             return;
         case Step::Do::CommitRoot:
-            act(step, [&] {
-                EXPECT_TRUE(page_.retype("#root-name", step.view.at("root"))) << "could not type the root name";
-                page_.input().key(step.target);
-            });
+            EXPECT_TRUE(page_.retype("#root-name", step.view.at("root"))) << "could not type the root name";
+            act(step, [&] { page_.input().key(step.target); });
             return;
         case Step::Do::DialogAnswers: page_.dialogs().answer = step.target.empty() ? "" : folder_.file(step.target); return;
         case Step::Do::DialogFails: page_.dialogs().answer = Error(step.text); return;
@@ -191,14 +190,19 @@ private:
     void act(const Step& step, Action action) {
         const std::string& until = step.text;
         int callsBefore = page_.calls().finishedTotal();
+        int answersBefore = page_.answers();
+        int eventsBefore = page_.inputEvents();
         if (!until.empty()) {
             // Otherwise the wait below could end before the step has had any effect.
             ASSERT_FALSE(status().starts_with(until)) << "the status already starts with: " << until;
         }
         action();
         if (until.empty()) {
-            EXPECT_TRUE(iterateUntil([&] { return page_.calls().finishedTotal() >= callsBefore + step.calls; }));
-            iterateFor(400);
+            // The page has seen the step's last key or mouse release and
+            // handled the answers to the calls it made: whatever the step
+            // changes has been changed by then.
+            EXPECT_TRUE(page_.waitForInputEvents(eventsBefore + 1)) << "the page saw no input";
+            EXPECT_TRUE(page_.waitForAnswers(answersBefore + step.calls)) << "the page got no answer";
             EXPECT_EQ(page_.calls().finishedTotal(), callsBefore + step.calls) << "calls made";
             return;
         }
@@ -360,21 +364,48 @@ const std::vector<Scenario>& scenarios() {
     return all;
 }
 
-TEST(PageScenarios, EachScenarioEndsAsAPersonWouldExpect) {
-    for (const Scenario& scenario : scenarios()) {
-        SCOPED_TRACE(scenario.name);
-        app::testing::TempFolder folder;
-        for (const auto& [name, content] : kFiles) folder.write(name, content);
-        auto page = PageSession::open();
-        ASSERT_TRUE(page) << "the page did not start";
-        ScenarioRun run(*page, folder);
-        for (size_t i = 0; i < scenario.steps.size(); ++i) {
-            SCOPED_TRACE("step " + std::to_string(i + 1));
-            run.run(scenario.steps[i]);
-            if (::testing::Test::HasFatalFailure()) break;
+// "Generate with one model type" becomes GenerateWithOneModelType, so that
+// one scenario can run alone: --gtest_filter='*/GenerateWithOneModelType'.
+std::string testName(const std::string& scenario) {
+    std::string name;
+    bool wordStart = true;
+    for (char c : scenario) {
+        if (c == '\'') continue;  // "tab's" stays one word
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) {
+            wordStart = true;
+            continue;
         }
+        name.push_back(wordStart && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+        wordStart = false;
+    }
+    return name;
+}
+
+class PageScenarios : public ::testing::TestWithParam<const Scenario*> {};
+
+TEST_P(PageScenarios, EndAsAPersonWouldExpect) {
+    const Scenario& scenario = *GetParam();
+    app::testing::TempFolder folder;
+    for (const auto& [name, content] : kFiles) folder.write(name, content);
+    auto page = PageSession::open();
+    ASSERT_TRUE(page) << "the page did not start";
+    ScenarioRun run(*page, folder);
+    for (size_t i = 0; i < scenario.steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        run.run(scenario.steps[i]);
+        if (::testing::Test::HasFatalFailure()) break;
     }
 }
+
+std::vector<const Scenario*> allScenarios() {
+    std::vector<const Scenario*> all;
+    for (const Scenario& scenario : scenarios()) all.push_back(&scenario);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PageScenarios, ::testing::ValuesIn(allScenarios()),
+                         [](const auto& info) { return testName(info.param->name); });
 
 }  // namespace
 }  // namespace tarnwick::page::testing

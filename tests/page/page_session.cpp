@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "schema/jsonvalue.h"
 
@@ -75,6 +76,23 @@ std::unique_ptr<PageSession> PageSession::open() {
     self->input_->moveTo(gtk_widget_get_width(view) / 2.0, gtk_widget_get_height(view) - 4.0);
     iterateFor(50);
     if (!self->waitFor("document.activeElement === document.getElementById('json-input')")) return nullptr;
+    // Sequence numbers for the tests to wait on, rather than a fixed time,
+    // before they check that something did not happen. An answer is counted
+    // before the page's own handling of it, which finishes in the same task.
+    if (self->js(R"(
+        window.testAnswers = 0;
+        for (const name of Object.keys(window.app)) {
+          const channel = window.webkit.messageHandlers[name];
+          const post = channel.postMessage.bind(channel);
+          channel.postMessage = (payload) => post(payload).finally(() => { window.testAnswers++; });
+        }
+        window.testInputEvents = 0;
+        for (const type of ["keyup", "mouseup", "mousemove"]) {
+          window.addEventListener(type, () => { window.testInputEvents++; }, true);
+        }
+        return "counting";)") != "counting") {
+        return nullptr;
+    }
     return session;
 }
 
@@ -87,6 +105,16 @@ PageSession::~PageSession() {
 std::string PageSession::js(const std::string& body, const std::vector<std::pair<std::string, std::string>>& args) {
     Result<std::string> result = driver_->run(body, args);
     return result.ok() ? result.value() : "script failed: " + result.error().text();
+}
+
+int PageSession::answers() { return std::atoi(js("return String(window.testAnswers)").c_str()); }
+
+int PageSession::inputEvents() { return std::atoi(js("return String(window.testInputEvents)").c_str()); }
+
+bool PageSession::waitForAnswers(int atLeast) { return waitFor("window.testAnswers >= " + std::to_string(atLeast)); }
+
+bool PageSession::waitForInputEvents(int atLeast) {
+    return waitFor("window.testInputEvents >= " + std::to_string(atLeast));
 }
 
 bool PageSession::waitFor(const std::string& expression) {

@@ -41,6 +41,15 @@ public:
     // Runs the main loop until the JavaScript expression is true (guarded).
     bool waitFor(const std::string& expression);
 
+    // How many answers to bridge calls the page has received, and how many
+    // real key releases, mouse releases and mouse moves it has seen. When a
+    // wait for these returns, the page has also finished handling them, so
+    // a check that nothing (else) happened can follow at once.
+    int answers();
+    int inputEvents();
+    bool waitForAnswers(int atLeast);
+    bool waitForInputEvents(int atLeast);
+
     // A real click at the centre of the element that the selector finds.
     void click(const std::string& selector);
     // A real click into the element, then waits until it has the focus.

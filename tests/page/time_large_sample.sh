@@ -12,5 +12,5 @@ if [ "$build" = build/release ]; then
 else
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j2 --target page_large_sample_timing >/dev/null
+cmake --build "$build" -j "$(nproc)" --target page_large_sample_timing >/dev/null
 xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/page/page_large_sample_timing" "${1:-20}" 2>/dev/null

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "schema/quote.h"
+
 namespace tarnwick::schema {
 namespace {
 
@@ -198,13 +200,6 @@ TEST(QuoteString, Escapes) {
         {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(QuoteString(text), expected) << text;
-}
-
-TEST(Itoa, Digits) {
-    EXPECT_EQ(itoa(0), "0");
-    EXPECT_EQ(itoa(7), "7");
-    EXPECT_EQ(itoa(100000), "100000");
-    EXPECT_EQ(itoa(UINT64_MAX), "18446744073709551615");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "schema/jsonvalue.h"
+#include "schema/quote.h"
 
 using namespace std::string_literals;
 

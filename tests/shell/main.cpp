@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     std::string home = (std::filesystem::temp_directory_path() / "tarnwick-shell-XXXXXX").string();
     if (::mkdtemp(home.data()) == nullptr) return 1;
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);

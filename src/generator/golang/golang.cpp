@@ -7,7 +7,7 @@
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "schema/identifier.h"
-#include "schema/jsonvalue.h"
+#include "schema/quote.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::generator::golang {

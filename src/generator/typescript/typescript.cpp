@@ -5,6 +5,7 @@
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "schema/identifier.h"
+#include "schema/quote.h"
 
 namespace tarnwick::generator::typescript {
 namespace {

@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "shell/app_interface.h"
 #include "shell/gtk/ui_queue.h"
-#include "shell/shell.h"
 
 namespace tarnwick::shell::gtk {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/shell.h"
+#include "shell/app_interface.h"
 #include "shell/win32/ui_queue.h"
 
 namespace tarnwick::shell::win32 {

@@ -8,7 +8,7 @@ from pathlib import Path
 
 CLIENTS_DIR = Path(__file__).resolve().parent.parent
 NODE_MODULES = CLIENTS_DIR / "node_modules"
-INSTALL_HINT = f"run {CLIENTS_DIR / 'install-deps.sh'} as root"
+INSTALL_HINT = f"run {CLIENTS_DIR.parent.parent / 'scripts' / 'install-deps.sh'}"
 
 
 class ToolMissing(Exception):

@@ -1,0 +1,57 @@
+// Reading a whole file the same way on every platform: bytes unchanged, and
+// errors that name the path and the cause.
+#include "app/read_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_folder.h"
+
+namespace tarnwick::app {
+namespace {
+
+using testing::TempFolder;
+
+// Bytes no text decoder would leave alone: a byte-order mark, a NUL, CR LF.
+std::string awkwardBytes(size_t size) {
+    std::string bytes = "\xEF\xBB\xBF{\"a\":\"\r\n\"}";
+    bytes.push_back('\0');
+    while (bytes.size() < size) bytes.push_back(char('a' + bytes.size() % 26));
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(ReadWholeFile, ReadsSmallAndLargeFilesByteForByte) {
+    TempFolder folder;
+    for (size_t size : {size_t(0), size_t(5000), kMapFilesFrom - 1, kMapFilesFrom, kMapFilesFrom * 3 + 17}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = awkwardBytes(size);
+        folder.write("sample.json", bytes);
+        Result<FileBytes> read = ReadWholeFile(folder.file("sample.json"));
+        ASSERT_TRUE(read.ok()) << read.error().text();
+        EXPECT_TRUE(read->view() == bytes);
+
+        FileBytes moved = std::move(read.value());
+        EXPECT_TRUE(read->view().empty());
+        Result<std::string> taken = moved.take();
+        ASSERT_TRUE(taken.ok()) << taken.error().text();
+        EXPECT_TRUE(taken.value() == bytes);
+        EXPECT_TRUE(moved.view().empty());
+    }
+}
+
+TEST(ReadWholeFile, NamesThePathAndTheCause) {
+    TempFolder folder;
+    const std::string missing = folder.file("missing.json");
+    Result<FileBytes> absent = ReadWholeFile(missing);
+    ASSERT_FALSE(absent.ok());
+    EXPECT_EQ(absent.error().text(), "open " + missing + ": no such file or directory");
+
+    Result<FileBytes> directory = ReadWholeFile(folder.text());
+    ASSERT_FALSE(directory.ok());
+    EXPECT_EQ(directory.error().text(), "read " + folder.text() + ": is a directory");
+}
+
+}  // namespace
+}  // namespace tarnwick::app
