@@ -60,13 +60,14 @@ protected:
     bool statusStartsWith(const std::string& prefix) {
         return page_->waitFor("document.getElementById('status-text').textContent.startsWith('" + prefix + "')");
     }
-    // Lets a held call go and waits until the page has received its answer
-    // and done with it whatever it (wrongly) would.
+    // Lets a held call go and waits until the App has answered it; the page
+    // gets a moment more to (wrongly) apply it. A superseded call's answer
+    // may reach the page before or after its release, so there is no count
+    // of answers to wait for here.
     void releaseAndLetItLand(int hold, int finishedAfter) {
-        int answered = page_->answers();
         page_->calls().release(hold);
         ASSERT_TRUE(iterateUntil([&] { return page_->calls().finished("GenerateModels") == finishedAfter; }));
-        ASSERT_TRUE(page_->waitForAnswers(answered + 1)) << "the page never got the answer";
+        shell::testing::iterateFor(500);
     }
 
     std::unique_ptr<PageSession> page_;
