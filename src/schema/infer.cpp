@@ -103,6 +103,8 @@ void Folder::open(bool isObject) {
             f.mode = Mode::Build;
         } else if (n->kind == kind) {
             f.mode = isObject ? Mode::Merge : Mode::Build;
+            // A new visit names its members from the first again.
+            n->cursor = 0;
         } else if (n->kind != KindAny) {
             FoldTree::becomeAny(n);
         }
@@ -143,8 +145,12 @@ std::optional<ParseError> Folder::onName(std::string_view name) {
     }
     FoldNode* obj = f.node;
     int64_t idx = -1;
-    if (obj->cursor < obj->fields.size() && obj->fields[obj->cursor].name == name) {
-        idx = obj->cursor;
+    const size_t at = obj->cursor;
+    if (at < obj->fields.size() && sameName(obj->fields[at].name, name)) {
+        idx = int64_t(at);
+    } else if (at + 1 < obj->fields.size() && sameName(obj->fields[at + 1].name, name)) {
+        // The usual miss: this visit lacks one optional member.
+        idx = int64_t(at + 1);
     } else {
         idx = findField(obj, name);
     }

@@ -19,7 +19,7 @@ int64_t findField(FoldNode* obj, std::string_view name) {
         return it == obj->index->end() ? -1 : static_cast<int64_t>(it->second);
     }
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name == name) return static_cast<int64_t>(i);
+        if (sameName(fields[i].name, name)) return static_cast<int64_t>(i);
     }
     return -1;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -110,6 +111,39 @@ private:
     std::deque<std::string> names_;
     uint64_t stamps_ = 0;
 };
+
+// Whether two member names are equal. Names are short, and comparing them
+// here in a few word loads costs far less than the library call that
+// std::string_view's == makes once per member of every object read.
+inline bool sameName(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto word = [](const char* at) {
+        uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    const auto half = [](const char* at) {
+        uint32_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        // Whole words, then the last word again (overlapping), so no load
+        // reaches past either name.
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (word(p + i) != word(q + i)) return false;
+        }
+        return word(p + n - 8) == word(q + n - 8);
+    }
+    if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) return false;
+    }
+    return true;
+}
 
 // Finds a member by name, or returns -1.
 int64_t findField(FoldNode* obj, std::string_view name);
