@@ -1,0 +1,221 @@
+#include "window_probe.h"
+
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace tarnwick::page::testing {
+namespace {
+
+using shell::testing::iterateFor;
+
+// Frame records and watches. A frame's callback runs before the frame is
+// laid out and painted, so a change seen in one callback is on screen by
+// the next one.
+const char* const kFrameProbe = R"(
+    const input = () => {
+      const area = document.getElementById("json-input");
+      return [area.value.length, area.readOnly, area.hidden, document.getElementsByTagName("*").length].join(",");
+    };
+    window.probe = {
+      input,
+      state: () => ({ status: document.getElementById("status-text").textContent, input: input() }),
+      longestGap: 0,
+      last: performance.now(),
+      watch: null,
+      readyAt: 0,
+    };
+    const frame = () => {
+      const now = performance.now();
+      probe.longestGap = Math.max(probe.longestGap, now - probe.last);
+      probe.last = now;
+      const watch = probe.watch;
+      if (watch && watch.held) {
+        probe.readyAt = Date.now();
+        probe.watch = null;
+      } else if (watch && watch.test()) {
+        watch.held = true;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    return "probing";)";
+
+// Direct children of each process, from /proc/PID/stat.
+std::map<int, std::vector<int>> processChildren() {
+    std::map<int, std::vector<int>> children;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (comm) state ppid ...": the name may hold spaces and brackets.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        children[parent].push_back(std::atoi(name.c_str()));
+    }
+    return children;
+}
+
+std::string commandName(int pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// The web processes below this one (the sandbox may put a process between).
+std::vector<int> webProcesses() {
+    const auto children = processChildren();
+    std::vector<int> found, todo{int(::getpid())};
+    while (!todo.empty()) {
+        const int pid = todo.back();
+        todo.pop_back();
+        auto it = children.find(pid);
+        if (it == children.end()) continue;
+        for (int child : it->second) {
+            // The kernel keeps 15 characters of the name: "WebKitWebProces".
+            if (commandName(child).rfind("WebKitWebProces", 0) == 0) found.push_back(child);
+            todo.push_back(child);
+        }
+    }
+    return found;
+}
+
+long residentKB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+}  // namespace
+
+double epochMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool installFrameProbe(PageSession& page) { return page.js(kFrameProbe) == "probing"; }
+
+bool armWatch(PageSession& page, const std::string& condition) {
+    return page.js(R"(
+        const before = probe.state();
+        probe.readyAt = 0;
+        probe.longestGap = 0;
+        probe.last = performance.now();
+        probe.watch = { held: false, test: () => { const now = probe.state(); return ()" +
+                   condition + R"(); } };
+        return "armed";)") == "armed";
+}
+
+Watch awaitWatch(PageSession& page, int seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    const auto left = [&] { return int(std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count()); };
+    Watch watch;
+    while (left() > 0) {
+        // A busy page answers late: the question is not waited for beyond
+        // the deadline.
+        auto asked = page.driver().start("return String(probe.readyAt) + ' ' + String(probe.longestGap)");
+        if (!shell::testing::iterateUntil([&] { return asked->done; }, left()) || !asked->result.ok()) break;
+        double readyAt = 0, gap = 0;
+        std::sscanf(asked->result.value().c_str(), "%lf %lf", &readyAt, &gap);
+        if (readyAt > 0) {
+            watch.readyAtMs = readyAt;
+            watch.longestFrameGapMs = gap;
+            break;
+        }
+        iterateFor(5);
+    }
+    return watch;
+}
+
+MainLoopGaps::MainLoopGaps() : last_(std::chrono::steady_clock::now()) { source_ = g_timeout_add(5, tick, this); }
+
+MainLoopGaps::~MainLoopGaps() { g_source_remove(source_); }
+
+void MainLoopGaps::reset() {
+    last_ = std::chrono::steady_clock::now();
+    longest_ = 0;
+}
+
+int MainLoopGaps::tick(void* data) {
+    auto* self = static_cast<MainLoopGaps*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    self->longest_ = std::max(self->longest_, std::chrono::duration<double, std::milli>(now - self->last_).count());
+    self->last_ = now;
+    return G_SOURCE_CONTINUE;
+}
+
+MemorySampler::MemorySampler() : thread_([this] { run(); }) {}
+
+MemorySampler::~MemorySampler() {
+    stop_ = true;
+    thread_.join();
+}
+
+void MemorySampler::reset() {
+    rescan_ = true;
+    peakKB_ = 0;
+    peakProgramKB_ = 0;
+    peakWebKB_ = 0;
+}
+
+void MemorySampler::run() {
+    std::vector<int> web;
+    for (int round = 0; !stop_; ++round) {
+        // The process tree changes rarely (a new window, a new web process).
+        if (round % 20 == 0 || rescan_.exchange(false)) web = webProcesses();
+        const long program = residentKB(int(::getpid()));
+        long webKB = 0;
+        for (int pid : web) webKB += residentKB(pid);
+        if (program + webKB > peakKB_) {
+            peakKB_ = program + webKB;
+            peakProgramKB_ = program;
+            peakWebKB_ = webKB;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void endWebProcesses() {
+    for (int pid : webProcesses()) ::kill(pid, SIGKILL);
+}
+
+std::string seconds(std::optional<double> ms) {
+    if (!ms) return "did not finish";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", *ms / 1000.0);
+    return text;
+}
+
+void setClipboard(PageSession& page, const std::string& text) {
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(page.driver().view())), text.c_str());
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace tarnwick::page::testing
