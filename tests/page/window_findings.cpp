@@ -7,11 +7,12 @@
 // (scripts/bench-window.sh --findings).
 //
 // Usage: page_window_findings SAMPLE_FILE (an array of records of at least
-// 20 MB; the smaller samples are its first records)
+// 20 MB; the samples of 10 KB to 20 MB are its first records)
 #include <gtk/gtk.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <set>
@@ -137,9 +138,14 @@ std::string hiddenThenShown(PageSession& page, const std::string& sample) {
 
 // A call of ValidateJSON through the bridge, against the App alone.
 std::string bridgeCall(PageSession& page, const std::string& sample) {
+    // Wall and CPU time: on a busy machine the wall time is mostly waiting.
+    timespec cpuStart{}, cpuEnd{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
     const auto start = std::chrono::steady_clock::now();
     tarnwick::app::NewApp().ValidateJSON(sample);
     const double alone = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+    const double aloneCpu = (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
     page.js("window.sample = text; return ''", {{"text", sample}});
     iterateFor(200);
     const std::string reply = page.js(R"(
@@ -153,7 +159,7 @@ std::string bridgeCall(PageSession& page, const std::string& sample) {
     double values[4] = {};
     std::sscanf(reply.c_str(), "%lf %lf %lf %lf", &values[0], &values[1], &values[2], &values[3]);
     return "call from the page " + ms(values[1]) + " (" + (values[3] == 1 ? "valid" : "not valid") + "), App alone " +
-           ms(alone) + ", JSON.stringify of the arguments " + ms(values[0]);
+           ms(alone) + " (CPU " + ms(aloneCpu) + "), JSON.stringify of the arguments " + ms(values[0]);
 }
 
 const char* const kTextArea = "const target = document.getElementById('json-input');";
@@ -178,6 +184,9 @@ struct Row {
 std::vector<Row> rows() {
     const std::string area = kTextArea;
     return {
+        // The floor: two frames with nothing to show, on this machine now.
+        {"nothing set (two frames)",
+         [](PageSession& p, const std::string& s) { return setByScript(p, s, "const target = {};"); }},
         {"paste (real Ctrl+V)", [](PageSession& p, const std::string& s) { return realPaste(p, s, ""); }},
         {"paste, wrap=off",
          [](PageSession& p, const std::string& s) {
@@ -217,9 +226,10 @@ int main(int argc, char** argv) {
     std::printf("Each row in a fresh window; a row not done within %d s did not finish and is skipped above.\n",
                 kCapSeconds);
     std::set<std::string> unfinished;
-    for (size_t size : {size_t(100'000), size_t(1'000'000), size_t(5'000'000), size_t(20'000'000)}) {
+    for (size_t size : {size_t(10'000), size_t(30'000), size_t(100'000), size_t(1'000'000), size_t(5'000'000),
+                        size_t(20'000'000)}) {
         const std::string sample = firstRecords(*whole, size);
-        std::printf("\n%.1f MB\n", sample.size() / 1e6);
+        std::printf("\n%.2f MB\n", sample.size() / 1e6);
         for (const Row& row : rows()) {
             std::printf("  %-48s ", row.what.c_str());
             std::fflush(stdout);
