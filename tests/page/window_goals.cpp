@@ -33,9 +33,16 @@ const char* const kStatusSettled = "now.status !== before.status && !now.status.
 
 struct Step {
     std::optional<double> ms;  // nothing: did not finish
+    // Until the page is free again (Generate, Validate and Load File
+    // enabled): work that goes on after the change is shown, such as handing
+    // a sample over, still counts for the frame gap.
+    std::optional<double> freeMs;
     double frameGapMs = 0;
     std::string status;
 };
+
+const char* const kFree =
+    "!['btn-generate', 'btn-validate', 'btn-load'].some((id) => document.getElementById(id).disabled)";
 
 struct Scenario {
     std::string name;
@@ -75,11 +82,18 @@ Step measure(PageSession& page, const std::string& condition, Act act) {
     const double start = epochMs();
     act();
     Watch watch = awaitWatch(page, kCapSeconds);
-    if (watch.readyAtMs) {
-        step.ms = *watch.readyAtMs - start;
-        step.frameGapMs = watch.longestFrameGapMs;
-        step.status = page.js("return document.getElementById('status-text').textContent");
+    if (!watch.readyAtMs) return step;
+    step.ms = *watch.readyAtMs - start;
+    step.frameGapMs = watch.longestFrameGapMs;
+    step.status = page.js("return document.getElementById('status-text').textContent");
+    if (!armWatch(page, kFree, /*restartGaps=*/false)) return step;
+    const Watch free = awaitWatch(page, kCapSeconds);
+    if (!free.readyAtMs) {
+        step.ms.reset();
+        return step;
     }
+    step.freeMs = *free.readyAtMs - start;
+    step.frameGapMs = free.longestFrameGapMs;
     return step;
 }
 
@@ -147,7 +161,10 @@ void printScenario(const Scenario& s) {
     std::printf("%s (%.1f MB):\n", s.name.c_str(), s.sampleMB);
     for (const auto& [label, step] : s.steps) {
         std::printf("  %-30s %s", label.c_str(), seconds(step.ms).c_str());
-        if (step.ms) std::printf("  (longest frame gap %.0f ms; status \"%s\")", step.frameGapMs, step.status.c_str());
+        if (step.ms) {
+            std::printf("  (free again %s, longest frame gap %.0f ms; status \"%s\")", seconds(step.freeMs).c_str(),
+                        step.frameGapMs, step.status.c_str());
+        }
         std::printf("\n");
     }
     std::printf("  longest main-loop gap %.0f ms; peak RSS %.0f MB (program %.0f + web process %.0f)\n",

@@ -114,12 +114,12 @@ double epochMs() {
 
 bool installFrameProbe(PageSession& page) { return page.js(kFrameProbe) == "probing"; }
 
-bool armWatch(PageSession& page, const std::string& condition) {
-    return page.js(R"(
+bool armWatch(PageSession& page, const std::string& condition, bool restartGaps) {
+    return page.js(std::string(R"(
         const before = probe.state();
-        probe.readyAt = 0;
+        probe.readyAt = 0;)") + (restartGaps ? R"(
         probe.longestGap = 0;
-        probe.last = performance.now();
+        probe.last = performance.now();)" : "") + R"(
         probe.watch = { held: false, test: () => { const now = probe.state(); return ()" +
                    condition + R"(); } };
         return "armed";)") == "armed";

@@ -34,10 +34,12 @@ struct Watch {
     double longestFrameGapMs = 0;
 };
 
-// Arms a watch (and restarts the frame-gap record). The condition may use
-// `before`, the page's state at arming: before.status (the status text) and
-// before.input (a fingerprint of the input pane).
-bool armWatch(PageSession& page, const std::string& condition);
+// Arms a watch, and with restartGaps restarts the frame-gap record (without,
+// a watch that follows another keeps counting, so a freeze between the two
+// is not lost). The condition may use `before`, the page's state at arming:
+// before.status (the status text) and before.input (a fingerprint of the
+// input pane), and `now`, the same at the frame.
+bool armWatch(PageSession& page, const std::string& condition, bool restartGaps = true);
 // Runs the main loop until the armed watch has fired or the seconds are up.
 Watch awaitWatch(PageSession& page, int seconds);
 
