@@ -233,6 +233,15 @@ int main(int argc, char** argv) {
     }
     MemorySampler memory;
     std::printf("Each scenario in a fresh window; a step not done within %d s did not finish.\n", kCapSeconds);
+    {
+        // What the window takes at rest, before any sample.
+        auto page = openProbed();
+        iterateFor(1000);
+        memory.reset();
+        iterateFor(1000);
+        std::printf("window at rest: RSS %.0f MB (program %.0f + web process %.0f)\n", memory.peakMB(),
+                    memory.peakProgramMB(), memory.peakWebMB());
+    }
     std::fflush(stdout);
     const Scenario paste1 = paste("1 MB paste", *sample1, memory);
     printScenario(paste1);
