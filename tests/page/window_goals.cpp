@@ -71,29 +71,22 @@ struct Scenario {
 double megabytes(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
 // One action: arm the watch, act (a real click or key), wait until the
-// condition holds and the next frame is painted.
+// condition holds and the next frame is painted, then until the page is free.
 template <typename Act>
 Step measure(PageSession& page, const std::string& condition, Act act) {
     Step step;
-    if (!armWatch(page, condition)) {
+    if (!armWatch(page, condition, kFree)) {
         step.status = "(the page did not take the watch)";
         return step;
     }
     const double start = epochMs();
     act();
-    Watch watch = awaitWatch(page, kCapSeconds);
-    if (!watch.readyAtMs) return step;
+    const Watch watch = awaitWatch(page, kCapSeconds);
+    if (!watch.readyAtMs || !watch.freeAtMs) return step;
     step.ms = *watch.readyAtMs - start;
+    step.freeMs = *watch.freeAtMs - start;
     step.frameGapMs = watch.longestFrameGapMs;
     step.status = page.js("return document.getElementById('status-text').textContent");
-    if (!armWatch(page, kFree, /*restartGaps=*/false)) return step;
-    const Watch free = awaitWatch(page, kCapSeconds);
-    if (!free.readyAtMs) {
-        step.ms.reset();
-        return step;
-    }
-    step.freeMs = *free.readyAtMs - start;
-    step.frameGapMs = free.longestFrameGapMs;
     return step;
 }
 

@@ -33,18 +33,25 @@ const char* const kFrameProbe = R"(
       last: performance.now(),
       watch: null,
       readyAt: 0,
+      freeAt: 0,
     };
+    // A watch goes through its stages one frame at a time: "change" until
+    // its condition holds, "shown" for the frame after (ready), "work" until
+    // the page is free, "done" for the frame after that.
     const frame = () => {
       const now = performance.now();
       probe.longestGap = Math.max(probe.longestGap, now - probe.last);
       probe.last = now;
       const watch = probe.watch;
-      if (watch && watch.held) {
+      if (watch && watch.stage === "shown") {
         probe.readyAt = Date.now();
+        watch.stage = "work";
+      } else if (watch && watch.stage === "done") {
+        probe.freeAt = Date.now();
         probe.watch = null;
-      } else if (watch && watch.test()) {
-        watch.held = true;
       }
+      if (watch && watch.stage === "change" && watch.test()) watch.stage = "shown";
+      if (watch && watch.stage === "work" && watch.free()) watch.stage = "done";
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -114,14 +121,19 @@ double epochMs() {
 
 bool installFrameProbe(PageSession& page) { return page.js(kFrameProbe) == "probing"; }
 
-bool armWatch(PageSession& page, const std::string& condition, bool restartGaps) {
-    return page.js(std::string(R"(
+bool armWatch(PageSession& page, const std::string& condition, const std::string& free) {
+    return page.js(R"(
         const before = probe.state();
-        probe.readyAt = 0;)") + (restartGaps ? R"(
+        probe.readyAt = 0;
+        probe.freeAt = 0;
         probe.longestGap = 0;
-        probe.last = performance.now();)" : "") + R"(
-        probe.watch = { held: false, test: () => { const now = probe.state(); return ()" +
-                   condition + R"(); } };
+        probe.last = performance.now();
+        probe.watch = {
+          stage: "change",
+          test: () => { const now = probe.state(); return ()" +
+                   condition + R"(); },
+          free: () => ()" + free + R"(),
+        };
         return "armed";)") == "armed";
 }
 
@@ -133,12 +145,13 @@ Watch awaitWatch(PageSession& page, int seconds) {
     while (left() > 0) {
         // A busy page answers late: the question is not waited for beyond
         // the deadline.
-        auto asked = page.driver().start("return String(probe.readyAt) + ' ' + String(probe.longestGap)");
+        auto asked = page.driver().start("return [probe.readyAt, probe.freeAt, probe.longestGap].join(' ')");
         if (!shell::testing::iterateUntil([&] { return asked->done; }, left()) || !asked->result.ok()) break;
-        double readyAt = 0, gap = 0;
-        std::sscanf(asked->result.value().c_str(), "%lf %lf", &readyAt, &gap);
-        if (readyAt > 0) {
-            watch.readyAtMs = readyAt;
+        double readyAt = 0, freeAt = 0, gap = 0;
+        std::sscanf(asked->result.value().c_str(), "%lf %lf %lf", &readyAt, &freeAt, &gap);
+        if (readyAt > 0) watch.readyAtMs = readyAt;
+        if (freeAt > 0) {
+            watch.freeAtMs = freeAt;
             watch.longestFrameGapMs = gap;
             break;
         }

@@ -21,26 +21,31 @@ namespace tarnwick::page::testing {
 double epochMs();
 
 // Installs a requestAnimationFrame loop in the page that keeps the longest
-// gap between two frames, and arms one-shot watches: a watch tests its
-// condition (a JavaScript expression) on every frame, and once it has held,
-// notes the time of the following frame, that is once the frame that shows
-// the change has been painted. False when the page did not take the script.
+// gap between two frames, and runs one-shot watches. A watch tests its
+// condition (a JavaScript expression) on every frame; once it has held, the
+// time of the following frame is noted (ready: the frame that shows the
+// change has been painted). Then it tests whether the page is free again,
+// and notes the frame after that too, so that work the page does after
+// showing the change (handing a sample over, say) still counts for the gap.
+// False when the page did not take the script.
 bool installFrameProbe(PageSession& page);
 
-// What a watch saw: the epoch time of the painted frame, or nothing when the
-// page did not get there before the deadline.
+// What a watch saw: the epoch times of the painted frames, each missing when
+// the page did not get there before the deadline, and the longest frame gap
+// (known only once the page was free).
 struct Watch {
     std::optional<double> readyAtMs;
+    std::optional<double> freeAtMs;
     double longestFrameGapMs = 0;
 };
 
-// Arms a watch, and with restartGaps restarts the frame-gap record (without,
-// a watch that follows another keeps counting, so a freeze between the two
-// is not lost). The condition may use `before`, the page's state at arming:
-// before.status (the status text) and before.input (a fingerprint of the
-// input pane), and `now`, the same at the frame.
-bool armWatch(PageSession& page, const std::string& condition, bool restartGaps = true);
-// Runs the main loop until the armed watch has fired or the seconds are up.
+// Arms a watch and restarts the frame-gap record. The condition may use
+// `before`, the page's state at arming: before.status (the status text) and
+// before.input (a fingerprint of the input pane), and `now`, the same at the
+// frame. free is an expression for "the page is free again".
+bool armWatch(PageSession& page, const std::string& condition, const std::string& free = "true");
+// Runs the main loop until the armed watch has seen the page free, or the
+// seconds are up.
 Watch awaitWatch(PageSession& page, int seconds);
 
 // The longest time the program's main loop went without a turn, since reset.
