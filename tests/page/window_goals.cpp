@@ -49,7 +49,7 @@ struct Scenario {
     double sampleMB = 0;
     std::vector<std::pair<std::string, Step>> steps;
     double mainLoopGapMs = 0;
-    double peakMB = 0, programMB = 0, webMB = 0;
+    double peakMB = 0, programMB = 0, webMB = 0, proportionalMB = 0;
 
     const Step* step(const std::string& label) const {
         for (const auto& [name, step] : steps) {
@@ -103,6 +103,7 @@ void finish(Scenario& scenario, const MainLoopGaps& loop, const MemorySampler& m
     scenario.peakMB = memory.peakMB();
     scenario.programMB = memory.peakProgramMB();
     scenario.webMB = memory.peakWebMB();
+    scenario.proportionalMB = memory.peakProportionalMB();
     if (!scenario.finished()) endWebProcesses();
 }
 
@@ -160,8 +161,8 @@ void printScenario(const Scenario& s) {
         }
         std::printf("\n");
     }
-    std::printf("  longest main-loop gap %.0f ms; peak RSS %.0f MB (program %.0f + web process %.0f)\n",
-                s.mainLoopGapMs, s.peakMB, s.programMB, s.webMB);
+    std::printf("  longest main-loop gap %.0f ms; peak RSS %.0f MB (program %.0f + web process %.0f); peak PSS %.0f MB\n",
+                s.mainLoopGapMs, s.peakMB, s.programMB, s.webMB, s.proportionalMB);
 }
 
 void goal(const std::string& what, const std::string& figure, bool met) {
@@ -202,7 +203,8 @@ void printGoals(const Scenario& file, const Scenario& paste20, const Scenario& p
         const double budget = 300 + 4 * s->sampleMB;
         char what[96], figure[64];
         std::snprintf(what, sizeof what, "memory, %s: <= %.0f MB", s->name.c_str(), budget);
-        std::snprintf(figure, sizeof figure, "%.0f MB%s", s->peakMB, s->finished() ? "" : " (until the cap)");
+        std::snprintf(figure, sizeof figure, "%.0f MB RSS, %.0f MB PSS%s", s->peakMB, s->proportionalMB,
+                      s->finished() ? "" : " (until the cap)");
         goal(what, figure, s->finished() && s->peakMB <= budget);
     }
 }
@@ -232,8 +234,8 @@ int main(int argc, char** argv) {
         iterateFor(1000);
         memory.reset();
         iterateFor(1000);
-        std::printf("window at rest: RSS %.0f MB (program %.0f + web process %.0f)\n", memory.peakMB(),
-                    memory.peakProgramMB(), memory.peakWebMB());
+        std::printf("window at rest: RSS %.0f MB (program %.0f + web process %.0f), PSS %.0f MB\n", memory.peakMB(),
+                    memory.peakProgramMB(), memory.peakWebMB(), memory.peakProportionalMB());
     }
     std::fflush(stdout);
     const Scenario paste1 = paste("1 MB paste", *sample1, memory);

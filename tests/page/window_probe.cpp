@@ -104,14 +104,19 @@ std::vector<int> webProcesses() {
     return found;
 }
 
-long residentKB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// The figure after "key" in one of the process's /proc files, in KB.
+long procFigureKB(int pid, const char* file, const std::string& key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
     }
     return 0;
 }
+
+long residentKB(int pid) { return procFigureKB(pid, "status", "VmRSS:"); }
+
+long proportionalKB(int pid) { return procFigureKB(pid, "smaps_rollup", "Pss:"); }
 
 }  // namespace
 
@@ -189,6 +194,7 @@ void MemorySampler::reset() {
     peakKB_ = 0;
     peakProgramKB_ = 0;
     peakWebKB_ = 0;
+    peakPssKB_ = 0;
 }
 
 void MemorySampler::run() {
@@ -204,6 +210,9 @@ void MemorySampler::run() {
             peakProgramKB_ = program;
             peakWebKB_ = webKB;
         }
+        long pss = proportionalKB(int(::getpid()));
+        for (int pid : web) pss += proportionalKB(pid);
+        peakPssKB_ = std::max(peakPssKB_.load(), pss);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

@@ -80,6 +80,10 @@ public:
     double peakMB() const { return peakKB_ / 1024.0; }
     double peakProgramMB() const { return peakProgramKB_ / 1024.0; }
     double peakWebMB() const { return peakWebKB_ / 1024.0; }
+    // The same total as proportional set size: a library page shared by the
+    // program and its web process counts once, split between them, where
+    // resident sizes count it in each.
+    double peakProportionalMB() const { return peakPssKB_ / 1024.0; }
 
 private:
     void run();
@@ -89,6 +93,7 @@ private:
     std::atomic<long> peakKB_{0};
     std::atomic<long> peakProgramKB_{0};
     std::atomic<long> peakWebKB_{0};
+    std::atomic<long> peakPssKB_{0};
     std::thread thread_;
 };
 
