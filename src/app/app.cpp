@@ -34,13 +34,47 @@ int64_t parseErrorLine(const Error& err) { return err.parse() ? err.parse()->Lin
 
 int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->Column : 0; }
 
+namespace {
+
+// Infers from the sample a request names: its own text, or a held sample.
+// A held file that was shortened on disk while it was read answers that,
+// not whatever reading its vanished part as zeros gave.
+Result<schema::Schema> inferSample(const HeldSamples& held, std::optional<int64_t> heldId, std::string_view text,
+                                   std::string_view rootName, const schema::InferOptions& options,
+                                   const CancelFlag* cancel) {
+    if (!heldId) return schema::Infer(text, rootName, options, cancel);
+    Result<std::shared_ptr<const HeldSample>> sample = held.find(*heldId);
+    if (!sample.ok()) return sample.error();
+    Result<schema::Schema> inferred = schema::Infer(sample.value()->bytes(), rootName, options, cancel);
+    Result<std::monostate> intact = sample.value()->intact();
+    if (!intact.ok()) return intact.error();
+    return inferred;
+}
+
+ValidationResult validationOf(const Result<schema::Schema>& inferred) {
+    ValidationResult result;
+    if (!inferred.ok()) {
+        result.Error = inferred.error().text();
+        result.Line = parseErrorLine(inferred.error());
+        result.Column = parseErrorColumn(inferred.error());
+        return result;
+    }
+    size_t count = schema::CollectTypes(inferred->Root).size();
+    result.Valid = true;
+    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
+                     " detected.";
+    return result;
+}
+
+}  // namespace
+
 GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
     GenerateResponse response;
     schema::InferOptions options;
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
-    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName, options, cancel);
+    Result<schema::Schema> inferred = inferSample(*held_, req.HeldSample, req.JSON, req.RootName, options, cancel);
     if (!inferred.ok()) {
         response.Error = inferred.error().text();
         response.Line = parseErrorLine(inferred.error());
@@ -73,22 +107,14 @@ ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* ca
 
 ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options,
                                   const CancelFlag* cancel) const {
-    ValidationResult result;
-    Result<schema::Schema> inferred = schema::Infer(sample, "Root", options, cancel);
-    if (!inferred.ok()) {
-        result.Error = inferred.error().text();
-        result.Line = parseErrorLine(inferred.error());
-        result.Column = parseErrorColumn(inferred.error());
-        return result;
-    }
-    size_t count = schema::CollectTypes(inferred->Root).size();
-    result.Valid = true;
-    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
-                     " detected.";
-    return result;
+    return validationOf(schema::Infer(sample, "Root", options, cancel));
 }
 
-OpenFileResult App::OpenJSONFile() const {
+ValidationResult App::ValidateHeldSample(int64_t id, const CancelFlag* cancel) const {
+    return validationOf(inferSample(*held_, id, {}, "Root", schema::InferOptions{}, cancel));
+}
+
+OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove) const {
     shell::DialogOptions options;
     options.Title = "Open JSON file";
     options.Filters = {{"JSON Files (*.json)", "*.json"}, {"All Files (*.*)", "*.*"}};
@@ -96,6 +122,13 @@ OpenFileResult App::OpenJSONFile() const {
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
     Result<FileBytes> bytes = ReadWholeFile(chosen.value());
+    if (bytes.ok() && holdAbove && int64_t(bytes->view().size()) > *holdAbove) {
+        // Kept as read: a mapped file stays mapped, and its bytes never
+        // cross the bridge.
+        result.Held = held_->hold(std::move(bytes.value()));
+        result.FileName = lastPathElement(chosen.value());
+        return result;
+    }
     Result<std::string> content = bytes.ok() ? bytes->take() : Result<std::string>(bytes.error());
     if (!content.ok()) {
         result.Error = content.error().text();
@@ -103,6 +136,19 @@ OpenFileResult App::OpenJSONFile() const {
     }
     result.Content = std::move(content.value());
     result.FileName = lastPathElement(chosen.value());
+    return result;
+}
+
+OpenFileResult App::HoldSample(std::string text, std::string name) const {
+    OpenFileResult result;
+    result.Held = held_->hold(FileBytes(std::move(text)));
+    result.FileName = std::move(name);
+    return result;
+}
+
+ReleaseResult App::ReleaseHeldSample(int64_t id) const {
+    ReleaseResult result;
+    result.Released = held_->release(id);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "app/records.h"
 
+#include <charconv>
+
 #include "schema/quote.h"
 
 namespace tarnwick::app {
@@ -76,12 +78,31 @@ std::string toJson(const ValidationResult& result) {
 }
 
 std::string toJson(const OpenFileResult& result) {
-    return ObjectWriter()
-        .boolean("cancelled", result.Cancelled)
+    ObjectWriter w;
+    w.boolean("cancelled", result.Cancelled)
         .textUnlessEmpty("content", result.Content)
-        .textUnlessEmpty("fileName", result.FileName)
-        .textUnlessEmpty("error", result.Error)
-        .finish();
+        .textUnlessEmpty("fileName", result.FileName);
+    if (result.Held) {
+        w.raw("held", ObjectWriter()
+                          .number("id", result.Held->Id)
+                          .number("size", result.Held->Size)
+                          .text("preview", result.Held->Preview)
+                          .finish());
+    }
+    return w.textUnlessEmpty("error", result.Error).finish();
+}
+
+std::string toJson(const ReleaseResult& result) {
+    return ObjectWriter().boolean("released", result.Released).finish();
+}
+
+std::optional<int64_t> wholeNumberOf(const schema::DecodedValue& value) {
+    if (value.type != schema::DecodedValue::Number) return std::nullopt;
+    int64_t number = 0;
+    const char* end = value.text.data() + value.text.size();
+    auto [at, error] = std::from_chars(value.text.data(), end, number);
+    if (error != std::errc() || at != end) return std::nullopt;
+    return number;
 }
 
 std::string toJson(const SaveFileResult& result) {
@@ -111,6 +132,9 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         } else if (option != nullptr) {
             if (value.type != schema::DecodedValue::Bool) return std::nullopt;
             *option = value.boolean;
+        } else if (key == "heldSample") {
+            request.HeldSample = wholeNumberOf(value);
+            if (!request.HeldSample) return std::nullopt;
         }
     }
     return request;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/held_samples.h"
 #include "schema/jsonvalue.h"
 
 namespace tarnwick::app {
@@ -21,6 +22,9 @@ struct GenerateRequest {
     bool DetectMaps = false;          // "detectMaps"
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
+    // The id of a sample the App holds (see HeldSamples), used instead of
+    // JSON; absent in requests that carry their sample.
+    std::optional<int64_t> HeldSample = std::nullopt;  // "heldSample"
 };
 
 struct GeneratedFile {
@@ -51,7 +55,14 @@ struct OpenFileResult {
     bool Cancelled = false;  // "cancelled"
     std::string Content;     // "content", omitted when empty
     std::string FileName;    // "fileName", omitted when empty
-    std::string Error;       // "error", omitted when empty
+    // A file too large for the page, held by the App instead of answered as
+    // "content": {"id","size","preview"}. Omitted when absent.
+    std::optional<HeldInfo> Held;  // "held"
+    std::string Error;             // "error", omitted when empty
+};
+
+struct ReleaseResult {
+    bool Released = false;  // "released": false when that sample was no longer held
 };
 
 struct SaveFileResult {
@@ -65,15 +76,19 @@ std::string toJson(const GenerateResponse& response);
 std::string toJson(const ValidationResult& result);
 std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);
+std::string toJson(const ReleaseResult& result);
 
 // Reads a GenerateRequest from the JSON object the page sends. Missing keys
 // leave their field empty (or off) and unknown keys are ignored; anything
 // that is not an object, or a known key that does not hold a string (a
-// boolean for the options), gives nullopt.
+// boolean for the options, a whole number for "heldSample"), gives nullopt.
 std::optional<GenerateRequest> generateRequestFromJson(std::string_view json);
 // The same for a value inside an already decoded document (the bridge decodes
 // a whole argument list at once). The texts are moved out of doc, not copied:
 // the sample may be very large.
 std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocument doc, uint32_t index);
+// A decoded value that is a whole number fitting an int64_t, such as a held
+// sample's id or a size.
+std::optional<int64_t> wholeNumberOf(const schema::DecodedValue& value);
 
 }  // namespace tarnwick::app

@@ -27,10 +27,11 @@ protected:
     CancelFlag notCancelled;
 };
 
-TEST_F(Bindings, OfferExactlyTheFourPageOperations) {
+TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "OpenJSONFile", "SaveTextFile", "ValidateJSON"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenJSONFile", "ReleaseHeldSample",
+                                               "SaveTextFile", "ValidateJSON"}));
 }
 
 TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
@@ -70,13 +71,25 @@ TEST_F(Bindings, ACancelledInferenceAnswersCancelledAndOnlyGenerationsSupersede)
 }
 
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
+    const std::string kNotARequest =
+        "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
+        "emptyArraysUnknown and mergeIdentical are booleans, and heldSample a whole number)";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
-        {"GenerateModels", R"(["{}"])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
-        {"GenerateModels", R"([{"json":5}])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
+        {"GenerateModels", R"(["{}"])", kNotARequest},
+        {"GenerateModels", R"([{"json":5}])", kNotARequest},
+        {"GenerateModels", R"([{"heldSample":1.5}])", kNotARequest},
+        {"GenerateModels", R"([{"heldSample":"1"}])", kNotARequest},
         {"ValidateJSON", "[null]", "ValidateJSON: argument 1 must be a string"},
         {"ValidateJSON", R"({"0":"x"})", "ValidateJSON: arguments must be a JSON array"},
-        {"OpenJSONFile", R"(["x"])", "OpenJSONFile: expected 0 arguments, got 1"},
+        {"ValidateJSON", R"(["",{"heldSample":true}])", "ValidateJSON: argument 2 must be an object whose heldSample is a whole number"},
+        {"ValidateJSON", R"(["",{},3])", "ValidateJSON: expected 1 to 2 arguments, got 3"},
+        {"OpenJSONFile", R"(["x"])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
+        {"OpenJSONFile", R"([{"holdAbove":-1e3}])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
+        {"OpenJSONFile", R"([{},{}])", "OpenJSONFile: expected 0 to 1 arguments, got 2"},
+        {"HoldSample", R"(["{}"])", "HoldSample: expected 2 arguments, got 1"},
+        {"HoldSample", R"(["{}",null])", "HoldSample: argument 2 must be a string"},
+        {"ReleaseHeldSample", R"(["1"])", "ReleaseHeldSample: argument 1 must be a whole number"},
         {"SaveTextFile", R"(["a.cs",1])", "SaveTextFile: argument 2 must be a string"},
         {"SaveTextFile", "[", "SaveTextFile: arguments are not valid JSON: line 1, column 2: EOF"},
     };

@@ -34,6 +34,7 @@ const char* const kViewScript = R"(
         clear: $("btn-clear").disabled ? "off" : "on",
         rootField: $("root-name").disabled ? "off" : "on",
         input: $("json-input").value,
+        inputMode: $("json-input").readOnly ? "preview" : "text",
         root: $("root-name").value,
     });)";
 
