@@ -219,6 +219,7 @@ async function runGenerate() {
     if (request !== newestGeneration) return;
     if (!result.success) {
       clearOutput();
+      showErrorExcerpt(result);
       setStatus(invalidJsonText(result), "error");
     } else {
       showGenerated(result.files ?? []);
@@ -246,6 +247,7 @@ async function runValidate() {
     if (result.valid) {
       setStatus(result.message || "Valid JSON.", "success");
     } else {
+      showErrorExcerpt(result);
       setStatus(invalidJsonText(result), "error");
     }
   } catch (reason) {
@@ -331,13 +333,34 @@ function previewOf(text) {
 function showHeld(name, size, preview) {
   leaveHeld();
   held = { name, size, id: null, pending: null };
-  const whole = name === PASTED_TEXT ? "text" : "file";
   jsonInput.readOnly = true;
-  jsonInput.value =
-    `\u2014 ${name}, ${sizeText(size)}: a preview of its beginning; Generate and Validate use the whole ${whole}. ` +
-    `Type or Clear to edit. \u2014\n${preview}`;
+  jsonInput.value = heldHeading("a preview of its beginning") + preview;
   jsonInput.setSelectionRange(0, 0);
   jsonInput.scrollTop = 0;
+}
+
+function heldHeading(shown) {
+  const whole = held.name === PASTED_TEXT ? "text" : "file";
+  return (
+    `\u2014 ${held.name}, ${sizeText(held.size)}: ${shown}; Generate and Validate use the whole ${whole}. ` +
+    `Type or Clear to edit. \u2014\n`
+  );
+}
+
+// A reading error in a held sample: the program sends the lines around it
+// (the "excerpt"), which replace the preview, with the offending character
+// selected and scrolled into view.
+function showErrorExcerpt(result) {
+  const excerpt = result.excerpt;
+  if (!held || !excerpt) return;
+  const lines = excerpt.text.split("\n").length;
+  const last = excerpt.firstLine + lines - 1;
+  const heading = heldHeading(
+    lines > 1 ? `lines ${excerpt.firstLine}\u2013${last} around the error` : `line ${excerpt.firstLine}, the error's`
+  );
+  jsonInput.value = heading + excerpt.text;
+  jsonInput.focus();
+  jsonInput.setSelectionRange(heading.length + excerpt.start, heading.length + excerpt.end);
 }
 
 // Back to the plain text area; the program may let the held sample go.
@@ -364,17 +387,23 @@ function handOver(text, name, size) {
   showHeld(name, size, previewOf(text));
   const current = held;
   const handOverNumber = ++newestHandOver;
-  current.pending = bridge()
-    .HoldSample(text, name)
-    .then((result) => {
-      if (handOverNumber !== newestHandOver || held !== current) {
-        bridge().ReleaseHeldSample(result.held.id).catch(() => {});
-        throw new ReplacedSample();
-      }
-      current.id = result.held.id;
-      return current.id;
-    });
+  current.pending = (async () => {
+    // The preview and the busy state are painted before the text is copied
+    // across the bridge, which holds the page for a moment when it is large.
+    await nextPaint();
+    const result = await bridge().HoldSample(text, name);
+    if (handOverNumber !== newestHandOver || held !== current) {
+      bridge().ReleaseHeldSample(result.held.id).catch(() => {});
+      throw new ReplacedSample();
+    }
+    current.id = result.held.id;
+    return current.id;
+  })();
   return current.pending;
+}
+
+function nextPaint() {
+  return new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 0)));
 }
 
 function utf8Size(text) {

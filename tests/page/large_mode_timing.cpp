@@ -140,13 +140,29 @@ bool timePaste(size_t kilobytes, bool largeMode) {
     GtkWidget* view = GTK_WIDGET(page->driver().view());
     tarnwick::page::testing::writeClipboard(view, sample);
     if (!page->focus("#json-input")) return false;
-    page->js("window.frames_.max = 0; return ''");
+    // Inside the page: from the paste event to the first frame after the
+    // text area is ready (the paste's own cost, without the way of the key
+    // from the X server to the page).
+    page->js(R"(
+        window.frames_.max = 0;
+        window.pasteTimes = {};
+        const input = document.getElementById("json-input");
+        document.addEventListener("paste", () => { window.pasteTimes.key = performance.now(); },
+                                  { capture: true, once: true });
+        const ready = () => requestAnimationFrame(() => { window.pasteTimes.frame = performance.now(); });
+        const poll = () => (input.value.length > 0 && !document.getElementById("btn-generate").disabled
+            ? ready() : setTimeout(poll, 1));
+        input.addEventListener("input", ready, { once: true });
+        setTimeout(poll, 1);
+        return "";)");
     auto start = Clock::now();
     page->input().key("v", true);
-    bool ready = page->waitFor(kReady);
+    bool ready = page->waitFor(kReady) && page->waitFor("window.pasteTimes.frame !== undefined");
     afterTwoFrames(*page);
-    std::printf("%.2f MB paste until the window answers: %.2f s, longest frame gap %s s\n", sample.size() / 1e6,
-                secondsSince(start), longestGap(*page).c_str());
+    std::printf("%.2f MB paste until the window answers: %.2f s (in the page: %s s), longest frame gap %s s\n",
+                sample.size() / 1e6, secondsSince(start),
+                page->js("return ((window.pasteTimes.frame - window.pasteTimes.key) / 1000).toFixed(2)").c_str(),
+                longestGap(*page).c_str());
     bool shown = ready && generate(*page);
     printPeak();
     return shown;
