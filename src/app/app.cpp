@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/error_location.h"
+
 #include "app/files.h"
 #include "app/read_file.h"
 #include "generator/registry.h"
@@ -45,6 +47,7 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
         response.Error = inferred.error().text();
         response.Line = parseErrorLine(inferred.error());
         response.Column = parseErrorColumn(inferred.error());
+        if (req.LocateError) response.Selection = locateError(req.JSON, inferred.error());
         return response;
     }
     for (const auto& language : generator::Languages()) {
@@ -73,12 +76,18 @@ ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* ca
 
 ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options,
                                   const CancelFlag* cancel) const {
+    return ValidateJSON(sample, options, /*locateError=*/false, cancel);
+}
+
+ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options, bool locate,
+                                  const CancelFlag* cancel) const {
     ValidationResult result;
     Result<schema::Schema> inferred = schema::Infer(sample, "Root", options, cancel);
     if (!inferred.ok()) {
         result.Error = inferred.error().text();
         result.Line = parseErrorLine(inferred.error());
         result.Column = parseErrorColumn(inferred.error());
+        if (locate) result.Selection = locateError(sample, inferred.error());
         return result;
     }
     size_t count = schema::CollectTypes(inferred->Root).size();

@@ -27,6 +27,10 @@ public:
     // The same count with inference options (the command line's flags).
     ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options,
                                   const CancelFlag* cancel = nullptr) const;
+    // locateError: a reading failure's result also tells where the
+    // offending character stands in the sample ("selection").
+    ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options, bool locateError,
+                                  const CancelFlag* cancel = nullptr) const;
     OpenFileResult OpenJSONFile() const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 

@@ -38,6 +38,10 @@ private:
 
 }  // namespace
 
+std::string toJson(const TextSpan& span) {
+    return ObjectWriter().number("start", span.Start).number("end", span.End).finish();
+}
+
 std::string toJson(const GeneratedFile& file) {
     return ObjectWriter()
         .text("language", file.Language)
@@ -62,17 +66,19 @@ std::string toJson(const GenerateResponse& response) {
         }
         w.raw("files", files + "]");
     }
+    if (response.Selection) w.raw("selection", toJson(*response.Selection));
     return w.finish();
 }
 
 std::string toJson(const ValidationResult& result) {
-    return ObjectWriter()
-        .boolean("valid", result.Valid)
+    ObjectWriter w;
+    w.boolean("valid", result.Valid)
         .textUnlessEmpty("message", result.Message)
         .textUnlessEmpty("error", result.Error)
         .numberUnlessZero("line", result.Line)
-        .numberUnlessZero("column", result.Column)
-        .finish();
+        .numberUnlessZero("column", result.Column);
+    if (result.Selection) w.raw("selection", toJson(*result.Selection));
+    return w.finish();
 }
 
 std::string toJson(const OpenFileResult& result) {
@@ -104,6 +110,7 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         bool* option = key == "detectMaps"           ? &request.DetectMaps
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
                        : key == "mergeIdentical"     ? &request.MergeIdentical
+                       : key == "locateError"        ? &request.LocateError
                                                      : nullptr;
         if (text != nullptr) {
             if (value.type != schema::DecodedValue::String) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/error_location.h"
 #include "schema/jsonvalue.h"
 
 namespace tarnwick::app {
@@ -21,6 +22,9 @@ struct GenerateRequest {
     bool DetectMaps = false;          // "detectMaps"
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
+    // Asks for the place of a reading failure in the sample ("selection" in
+    // the response); an absent key is off.
+    bool LocateError = false;  // "locateError"
 };
 
 struct GeneratedFile {
@@ -37,6 +41,9 @@ struct GenerateResponse {
     int64_t Line = 0;                  // "line", omitted when 0
     int64_t Column = 0;                // "column", omitted when 0
     std::vector<GeneratedFile> Files;  // "files", omitted when empty
+    // Only when the request asked for it and reading failed: the offending
+    // character, as {"start":N,"end":N} in UTF-16 code units of the sample.
+    std::optional<TextSpan> Selection;  // "selection", omitted when absent
 };
 
 struct ValidationResult {
@@ -45,6 +52,7 @@ struct ValidationResult {
     std::string Error;    // "error", omitted when empty
     int64_t Line = 0;     // "line", omitted when 0
     int64_t Column = 0;   // "column", omitted when 0
+    std::optional<TextSpan> Selection;  // "selection", as in GenerateResponse
 };
 
 struct OpenFileResult {
@@ -60,6 +68,7 @@ struct SaveFileResult {
     std::string Error;       // "error", omitted when empty
 };
 
+std::string toJson(const TextSpan& span);
 std::string toJson(const GeneratedFile& file);
 std::string toJson(const GenerateResponse& response);
 std::string toJson(const ValidationResult& result);
