@@ -212,15 +212,18 @@ async function runGenerate() {
   setStatus("Generating\u2026");
   generationsRunning++;
   try {
-    // A held sample is named by its id; the request is otherwise the same.
+    // A held sample is named by its id (its errors come back as an excerpt
+    // of the lines around them); the request is otherwise the same.
     const sample = held ? { heldSample: await heldSampleId() } : { json };
     if (request !== newestGeneration) return;
-    const result = await bridge().GenerateModels({ ...sample, rootName: rootName.value, ...chosenOptions() });
+    const locate = held ? {} : { locateError: true };
+    const result = await bridge().GenerateModels({ ...sample, rootName: rootName.value, ...chosenOptions(), ...locate });
     if (request !== newestGeneration) return;
     if (!result.success) {
       clearOutput();
       showErrorExcerpt(result);
       setStatus(invalidJsonText(result), "error");
+      showErrorPlace(result.selection, json);
     } else {
       showGenerated(result.files ?? []);
     }
@@ -243,17 +246,61 @@ async function runValidate() {
   try {
     const result = held
       ? await bridge().ValidateJSON("", { heldSample: await heldSampleId() })
-      : await bridge().ValidateJSON(json);
+      : await bridge().ValidateJSON(json, { locateError: true });
     if (result.valid) {
       setStatus(result.message || "Valid JSON.", "success");
     } else {
       showErrorExcerpt(result);
       setStatus(invalidJsonText(result), "error");
+      showErrorPlace(result.selection, json);
     }
   } catch (reason) {
     setStatus(`Validation failed: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
+  }
+}
+
+// Selects the offending character of a reading error (the program gives its
+// place in the text area's own UTF-16 units) and brings it into view, so that
+// "line 1, column 2753" of a minified sample is found at a glance. The text
+// may have been edited while the call ran: then the place means nothing.
+function showErrorPlace(selection, sentText) {
+  if (!selection || jsonInput.value !== sentText) return;
+  jsonInput.focus();
+  jsonInput.setSelectionRange(selection.start, selection.end);
+  scrollToSelection(jsonInput);
+}
+
+// The text area scrolls to its caret only as the user moves it, so the place
+// is measured on a copy of the text area's content box: a hidden block with
+// the same width (scroll bar excluded), padding, font and wrapping, holding
+// the text up to the selection and a marker.
+function scrollToSelection(area) {
+  const style = getComputedStyle(area);
+  const mirror = document.createElement("div");
+  for (const property of ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft", "fontFamily", "fontSize",
+    "fontWeight", "lineHeight", "letterSpacing", "tabSize", "whiteSpace", "overflowWrap", "wordBreak"]) {
+    mirror.style[property] = style[property];
+  }
+  const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  Object.assign(mirror.style, {
+    position: "absolute", top: "0", left: "0", visibility: "hidden", boxSizing: "content-box",
+    width: `${area.clientWidth - padding}px`, border: "0", margin: "0",
+  });
+  mirror.textContent = area.value.slice(0, area.selectionStart);
+  const marker = document.createElement("span");
+  marker.textContent = area.value.slice(area.selectionStart, area.selectionEnd) || "\u200b";
+  mirror.append(marker);
+  document.body.append(mirror);
+  const { offsetTop: top, offsetLeft: left, offsetHeight: height } = marker;
+  mirror.remove();
+  // Centred where it is out of view; left alone where it can be seen.
+  if (top < area.scrollTop || top + height > area.scrollTop + area.clientHeight) {
+    area.scrollTop = Math.max(0, top - (area.clientHeight - height) / 2);
+  }
+  if (left < area.scrollLeft || left > area.scrollLeft + area.clientWidth - padding) {
+    area.scrollLeft = Math.max(0, left - area.clientWidth / 2);
   }
 }
 
@@ -361,6 +408,7 @@ function showErrorExcerpt(result) {
   jsonInput.value = heading + excerpt.text;
   jsonInput.focus();
   jsonInput.setSelectionRange(heading.length + excerpt.start, heading.length + excerpt.end);
+  scrollToSelection(jsonInput);
 }
 
 // Back to the plain text area; the program may let the held sample go.

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/error_location.h"
 #include "app/files.h"
 #include "app/read_file.h"
 #include "generator/registry.h"
@@ -36,27 +37,55 @@ int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->C
 
 namespace {
 
-// Infers from the sample a request names: its own text, or a held sample.
-// A held file that was shortened on disk while it was read answers that,
-// not whatever reading its vanished part as zeros gave.
-Result<schema::Schema> inferSample(const HeldSamples& held, std::optional<int64_t> heldId, std::string_view text,
-                                   std::string_view rootName, const schema::InferOptions& options,
-                                   const CancelFlag* cancel) {
-    if (!heldId) return schema::Infer(text, rootName, options, cancel);
+// The sample a request names: its own text, or a held sample, kept alive
+// while it is read even if the page lets it go meanwhile.
+struct NamedSample {
+    std::string_view bytes;
+    std::shared_ptr<const HeldSample> held;
+};
+
+Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> heldId, std::string_view text) {
+    if (!heldId) return NamedSample{text, nullptr};
     Result<std::shared_ptr<const HeldSample>> sample = held.find(*heldId);
     if (!sample.ok()) return sample.error();
-    Result<schema::Schema> inferred = schema::Infer(sample.value()->bytes(), rootName, options, cancel);
-    Result<std::monostate> intact = sample.value()->intact();
-    if (!intact.ok()) return intact.error();
+    return NamedSample{sample.value()->bytes(), sample.value()};
+}
+
+// A held file that changed on disk since it was loaded answers that, not
+// whatever reading the changed or vanished part gave.
+Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_view rootName,
+                                 const schema::InferOptions& options, const CancelFlag* cancel) {
+    if (!sample.ok()) return sample.error();
+    Result<schema::Schema> inferred = schema::Infer(sample->bytes, rootName, options, cancel);
+    if (sample->held) {
+        Result<std::monostate> intact = sample->held->intact();
+        if (!intact.ok()) return intact.error();
+    }
     return inferred;
 }
 
-ValidationResult validationOf(const Result<schema::Schema>& inferred) {
+// A failure record's position, and where the failure stands in the sample:
+// the selection when asked for, and for a held sample (which the page does
+// not show whole) the lines around it.
+template <typename Record>
+void describeFailure(Record& record, const Error& err, const Result<NamedSample>& sample, bool locate) {
+    record.Error = err.text();
+    record.Line = parseErrorLine(err);
+    record.Column = parseErrorColumn(err);
+    if (!sample.ok()) return;
+    if (sample->held) {
+        record.Excerpt = excerptAroundError(sample->bytes, err);
+    } else if (locate) {
+        record.Selection = locateError(sample->bytes, err);
+    }
+}
+
+ValidationResult validationOf(const Result<NamedSample>& sample, const schema::InferOptions& options, bool locate,
+                              const CancelFlag* cancel) {
     ValidationResult result;
+    Result<schema::Schema> inferred = inferFrom(sample, "Root", options, cancel);
     if (!inferred.ok()) {
-        result.Error = inferred.error().text();
-        result.Line = parseErrorLine(inferred.error());
-        result.Column = parseErrorColumn(inferred.error());
+        describeFailure(result, inferred.error(), sample, locate);
         return result;
     }
     size_t count = schema::CollectTypes(inferred->Root).size();
@@ -74,11 +103,10 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
-    Result<schema::Schema> inferred = inferSample(*held_, req.HeldSample, req.JSON, req.RootName, options, cancel);
+    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON);
+    Result<schema::Schema> inferred = inferFrom(sample, req.RootName, options, cancel);
     if (!inferred.ok()) {
-        response.Error = inferred.error().text();
-        response.Line = parseErrorLine(inferred.error());
-        response.Column = parseErrorColumn(inferred.error());
+        describeFailure(response, inferred.error(), sample, req.LocateError);
         return response;
     }
     for (const auto& language : generator::Languages()) {
@@ -107,11 +135,16 @@ ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* ca
 
 ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options,
                                   const CancelFlag* cancel) const {
-    return validationOf(schema::Infer(sample, "Root", options, cancel));
+    return ValidateJSON(sample, options, /*locateError=*/false, cancel);
+}
+
+ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options, bool locate,
+                                  const CancelFlag* cancel) const {
+    return validationOf(NamedSample{sample, nullptr}, options, locate, cancel);
 }
 
 ValidationResult App::ValidateHeldSample(int64_t id, const CancelFlag* cancel) const {
-    return validationOf(inferSample(*held_, id, {}, "Root", schema::InferOptions{}, cancel));
+    return validationOf(sampleNamed(*held_, id, {}), schema::InferOptions{}, false, cancel);
 }
 
 OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove) const {

@@ -44,6 +44,10 @@ public:
     // Gives back the memory of the held sample with this id, if it is still
     // the one held.
     ReleaseResult ReleaseHeldSample(int64_t id) const;
+    // locateError: a reading failure's result also tells where the
+    // offending character stands in the sample ("selection").
+    ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options, bool locateError,
+                                  const CancelFlag* cancel = nullptr) const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 
 private:

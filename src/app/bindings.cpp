@@ -11,9 +11,9 @@ using schema::DecodedDocument;
 using schema::DecodedValue;
 
 // The decoded argument list of a call, or the error that rejects the call.
-// Calls may leave out trailing optional arguments, down to fewest.
-Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view json, size_t expected,
-                                    size_t fewest) {
+// Calls may leave out trailing optional arguments: between least and most.
+Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view json, size_t least,
+                                    size_t most) {
     Result<DecodedDocument> doc = schema::decodeJSON(json);
     if (!doc.ok()) {
         return Error(std::string(operation) + ": arguments are not valid JSON: " + doc.error().text());
@@ -22,11 +22,11 @@ Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view
     if (list.type != DecodedValue::Array) {
         return Error(std::string(operation) + ": arguments must be a JSON array");
     }
-    if (list.items.size() < fewest || list.items.size() > expected) {
-        std::string count = fewest == expected ? std::to_string(expected)
-                                               : std::to_string(fewest) + " to " + std::to_string(expected);
-        return Error(std::string(operation) + ": expected " + count + (expected == 1 && fewest == 1 ? " argument" : " arguments") +
-                     ", got " + std::to_string(list.items.size()));
+    const size_t got = list.items.size();
+    if (got < least || got > most) {
+        std::string expected = std::to_string(least) + (most > least ? " or " + std::to_string(most) : "");
+        return Error(std::string(operation) + ": expected " + expected + (most == 1 ? " argument" : " arguments") +
+                     ", got " + std::to_string(got));
     }
     return doc;
 }
@@ -54,6 +54,23 @@ Result<std::optional<int64_t>> numberInOptions(std::string_view operation, const
         return number;
     }
     return std::optional<int64_t>();
+}
+
+// ValidateJSON's optional second argument: {"locateError": true} asks for
+// the place of a reading failure. Unknown keys are ignored, as in requests.
+std::optional<bool> locateErrorArgument(const DecodedDocument& doc, size_t i) {
+    const auto& list = doc.values[doc.root].items;
+    if (i >= list.size()) return false;
+    const DecodedValue& object = doc.values[list[i]];
+    if (object.type != DecodedValue::Object) return std::nullopt;
+    bool locate = false;
+    for (size_t k = 0; k < object.keys.size(); ++k) {
+        if (object.keys[k] != "locateError") continue;
+        const DecodedValue& value = doc.values[object.items[k]];
+        if (value.type != DecodedValue::Bool) return std::nullopt;
+        locate = value.boolean;
+    }
+    return locate;
 }
 
 // The text of argument i, moved out of doc, or nullopt when it is not a
@@ -85,28 +102,34 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!req) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
-                               "rootName are strings (and whose detectMaps, emptyArraysUnknown "
-                               "and mergeIdentical are booleans, and heldSample a whole number)");
+                               "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
+                               "mergeIdentical and locateError are booleans, and heldSample a whole "
+                               "number)");
                        }
                        return toJson(app.GenerateModels(*req, &cancel));
                    },
                    /*Superseding=*/true});
     ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
-                       // An optional second argument {"heldSample": id} names a
-                       // held sample, which is then validated instead of the text.
-                       auto args = argumentsOf("ValidateJSON", json, 2, 1);
+                       // An optional second argument: {"locateError": true} asks
+                       // for the place of a reading failure, {"heldSample": id}
+                       // names a held sample to validate instead of the text.
+                       auto args = argumentsOf("ValidateJSON", json, 1, 2);
                        if (!args.ok()) return args.error();
                        auto held = numberInOptions("ValidateJSON", args.value(), 1, "heldSample");
                        if (!held.ok()) return held.error();
                        auto sample = takeTextArgument(args.value(), 0);
                        if (!sample) return notText("ValidateJSON", 0);
+                       std::optional<bool> locate = locateErrorArgument(args.value(), 1);
+                       if (!locate) {
+                           return Error("ValidateJSON: argument 2 must be an object whose locateError is a boolean");
+                       }
                        if (held.value()) return toJson(app.ValidateHeldSample(*held.value(), &cancel));
-                       return toJson(app.ValidateJSON(*sample, &cancel));
+                       return toJson(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
                    }});
     ops.push_back({"OpenJSONFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        // An optional argument {"holdAbove": N}: a file of more
                        // than N bytes is held by the App, not answered whole.
-                       auto args = argumentsOf("OpenJSONFile", json, 1, 0);
+                       auto args = argumentsOf("OpenJSONFile", json, 0, 1);
                        if (!args.ok()) return args.error();
                        auto holdAbove = numberInOptions("OpenJSONFile", args.value(), 0, "holdAbove");
                        if (!holdAbove.ok()) return holdAbove.error();

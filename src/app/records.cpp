@@ -40,6 +40,19 @@ private:
 
 }  // namespace
 
+std::string toJson(const TextSpan& span) {
+    return ObjectWriter().number("start", span.Start).number("end", span.End).finish();
+}
+
+std::string toJson(const ErrorExcerpt& excerpt) {
+    return ObjectWriter()
+        .text("text", excerpt.Text)
+        .number("firstLine", excerpt.FirstLine)
+        .number("start", excerpt.Span.Start)
+        .number("end", excerpt.Span.End)
+        .finish();
+}
+
 std::string toJson(const GeneratedFile& file) {
     return ObjectWriter()
         .text("language", file.Language)
@@ -64,17 +77,21 @@ std::string toJson(const GenerateResponse& response) {
         }
         w.raw("files", files + "]");
     }
+    if (response.Selection) w.raw("selection", toJson(*response.Selection));
+    if (response.Excerpt) w.raw("excerpt", toJson(*response.Excerpt));
     return w.finish();
 }
 
 std::string toJson(const ValidationResult& result) {
-    return ObjectWriter()
-        .boolean("valid", result.Valid)
+    ObjectWriter w;
+    w.boolean("valid", result.Valid)
         .textUnlessEmpty("message", result.Message)
         .textUnlessEmpty("error", result.Error)
         .numberUnlessZero("line", result.Line)
-        .numberUnlessZero("column", result.Column)
-        .finish();
+        .numberUnlessZero("column", result.Column);
+    if (result.Selection) w.raw("selection", toJson(*result.Selection));
+    if (result.Excerpt) w.raw("excerpt", toJson(*result.Excerpt));
+    return w.finish();
 }
 
 std::string toJson(const OpenFileResult& result) {
@@ -125,6 +142,7 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         bool* option = key == "detectMaps"           ? &request.DetectMaps
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
                        : key == "mergeIdentical"     ? &request.MergeIdentical
+                       : key == "locateError"        ? &request.LocateError
                                                      : nullptr;
         if (text != nullptr) {
             if (value.type != schema::DecodedValue::String) return std::nullopt;

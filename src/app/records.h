@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/held_samples.h"
+#include "app/error_location.h"
 #include "schema/jsonvalue.h"
 
 namespace tarnwick::app {
@@ -25,6 +26,9 @@ struct GenerateRequest {
     // The id of a sample the App holds (see HeldSamples), used instead of
     // JSON; absent in requests that carry their sample.
     std::optional<int64_t> HeldSample = std::nullopt;  // "heldSample"
+    // Asks for the place of a reading failure in the sample ("selection" in
+    // the response); an absent key is off.
+    bool LocateError = false;  // "locateError"
 };
 
 struct GeneratedFile {
@@ -41,6 +45,13 @@ struct GenerateResponse {
     int64_t Line = 0;                  // "line", omitted when 0
     int64_t Column = 0;                // "column", omitted when 0
     std::vector<GeneratedFile> Files;  // "files", omitted when empty
+    // Only when the request asked for it and reading failed: the offending
+    // character, as {"start":N,"end":N} in UTF-16 code units of the sample.
+    std::optional<TextSpan> Selection;  // "selection", omitted when absent
+    // Only for a held sample whose reading failed: the lines around the
+    // failure, as {"text","firstLine","start","end"} (start and end in UTF-16
+    // code units of text), for the page's preview.
+    std::optional<ErrorExcerpt> Excerpt;  // "excerpt", omitted when absent
 };
 
 struct ValidationResult {
@@ -49,6 +60,8 @@ struct ValidationResult {
     std::string Error;    // "error", omitted when empty
     int64_t Line = 0;     // "line", omitted when 0
     int64_t Column = 0;   // "column", omitted when 0
+    std::optional<TextSpan> Selection;  // "selection", as in GenerateResponse
+    std::optional<ErrorExcerpt> Excerpt;  // "excerpt", as in GenerateResponse
 };
 
 struct OpenFileResult {
@@ -71,6 +84,8 @@ struct SaveFileResult {
     std::string Error;       // "error", omitted when empty
 };
 
+std::string toJson(const TextSpan& span);
+std::string toJson(const ErrorExcerpt& excerpt);
 std::string toJson(const GeneratedFile& file);
 std::string toJson(const GenerateResponse& response);
 std::string toJson(const ValidationResult& result);

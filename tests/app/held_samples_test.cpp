@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/bindings.h"
+#include "app/error_location.h"
 #include "file_operations.h"
 #include "schema/quote.h"
 
@@ -99,16 +100,28 @@ TEST_F(HeldFiles, AFileAboveTheLimitIsHeldAndGeneratesAsItsTextWould) {
     EXPECT_EQ(toJson(app.GenerateModels(byId)), toJson(app.GenerateModels({sample, "Order"})));
     EXPECT_EQ(toJson(app.ValidateHeldSample(held.Held->Id)), toJson(app.ValidateJSON(sample)));
 
-    // A broken sample fails by id as it fails by text, position included.
-    folder.write("broken.json", sample.substr(0, sample.size() - 1));
+    // A broken sample fails by id as it fails by text, position included,
+    // and the record adds the lines around the failure, which the page shows
+    // in place of the preview.
+    const std::string brokenSample = sample.substr(0, sample.size() - 1);
+    folder.write("broken.json", brokenSample);
     OpenFileResult broken = openHeld("broken.json", 1000);
     ASSERT_TRUE(broken.Held);
     byId.HeldSample = broken.Held->Id;
-    EXPECT_EQ(toJson(app.ValidateHeldSample(broken.Held->Id)),
-              toJson(app.ValidateJSON(sample.substr(0, sample.size() - 1))));
+    const Error readingError = schema::Infer(brokenSample, "Root").error();
+    std::optional<ErrorExcerpt> expected = excerptAroundError(brokenSample, readingError);
+    ASSERT_TRUE(expected);
+    ValidationResult invalid = app.ValidateHeldSample(broken.Held->Id);
     GenerateResponse failed = app.GenerateModels(byId);
+    for (const std::optional<ErrorExcerpt>* excerpt : {&invalid.Excerpt, &failed.Excerpt}) {
+        ASSERT_TRUE(*excerpt);
+        EXPECT_EQ(toJson(**excerpt), toJson(*expected));
+    }
     EXPECT_GT(failed.Line, 1);
-    EXPECT_EQ(toJson(failed), toJson(app.GenerateModels({sample.substr(0, sample.size() - 1), "Order"})));
+    invalid.Excerpt.reset();
+    failed.Excerpt.reset();
+    EXPECT_EQ(toJson(invalid), toJson(app.ValidateJSON(brokenSample)));
+    EXPECT_EQ(toJson(failed), toJson(app.GenerateModels({brokenSample, "Order"})));
 }
 
 TEST_F(HeldFiles, AStaleIdAnswersAClearFailure) {

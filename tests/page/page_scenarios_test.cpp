@@ -5,9 +5,11 @@
 // seen its input and the answers to the calls it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/error_location.h"
 #include "app/temp_folder.h"
 #include "clipboard.h"
 #include "page_session.h"
@@ -56,6 +58,19 @@ std::string heldPreview(const std::string& name, const std::string& sample) {
     std::snprintf(size, sizeof size, "%.1f KB", double(sample.size()) / 1e3);
     return "\u2014 " + name + ", " + size + ": a preview of its beginning; Generate and Validate use the whole " +
            (name == "pasted text" ? "text" : "file") + ". Type or Clear to edit. \u2014\n" + sample;
+}
+
+// What the text area shows after a reading error in a held sample: the
+// lines around it (as the App cuts them) under the line naming the sample.
+std::string heldExcerpt(const std::string& name, const std::string& sample) {
+    auto excerpt = app::excerptAroundError(sample, schema::Infer(sample, "Root").error());
+    if (!excerpt) return "(no excerpt)";
+    const int64_t last = excerpt->FirstLine + std::count(excerpt->Text.begin(), excerpt->Text.end(), '\n');
+    std::string preview = heldPreview(name, sample);
+    preview.resize(preview.size() - sample.size());
+    preview.replace(preview.find("a preview of its beginning"), 26,
+                    "lines " + std::to_string(excerpt->FirstLine) + "\u2013" + std::to_string(last) + " around the error");
+    return preview + excerpt->Text;
 }
 
 // The status the page shows for an answer of the App on the sample as text.
@@ -303,7 +318,9 @@ private:
             // handled the answers to the calls it made: whatever the step
             // changes has been changed by then.
             EXPECT_TRUE(page_.waitForInputEvents(eventsBefore + 1)) << "the page saw no input";
-            EXPECT_TRUE(page_.waitForAnswers(answersBefore + step.calls)) << "the page got no answer";
+            EXPECT_TRUE(page_.waitForAnswers(answersBefore + step.calls))
+                << "the page got no answer; answers " << answersBefore << " -> " << page_.answers() << ", calls "
+                << callsBefore << " -> " << page_.calls().finishedTotal() << ", status: " << status();
             EXPECT_EQ(page_.calls().finishedTotal(), callsBefore + step.calls) << "calls made";
             return;
         }
@@ -327,7 +344,7 @@ const std::vector<Scenario>& scenarios() {
           expect({{"status", "success: " + kOneGenerated}, {"tabs", "[C#] TypeScript Kotlin Python Go"},
                   {"count", "1 model"}, {"copy", "on"}, {"save", "on"}, {"busy", "free"}}),
           expectArguments("GenerateModels",
-                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Root"}])")}},
+                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Root","locateError":true}])")}},
         {"Generate with three model types",
          {paste(kThreeModels), click("#btn-generate", "Generated"),
           expect({{"status", "success: Generated 5 language outputs \u2014 3 models."}, {"count", "3 models"}})}},
@@ -371,7 +388,7 @@ const std::vector<Scenario>& scenarios() {
                   {"code", kPlaceholder}, {"busy", "free"}}),
           paste(kOneModel), click("#btn-validate", "Valid JSON \u2014 1 model"),
           expect({{"status", "success: Valid JSON \u2014 1 model detected."}}),
-          expectArguments("ValidateJSON", R"(["{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}"])")}},
+          expectArguments("ValidateJSON", R"(["{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}",{"locateError":true}])")}},
         {"the chosen tab stays chosen through the next generation",
          {paste(kOneModel), click("#btn-generate", "Generated"), tab("Kotlin"),
           expect({{"tabs", "C# TypeScript [Kotlin] Python Go"}}), expectCodeContains("data class Root("),
@@ -390,12 +407,12 @@ const std::vector<Scenario>& scenarios() {
          {paste(kOneModel), click("#btn-generate", "Generated"), click("#btn-clear", "Input cleared"), paste(kOneModel),
           commitRoot("Order", "Return", "Generated"), expect({{"status", "success: " + kOneGenerated}}),
           expectArguments("GenerateModels",
-                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Order"}])")}},
+                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Order","locateError":true}])")}},
         {"a new root name committed by leaving the field regenerates, blanks included",
          {paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), paste(kThreeModels),
           commitRoot("  ", "Tab", "Generated 5 language outputs \u2014 3"),
           expect({{"tabs", "C# TypeScript Kotlin Python [Go]"}, {"root", "  "}}),
-          expectArguments("GenerateModels", "[{\"json\":" + jsString(kThreeModels) + ",\"rootName\":\"  \"}]"),
+          expectArguments("GenerateModels", "[{\"json\":" + jsString(kThreeModels) + ",\"rootName\":\"  \",\"locateError\":true}]"),
           expectCalls("GenerateModels", 2)}},
         {"a new root name after Clear ends in the blank-input error",
          {paste(kOneModel), click("#btn-generate", "Generated"), click("#btn-clear", "Input cleared"),
@@ -468,8 +485,9 @@ const std::vector<Scenario>& scenarios() {
           expectArguments("ValidateJSON", R"(["",{"heldSample":1}])")}},
         {"a paste below the limit goes into the text area as before",
          {limit(kLimit), realPaste(kOneModel), expect({{"input", kOneModel}, {"inputMode", "text"}}),
-          click("#btn-generate", "Generated"), expectArguments("GenerateModels", "[{\"json\":" + jsString(kOneModel) +
-                                                                                   ",\"rootName\":\"Root\"}]"),
+          click("#btn-generate", "Generated"),
+          expectArguments("GenerateModels",
+                          "[{\"json\":" + jsString(kOneModel) + ",\"rootName\":\"Root\",\"locateError\":true}]"),
           expectCalls("HoldSample", 0)}},
         {"a large paste holds the buttons and shows that it is busy until the program holds it",
          {limit(kLimit), hold("HoldSample"), realPasteHeld(kTwoModelsLarge),
@@ -502,12 +520,16 @@ const std::vector<Scenario>& scenarios() {
          {limit(kLimit), realPaste(kTwoModelsLarge), key("x"), expect({{"input", "x"}, {"inputMode", "text"}}),
           expectCallsSoon("ReleaseHeldSample", 1), realPaste(kTwoModelsLarge), key("BackSpace"),
           expect({{"input", ""}, {"inputMode", "text"}}), expectCallsSoon("ReleaseHeldSample", 2)}},
-        {"a reading error in a held sample fails Generate as with the text",
+        {"a reading error in a held sample fails Generate as with the text and shows the lines around it",
          {limit(kLimit), realPaste(kBrokenLarge), click("#btn-generate", "Invalid JSON"),
-          expect({{"status", generateStatusOf(kBrokenLarge)}, {"tabs", kNoOutput}})}},
-        {"a reading error in a held sample fails Validate as with the text",
-         {limit(kLimit), realPaste(kBrokenLarge), click("#btn-validate", "Invalid JSON"),
-          expect({{"status", generateStatusOf(kBrokenLarge)}})}},
+          expect({{"status", generateStatusOf(kBrokenLarge)}, {"tabs", kNoOutput},
+                  {"input", heldExcerpt("pasted text", kBrokenLarge)}, {"selected", "1"}, {"inputMode", "preview"}}),
+          expectFocus("json-input")}},
+        {"a reading error in a held file fails Validate as with the text and shows the lines around it",
+         {limit(kLimit), dialogAnswers("broken.json"), click("#btn-load", "Loaded"),
+          click("#btn-validate", "Invalid JSON"),
+          expect({{"status", generateStatusOf(kBrokenLarge)}, {"input", heldExcerpt("broken.json", kBrokenLarge)},
+                  {"selected", "1"}})}},
         {"a file dropped on the window opens as Load File would",
          {limit(kLimit), drop("orders.json", "#code-output", "Loaded"),
           expect({{"status", "success: Loaded orders.json."}, {"input", kThreeModels}, {"inputMode", "text"}}),

@@ -35,6 +35,7 @@ const char* const kViewScript = R"(
         rootField: $("root-name").disabled ? "off" : "on",
         input: $("json-input").value,
         inputMode: $("json-input").readOnly ? "preview" : "text",
+        selected: $("json-input").value.slice($("json-input").selectionStart, $("json-input").selectionEnd),
         root: $("root-name").value,
     });)";
 

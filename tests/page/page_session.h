@@ -68,7 +68,8 @@ public:
     // codeElements: elements inside the code element; copy, save, clear,
     // rootField: "on" or "off"; busy: "busy", "free" or the three disabled
     // flags of Generate, Validate and Load; input; inputMode: "text", or
-    // "preview" while the text area shows a held sample's beginning; root.
+    // "preview" while the text area shows a held sample's beginning;
+    // selected: the text area's selected text; root.
     PageView view();
 
 private:
