@@ -320,7 +320,9 @@ private:
             EXPECT_TRUE(page_.waitForInputEvents(eventsBefore + 1)) << "the page saw no input";
             EXPECT_TRUE(page_.waitForAnswers(answersBefore + step.calls))
                 << "the page got no answer; answers " << answersBefore << " -> " << page_.answers() << ", calls "
-                << callsBefore << " -> " << page_.calls().finishedTotal() << ", status: " << status();
+                << callsBefore << " -> " << page_.calls().finishedTotal() << ", status: " << status()
+                << ", open: " << page_.calls().finished("OpenJSONFile") << " " << page_.calls().lastArguments("OpenJSONFile")
+                << ", busy: " << page_.view()["busy"] << ", answers " << page_.answers();
             EXPECT_EQ(page_.calls().finishedTotal(), callsBefore + step.calls) << "calls made";
             return;
         }
