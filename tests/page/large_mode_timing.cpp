@@ -175,9 +175,20 @@ bool timeLoad(size_t megabytes) {
     const auto file = folder / "customers.json";
     std::ofstream(file, std::ios::binary) << sample;
     sample = std::string();
+    {
+        tarnwick::app::testing::FakeDialogs dialogs;
+        dialogs.answer = file.string();
+        tarnwick::app::App app = tarnwick::app::NewApp();
+        app.startup(&dialogs);
+        auto start = Clock::now();
+        auto opened = app.OpenJSONFile(int64_t(256 * 1024));
+        std::printf("App.OpenJSONFile alone (held): %.2f s (%s)\n", secondsSince(start),
+                    opened.Held ? "held" : "not held");
+    }
     auto page = openPage(true);
     if (!page) return false;
     page->dialogs().answer = file.string();
+    page->js("window.frames_.max = 0; return ''");
     auto start = Clock::now();
     page->click("#btn-load");
     bool loaded = page->waitFor("document.getElementById('status-text').textContent.startsWith('Loaded')");
