@@ -5,6 +5,16 @@
 const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
+// A sample above this many bytes never goes into the text area: beyond it the
+// web view's editing of one huge text freezes the window for seconds (see
+// tests/page/time_large_mode.sh). Such a sample is held by the program and
+// the text area shows a read-only preview of its beginning instead. A test
+// may lower it with window.tarnwickLargeSampleBytes, read at each use.
+const LARGE_SAMPLE_BYTES = 256 * 1024;
+// The preview of a paste or a dropped file, cut as the program cuts the
+// preview of a file it loaded: a few KB, at a line end where one is near.
+const PREVIEW_UNITS = 4096;
+const PASTED_TEXT = "pasted text";
 
 const jsonInput = document.getElementById("json-input");
 const rootName = document.getElementById("root-name");
@@ -33,6 +43,14 @@ let hasGenerated = false;
 let isResizing = false;
 // The Options menu's choices, kept for the window's lifetime (never stored).
 const options = { detectMaps: false, emptyArraysUnknown: false, mergeIdentical: false };
+
+// The large sample the text area shows only a preview of, or null: its name,
+// its size in bytes, and its id in the program, which is null while the
+// hand-over is still running (pending then settles with the id).
+let held = null;
+// Each hand-over of a large sample takes the next number; the answer of an
+// older one (pasted over before it was held) is let go at once.
+let newestHandOver = 0;
 
 // Ctrl+Enter and a root-name change may start a generation while another is
 // still running, and an older, slower one must not overwrite a newer answer.
@@ -183,7 +201,7 @@ function supersedeGenerations() {
 
 async function runGenerate() {
   const json = jsonInput.value;
-  if (json.trim() === "") {
+  if (!held && json.trim() === "") {
     supersedeGenerations();
     clearOutput();
     setStatus(BLANK_INPUT, "error");
@@ -194,11 +212,18 @@ async function runGenerate() {
   setStatus("Generating\u2026");
   generationsRunning++;
   try {
-    const result = await bridge().GenerateModels({ json, rootName: rootName.value, ...chosenOptions() });
+    // A held sample is named by its id (its errors come back as an excerpt
+    // of the lines around them); the request is otherwise the same.
+    const sample = held ? { heldSample: await heldSampleId() } : { json };
+    if (request !== newestGeneration) return;
+    const locate = held ? {} : { locateError: true };
+    const result = await bridge().GenerateModels({ ...sample, rootName: rootName.value, ...chosenOptions(), ...locate });
     if (request !== newestGeneration) return;
     if (!result.success) {
       clearOutput();
+      showErrorExcerpt(result);
       setStatus(invalidJsonText(result), "error");
+      showErrorPlace(result.selection, json);
     } else {
       showGenerated(result.files ?? []);
     }
@@ -213,17 +238,21 @@ async function runGenerate() {
 
 async function runValidate() {
   const json = jsonInput.value;
-  if (json.trim() === "") {
+  if (!held && json.trim() === "") {
     setStatus(BLANK_INPUT, "error");
     return;
   }
   setBusy(true);
   try {
-    const result = await bridge().ValidateJSON(json);
+    const result = held
+      ? await bridge().ValidateJSON("", { heldSample: await heldSampleId() })
+      : await bridge().ValidateJSON(json, { locateError: true });
     if (result.valid) {
       setStatus(result.message || "Valid JSON.", "success");
     } else {
+      showErrorExcerpt(result);
       setStatus(invalidJsonText(result), "error");
+      showErrorPlace(result.selection, json);
     }
   } catch (reason) {
     setStatus(`Validation failed: ${String(reason)}`, "error");
@@ -232,8 +261,52 @@ async function runValidate() {
   }
 }
 
+// Selects the offending character of a reading error (the program gives its
+// place in the text area's own UTF-16 units) and brings it into view, so that
+// "line 1, column 2753" of a minified sample is found at a glance. The text
+// may have been edited while the call ran: then the place means nothing.
+function showErrorPlace(selection, sentText) {
+  if (!selection || jsonInput.value !== sentText) return;
+  jsonInput.focus();
+  jsonInput.setSelectionRange(selection.start, selection.end);
+  scrollToSelection(jsonInput);
+}
+
+// The text area scrolls to its caret only as the user moves it, so the place
+// is measured on a copy of the text area's content box: a hidden block with
+// the same width (scroll bar excluded), padding, font and wrapping, holding
+// the text up to the selection and a marker.
+function scrollToSelection(area) {
+  const style = getComputedStyle(area);
+  const mirror = document.createElement("div");
+  for (const property of ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft", "fontFamily", "fontSize",
+    "fontWeight", "lineHeight", "letterSpacing", "tabSize", "whiteSpace", "overflowWrap", "wordBreak"]) {
+    mirror.style[property] = style[property];
+  }
+  const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  Object.assign(mirror.style, {
+    position: "absolute", top: "0", left: "0", visibility: "hidden", boxSizing: "content-box",
+    width: `${area.clientWidth - padding}px`, border: "0", margin: "0",
+  });
+  mirror.textContent = area.value.slice(0, area.selectionStart);
+  const marker = document.createElement("span");
+  marker.textContent = area.value.slice(area.selectionStart, area.selectionEnd) || "\u200b";
+  mirror.append(marker);
+  document.body.append(mirror);
+  const { offsetTop: top, offsetLeft: left, offsetHeight: height } = marker;
+  mirror.remove();
+  // Centred where it is out of view; left alone where it can be seen.
+  if (top < area.scrollTop || top + height > area.scrollTop + area.clientHeight) {
+    area.scrollTop = Math.max(0, top - (area.clientHeight - height) / 2);
+  }
+  if (left < area.scrollLeft || left > area.scrollLeft + area.clientWidth - padding) {
+    area.scrollLeft = Math.max(0, left - area.clientWidth / 2);
+  }
+}
+
 function clearInput() {
   supersedeGenerations();
+  leaveHeld();
   jsonInput.value = "";
   clearOutput();
   jsonInput.focus();
@@ -243,15 +316,242 @@ function clearInput() {
 async function loadFile() {
   setBusy(true);
   try {
-    const result = await bridge().OpenJSONFile();
+    // A file above the limit stays in the program, which answers "held"
+    // (its id, size and beginning) instead of "content".
+    const limit = largeSampleBytes();
+    const result = await (Number.isFinite(limit) ? bridge().OpenJSONFile({ holdAbove: limit }) : bridge().OpenJSONFile());
     if (result.cancelled) return;
     if (result.error) {
       setStatus(`Could not open file: ${result.error}`, "error");
       return;
     }
-    jsonInput.value = result.content ?? "";
-    setStatus(`Loaded ${result.fileName || "file"}.`, "success");
+    const name = result.fileName || "file";
+    if (result.held) {
+      showHeld(name, result.held.size, result.held.preview);
+      held.id = result.held.id;
+    } else {
+      leaveHeld();
+      jsonInput.value = result.content ?? "";
+    }
+    jsonInput.focus();
+    setStatus(`Loaded ${name}.`, "success");
   } catch (reason) {
+    setStatus(`Could not open file: ${String(reason)}`, "error");
+  } finally {
+    setBusy(false);
+  }
+}
+
+function largeSampleBytes() {
+  return window.tarnwickLargeSampleBytes ?? LARGE_SAMPLE_BYTES;
+}
+
+// The UTF-8 length, counted only when the text's length leaves it in doubt.
+function isLargeSample(text) {
+  const limit = largeSampleBytes();
+  if (text.length > limit) return true;
+  if (text.length * 3 <= limit) return false;
+  let bytes = 0;
+  for (let i = 0; i < text.length; i++) {
+    const unit = text.charCodeAt(i);
+    bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : unit >= 0xd800 && unit < 0xdc00 ? 4 : unit >= 0xdc00 && unit < 0xe000 ? 0 : 3;
+  }
+  return bytes > limit;
+}
+
+function sizeText(bytes) {
+  return bytes >= 1e6 ? `${(bytes / 1e6).toFixed(1)} MB` : `${(bytes / 1e3).toFixed(1)} KB`;
+}
+
+// The beginning of a text, cut at a line end in the last quarter when there
+// is one, and never between the two halves of a surrogate pair.
+function previewOf(text) {
+  if (text.length <= PREVIEW_UNITS) return text;
+  let end = PREVIEW_UNITS;
+  const unit = text.charCodeAt(end - 1);
+  if (unit >= 0xd800 && unit < 0xdc00) end--;
+  const lineEnd = text.lastIndexOf("\n", end - 1);
+  return text.slice(0, lineEnd >= PREVIEW_UNITS - PREVIEW_UNITS / 4 ? lineEnd + 1 : end);
+}
+
+// Shows a held sample: a line that says what the text area holds, then the
+// beginning of the sample. The text area is read-only meanwhile; typing
+// into it leaves the preview (see onHeldKeyDown).
+function showHeld(name, size, preview) {
+  leaveHeld();
+  held = { name, size, id: null, pending: null };
+  jsonInput.readOnly = true;
+  jsonInput.value = heldHeading("a preview of its beginning") + preview;
+  jsonInput.setSelectionRange(0, 0);
+  jsonInput.scrollTop = 0;
+}
+
+function heldHeading(shown) {
+  const whole = held.name === PASTED_TEXT ? "text" : "file";
+  return (
+    `\u2014 ${held.name}, ${sizeText(held.size)}: ${shown}; Generate and Validate use the whole ${whole}. ` +
+    `Type or Clear to edit. \u2014\n`
+  );
+}
+
+// A reading error in a held sample: the program sends the lines around it
+// (the "excerpt"), which replace the preview, with the offending character
+// selected and scrolled into view.
+function showErrorExcerpt(result) {
+  const excerpt = result.excerpt;
+  if (!held || !excerpt) return;
+  const lines = excerpt.text.split("\n").length;
+  const last = excerpt.firstLine + lines - 1;
+  const heading = heldHeading(
+    lines > 1 ? `lines ${excerpt.firstLine}\u2013${last} around the error` : `line ${excerpt.firstLine}, the error's`
+  );
+  jsonInput.value = heading + excerpt.text;
+  jsonInput.focus();
+  jsonInput.setSelectionRange(heading.length + excerpt.start, heading.length + excerpt.end);
+  scrollToSelection(jsonInput);
+}
+
+// Back to the plain text area; the program may let the held sample go.
+function leaveHeld() {
+  if (!held) return;
+  const id = held.id;
+  held = null;
+  jsonInput.readOnly = false;
+  if (id !== null) bridge().ReleaseHeldSample(id).catch(() => {});
+}
+
+// The id of the held sample, once the program holds it.
+async function heldSampleId() {
+  return held.id ?? (await held.pending);
+}
+
+// Ends a hand-over whose sample another one replaced before it was held.
+class ReplacedSample extends Error {}
+
+// Hands a large text over to the program once, showing its preview at once.
+// Generate and Validate wait for the hand-over (through heldSampleId); an
+// older hand-over's sample is let go as soon as it is held.
+function handOver(text, name, size) {
+  showHeld(name, size, previewOf(text));
+  const current = held;
+  const handOverNumber = ++newestHandOver;
+  current.pending = (async () => {
+    // The preview and the busy state are painted before the text is copied
+    // across the bridge, which holds the page for a moment when it is large.
+    await nextPaint();
+    const result = await bridge().HoldSample(text, name);
+    if (handOverNumber !== newestHandOver || held !== current) {
+      bridge().ReleaseHeldSample(result.held.id).catch(() => {});
+      throw new ReplacedSample();
+    }
+    current.id = result.held.id;
+    return current.id;
+  })();
+  return current.pending;
+}
+
+function nextPaint() {
+  return new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 0)));
+}
+
+function utf8Size(text) {
+  return new Blob([text]).size;
+}
+
+// A paste that would make the text area's text too large goes to the program
+// instead; so does any paste into a preview, which replaces the held sample.
+function onPaste(event) {
+  const pasted = event.clipboardData?.getData("text/plain") ?? "";
+  const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
+  const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
+  const text = before + pasted + after;
+  if (!held && !isLargeSample(text)) return;
+  event.preventDefault();
+  if (pasted === "") return;
+  if (!isLargeSample(text)) {
+    leaveHeld();
+    jsonInput.value = text;
+    return;
+  }
+  holdWhileBusy(text, PASTED_TEXT, `Reading the ${PASTED_TEXT}\u2026`);
+}
+
+// A hand-over with the buttons disabled and an interim status; the status
+// before it comes back when the program holds the text.
+async function holdWhileBusy(text, name, interim) {
+  const statusBefore = statusText.textContent;
+  const stateBefore = statusBar.classList.contains("success-state")
+    ? "success"
+    : statusBar.classList.contains("error-state")
+      ? "error"
+      : "idle";
+  setBusy(true);
+  setStatus(interim);
+  try {
+    await handOver(text, name, utf8Size(text));
+    setStatus(statusBefore, stateBefore);
+  } catch (reason) {
+    if (reason instanceof ReplacedSample) return;
+    leaveHeld();
+    jsonInput.value = "";
+    setStatus(`Could not hold the ${name}: ${String(reason)}`, "error");
+  } finally {
+    setBusy(false);
+  }
+}
+
+// Typing into a preview leaves it: a character replaces the preview, as
+// typing over a selection would; Backspace or Delete empty the text area.
+// Keys that only move, select or copy keep the preview.
+function onHeldKeyDown(event) {
+  if (!held || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+  let typed = null;
+  if (event.key === "Backspace" || event.key === "Delete") typed = "";
+  else if (event.key === "Enter") typed = "\n";
+  else if ([...event.key].length === 1) typed = event.key;
+  if (typed === null) return;
+  event.preventDefault();
+  leaveHeld();
+  jsonInput.value = typed;
+  jsonInput.setSelectionRange(typed.length, typed.length);
+}
+
+// A file dropped anywhere on the window opens as Load File would open it.
+// Every other drop is refused, except text dropped into the text area, so
+// that the web view never leaves the page for something dropped on it.
+function acceptsOwnDrop(event) {
+  return event.target === jsonInput && !held && !event.dataTransfer?.types.includes("Files");
+}
+
+function onDragOver(event) {
+  if (acceptsOwnDrop(event)) return;
+  event.preventDefault();
+  if (event.dataTransfer) event.dataTransfer.dropEffect = event.dataTransfer.types.includes("Files") ? "copy" : "none";
+}
+
+function onDrop(event) {
+  if (acceptsOwnDrop(event)) return;
+  event.preventDefault();
+  const file = event.dataTransfer?.files?.[0];
+  if (file) openDroppedFile(file);
+}
+
+async function openDroppedFile(file) {
+  const name = file.name || "file";
+  setBusy(true);
+  setStatus(`Reading ${name}\u2026`);
+  try {
+    const text = await file.text();
+    if (isLargeSample(text)) {
+      await handOver(text, name, file.size);
+    } else {
+      leaveHeld();
+      jsonInput.value = text;
+    }
+    jsonInput.focus();
+    setStatus(`Loaded ${name}.`, "success");
+  } catch (reason) {
+    if (reason instanceof ReplacedSample) return;
     setStatus(`Could not open file: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
@@ -353,6 +653,10 @@ btnClear.addEventListener("click", clearInput);
 btnLoad.addEventListener("click", loadFile);
 btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
+jsonInput.addEventListener("paste", onPaste);
+jsonInput.addEventListener("keydown", onHeldKeyDown);
+window.addEventListener("dragover", onDragOver);
+window.addEventListener("drop", onDrop);
 document.addEventListener("keydown", onKeyDown);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", onRootNameChange);

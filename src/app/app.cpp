@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/error_location.h"
 #include "app/files.h"
 #include "app/read_file.h"
 #include "generator/registry.h"
@@ -34,17 +35,78 @@ int64_t parseErrorLine(const Error& err) { return err.parse() ? err.parse()->Lin
 
 int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->Column : 0; }
 
+namespace {
+
+// The sample a request names: its own text, or a held sample, kept alive
+// while it is read even if the page lets it go meanwhile.
+struct NamedSample {
+    std::string_view bytes;
+    std::shared_ptr<const HeldSample> held;
+};
+
+Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> heldId, std::string_view text) {
+    if (!heldId) return NamedSample{text, nullptr};
+    Result<std::shared_ptr<const HeldSample>> sample = held.find(*heldId);
+    if (!sample.ok()) return sample.error();
+    return NamedSample{sample.value()->bytes(), sample.value()};
+}
+
+// A held file that changed on disk since it was loaded answers that, not
+// whatever reading the changed or vanished part gave.
+Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_view rootName,
+                                 const schema::InferOptions& options, const CancelFlag* cancel) {
+    if (!sample.ok()) return sample.error();
+    Result<schema::Schema> inferred = schema::Infer(sample->bytes, rootName, options, cancel);
+    if (sample->held) {
+        Result<std::monostate> intact = sample->held->intact();
+        if (!intact.ok()) return intact.error();
+    }
+    return inferred;
+}
+
+// A failure record's position, and where the failure stands in the sample:
+// the selection when asked for, and for a held sample (which the page does
+// not show whole) the lines around it.
+template <typename Record>
+void describeFailure(Record& record, const Error& err, const Result<NamedSample>& sample, bool locate) {
+    record.Error = err.text();
+    record.Line = parseErrorLine(err);
+    record.Column = parseErrorColumn(err);
+    if (!sample.ok()) return;
+    if (sample->held) {
+        record.Excerpt = excerptAroundError(sample->bytes, err);
+    } else if (locate) {
+        record.Selection = locateError(sample->bytes, err);
+    }
+}
+
+ValidationResult validationOf(const Result<NamedSample>& sample, const schema::InferOptions& options, bool locate,
+                              const CancelFlag* cancel) {
+    ValidationResult result;
+    Result<schema::Schema> inferred = inferFrom(sample, "Root", options, cancel);
+    if (!inferred.ok()) {
+        describeFailure(result, inferred.error(), sample, locate);
+        return result;
+    }
+    size_t count = schema::CollectTypes(inferred->Root).size();
+    result.Valid = true;
+    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
+                     " detected.";
+    return result;
+}
+
+}  // namespace
+
 GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
     GenerateResponse response;
     schema::InferOptions options;
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
-    Result<schema::Schema> inferred = schema::Infer(req.JSON, req.RootName, options, cancel);
+    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON);
+    Result<schema::Schema> inferred = inferFrom(sample, req.RootName, options, cancel);
     if (!inferred.ok()) {
-        response.Error = inferred.error().text();
-        response.Line = parseErrorLine(inferred.error());
-        response.Column = parseErrorColumn(inferred.error());
+        describeFailure(response, inferred.error(), sample, req.LocateError);
         return response;
     }
     for (const auto& language : generator::Languages()) {
@@ -73,22 +135,19 @@ ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* ca
 
 ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options,
                                   const CancelFlag* cancel) const {
-    ValidationResult result;
-    Result<schema::Schema> inferred = schema::Infer(sample, "Root", options, cancel);
-    if (!inferred.ok()) {
-        result.Error = inferred.error().text();
-        result.Line = parseErrorLine(inferred.error());
-        result.Column = parseErrorColumn(inferred.error());
-        return result;
-    }
-    size_t count = schema::CollectTypes(inferred->Root).size();
-    result.Valid = true;
-    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
-                     " detected.";
-    return result;
+    return ValidateJSON(sample, options, /*locateError=*/false, cancel);
 }
 
-OpenFileResult App::OpenJSONFile() const {
+ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options, bool locate,
+                                  const CancelFlag* cancel) const {
+    return validationOf(NamedSample{sample, nullptr}, options, locate, cancel);
+}
+
+ValidationResult App::ValidateHeldSample(int64_t id, const CancelFlag* cancel) const {
+    return validationOf(sampleNamed(*held_, id, {}), schema::InferOptions{}, false, cancel);
+}
+
+OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove) const {
     shell::DialogOptions options;
     options.Title = "Open JSON file";
     options.Filters = {{"JSON Files (*.json)", "*.json"}, {"All Files (*.*)", "*.*"}};
@@ -96,6 +155,13 @@ OpenFileResult App::OpenJSONFile() const {
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
     Result<FileBytes> bytes = ReadWholeFile(chosen.value());
+    if (bytes.ok() && holdAbove && int64_t(bytes->view().size()) > *holdAbove) {
+        // Kept as read: a mapped file stays mapped, and its bytes never
+        // cross the bridge.
+        result.Held = held_->hold(std::move(bytes.value()));
+        result.FileName = lastPathElement(chosen.value());
+        return result;
+    }
     Result<std::string> content = bytes.ok() ? bytes->take() : Result<std::string>(bytes.error());
     if (!content.ok()) {
         result.Error = content.error().text();
@@ -103,6 +169,19 @@ OpenFileResult App::OpenJSONFile() const {
     }
     result.Content = std::move(content.value());
     result.FileName = lastPathElement(chosen.value());
+    return result;
+}
+
+OpenFileResult App::HoldSample(std::string text, std::string name) const {
+    OpenFileResult result;
+    result.Held = held_->hold(FileBytes(std::move(text)));
+    result.FileName = std::move(name);
+    return result;
+}
+
+ReleaseResult App::ReleaseHeldSample(int64_t id) const {
+    ReleaseResult result;
+    result.Released = held_->release(id);
     return result;
 }
 

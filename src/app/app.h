@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "app/held_samples.h"
 #include "app/records.h"
 #include "common/cancel.h"
 #include "common/result.h"
@@ -22,16 +26,34 @@ public:
 
     // Once cancel is set, inference stops early and the record says so
     // ("cancelled"); a caller that cancels has no use for the answer.
+    // With req.HeldSample set, the held sample of that id is the sample and
+    // req.JSON plays no part.
     GenerateResponse GenerateModels(const GenerateRequest& req, const CancelFlag* cancel = nullptr) const;
     ValidationResult ValidateJSON(std::string_view sample, const CancelFlag* cancel = nullptr) const;
+    // The same for the held sample of that id.
+    ValidationResult ValidateHeldSample(int64_t id, const CancelFlag* cancel = nullptr) const;
     // The same count with inference options (the command line's flags).
     ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options,
                                   const CancelFlag* cancel = nullptr) const;
-    OpenFileResult OpenJSONFile() const;
+    // A file larger than holdAbove bytes is held (see HeldSamples) rather
+    // than answered as "content"; the record then carries "held" instead.
+    OpenFileResult OpenJSONFile(std::optional<int64_t> holdAbove = std::nullopt) const;
+    // Holds a text the page got without a file (a large paste), answered as
+    // OpenJSONFile answers a held file, with name as its "fileName".
+    OpenFileResult HoldSample(std::string text, std::string name) const;
+    // Gives back the memory of the held sample with this id, if it is still
+    // the one held.
+    ReleaseResult ReleaseHeldSample(int64_t id) const;
+    // locateError: a reading failure's result also tells where the
+    // offending character stands in the sample ("selection").
+    ValidationResult ValidateJSON(std::string_view sample, const schema::InferOptions& options, bool locateError,
+                                  const CancelFlag* cancel = nullptr) const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 
 private:
     shell::Context* ctx_ = nullptr;
+    // Locks itself, so the const operations may share it across workers.
+    std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();
 };
 
 App NewApp();

@@ -11,8 +11,9 @@ using schema::DecodedDocument;
 using schema::DecodedValue;
 
 // The decoded argument list of a call, or the error that rejects the call.
-Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view json,
-                                    size_t expected) {
+// Calls may leave out trailing optional arguments: between least and most.
+Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view json, size_t least,
+                                    size_t most) {
     Result<DecodedDocument> doc = schema::decodeJSON(json);
     if (!doc.ok()) {
         return Error(std::string(operation) + ": arguments are not valid JSON: " + doc.error().text());
@@ -21,12 +22,55 @@ Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view
     if (list.type != DecodedValue::Array) {
         return Error(std::string(operation) + ": arguments must be a JSON array");
     }
-    if (list.items.size() != expected) {
-        return Error(std::string(operation) + ": expected " + std::to_string(expected) +
-                     (expected == 1 ? " argument" : " arguments") + ", got " +
-                     std::to_string(list.items.size()));
+    const size_t got = list.items.size();
+    if (got < least || got > most) {
+        std::string expected = std::to_string(least) + (most > least ? " or " + std::to_string(most) : "");
+        return Error(std::string(operation) + ": expected " + expected + (most == 1 ? " argument" : " arguments") +
+                     ", got " + std::to_string(got));
     }
     return doc;
+}
+
+Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view json, size_t expected) {
+    return argumentsOf(operation, json, expected, expected);
+}
+
+size_t argumentCount(const DecodedDocument& doc) { return doc.values[doc.root].items.size(); }
+
+// The whole number under key in the object that argument i is: nullopt when
+// the argument or the key is absent (other keys are ignored), an error when
+// the argument is not an object or the key holds anything but a whole number.
+Result<std::optional<int64_t>> numberInOptions(std::string_view operation, const DecodedDocument& doc, size_t i,
+                                               std::string_view key) {
+    if (argumentCount(doc) <= i) return std::optional<int64_t>();
+    const DecodedValue& object = doc.values[doc.values[doc.root].items[i]];
+    Error wrong(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be an object whose " +
+                std::string(key) + " is a whole number");
+    if (object.type != DecodedValue::Object) return wrong;
+    for (size_t k = 0; k < object.keys.size(); ++k) {
+        if (object.keys[k] != key) continue;
+        std::optional<int64_t> number = wholeNumberOf(doc.values[object.items[k]]);
+        if (!number) return wrong;
+        return number;
+    }
+    return std::optional<int64_t>();
+}
+
+// ValidateJSON's optional second argument: {"locateError": true} asks for
+// the place of a reading failure. Unknown keys are ignored, as in requests.
+std::optional<bool> locateErrorArgument(const DecodedDocument& doc, size_t i) {
+    const auto& list = doc.values[doc.root].items;
+    if (i >= list.size()) return false;
+    const DecodedValue& object = doc.values[list[i]];
+    if (object.type != DecodedValue::Object) return std::nullopt;
+    bool locate = false;
+    for (size_t k = 0; k < object.keys.size(); ++k) {
+        if (object.keys[k] != "locateError") continue;
+        const DecodedValue& value = doc.values[object.items[k]];
+        if (value.type != DecodedValue::Bool) return std::nullopt;
+        locate = value.boolean;
+    }
+    return locate;
 }
 
 // The text of argument i, moved out of doc, or nullopt when it is not a
@@ -58,23 +102,57 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!req) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
-                               "rootName are strings (and whose detectMaps, emptyArraysUnknown "
-                               "and mergeIdentical are booleans)");
+                               "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
+                               "mergeIdentical and locateError are booleans, and heldSample a whole "
+                               "number)");
                        }
                        return toJson(app.GenerateModels(*req, &cancel));
                    },
                    /*Superseding=*/true});
     ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
-                       auto args = argumentsOf("ValidateJSON", json, 1);
+                       // An optional second argument: {"locateError": true} asks
+                       // for the place of a reading failure, {"heldSample": id}
+                       // names a held sample to validate instead of the text.
+                       auto args = argumentsOf("ValidateJSON", json, 1, 2);
                        if (!args.ok()) return args.error();
+                       auto held = numberInOptions("ValidateJSON", args.value(), 1, "heldSample");
+                       if (!held.ok()) return held.error();
                        auto sample = takeTextArgument(args.value(), 0);
                        if (!sample) return notText("ValidateJSON", 0);
-                       return toJson(app.ValidateJSON(*sample, &cancel));
+                       std::optional<bool> locate = locateErrorArgument(args.value(), 1);
+                       if (!locate) {
+                           return Error("ValidateJSON: argument 2 must be an object whose locateError is a boolean");
+                       }
+                       if (held.value()) return toJson(app.ValidateHeldSample(*held.value(), &cancel));
+                       return toJson(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
                    }});
     ops.push_back({"OpenJSONFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
-                       auto args = argumentsOf("OpenJSONFile", json, 0);
+                       // An optional argument {"holdAbove": N}: a file of more
+                       // than N bytes is held by the App, not answered whole.
+                       auto args = argumentsOf("OpenJSONFile", json, 0, 1);
                        if (!args.ok()) return args.error();
-                       return toJson(app.OpenJSONFile());
+                       auto holdAbove = numberInOptions("OpenJSONFile", args.value(), 0, "holdAbove");
+                       if (!holdAbove.ok()) return holdAbove.error();
+                       return toJson(app.OpenJSONFile(holdAbove.value()));
+                   }});
+    // A large sample that did not come from Load File (a paste, a dropped
+    // file), handed over once: its text, then the name to show for it.
+    ops.push_back({"HoldSample", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("HoldSample", json, 2);
+                       if (!args.ok()) return args.error();
+                       auto text = takeTextArgument(args.value(), 0);
+                       if (!text) return notText("HoldSample", 0);
+                       auto name = takeTextArgument(args.value(), 1);
+                       if (!name) return notText("HoldSample", 1);
+                       return toJson(app.HoldSample(std::move(*text), std::move(*name)));
+                   }});
+    // The page has left the held sample behind: its id.
+    ops.push_back({"ReleaseHeldSample", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("ReleaseHeldSample", json, 1);
+                       if (!args.ok()) return args.error();
+                       auto id = wholeNumberOf(args->values[args->values[args->root].items[0]]);
+                       if (!id) return Error("ReleaseHeldSample: argument 1 must be a whole number");
+                       return toJson(app.ReleaseHeldSample(*id));
                    }});
     ops.push_back({"SaveTextFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("SaveTextFile", json, 2);

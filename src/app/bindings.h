@@ -1,4 +1,4 @@
-// The App's four page operations as the shell's bridge sees them: each
+// The App's page operations as the shell's bridge sees them: each
 // decodes its JSON argument list, calls the App, and encodes the result
 // record. startup is deliberately absent: the page must not call it.
 #pragma once

@@ -11,7 +11,9 @@ FileBytes::FileBytes(FileBytes&& other) noexcept
       mapped_(std::exchange(other.mapped_, nullptr)),
       mappedSize_(std::exchange(other.mappedSize_, 0)),
       guard_(std::exchange(other.guard_, -1)),
-      path_(std::move(other.path_)) {}
+      path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      modifiedAt_(other.modifiedAt_) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     if (this != &other) {
@@ -21,6 +23,8 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
         mappedSize_ = std::exchange(other.mappedSize_, 0);
         guard_ = std::exchange(other.guard_, -1);
         path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+        modifiedAt_ = other.modifiedAt_;
     }
     return *this;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,6 +34,11 @@ public:
     // part that is gone then reads as zeros. After using view(), ask here
     // whether the bytes seen were the file's: an error says it changed.
     Result<std::monostate> intact() const;
+    // For bytes kept a while after reading (a sample held for later
+    // requests): an error when a mapped file was shortened or written to
+    // since it was mapped, which the mapping would partly show without a
+    // fault. Bytes that were read never change, and always pass.
+    Result<std::monostate> unchangedOnDisk() const;
 
     // The bytes as a string of their own: moved out when they were read,
     // copied when they were mapped (an error when the file changed meanwhile).
@@ -48,6 +54,8 @@ private:
     size_t mappedSize_ = 0;
     int guard_ = -1;
     std::string path_;  // mapped files: for the error when one changes
+    int fd_ = -1;       // mapped files: kept open to notice later changes
+    int64_t modifiedAt_ = 0;  // mapped files: modification time when mapped, ns
 };
 
 // Files of at least this size are mapped where files are mapped; below it a

@@ -33,9 +33,13 @@ Result<std::string> readToEnd(int fd, const std::string& name, size_t sizeHint) 
     }
 }
 
+int64_t modifiedAt(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
+
 }  // namespace
 
 void FileBytes::unmap() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     releaseMapping(guard_);
     guard_ = -1;
     if (mapped_ != nullptr) ::munmap(const_cast<char*>(mapped_), mappedSize_);
@@ -45,6 +49,16 @@ void FileBytes::unmap() {
 
 Result<std::monostate> FileBytes::intact() const {
     if (mappingWasCut(guard_)) return Error("read " + path_ + ": the file changed while it was read");
+    return std::monostate{};
+}
+
+Result<std::monostate> FileBytes::unchangedOnDisk() const {
+    if (mapped_ == nullptr || fd_ < 0) return std::monostate{};
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return ioError("read", path_, errno);
+    if (size_t(st.st_size) != mappedSize_ || modifiedAt(st) != modifiedAt_) {
+        return Error("read " + path_ + ": the file changed after it was loaded");
+    }
     return std::monostate{};
 }
 
@@ -63,6 +77,8 @@ Result<FileBytes> ReadWholeFile(const std::string& path) {
             bytes.mappedSize_ = size_t(st.st_size);
             bytes.guard_ = guardMapping(bytes.mapped_, bytes.mappedSize_);
             bytes.path_ = path;
+            bytes.fd_ = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
+            bytes.modifiedAt_ = modifiedAt(st);
             return bytes;
         }
         // A file system that cannot map still reads.

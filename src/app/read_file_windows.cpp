@@ -36,6 +36,8 @@ void FileBytes::unmap() {
 
 Result<std::monostate> FileBytes::intact() const { return std::monostate{}; }
 
+Result<std::monostate> FileBytes::unchangedOnDisk() const { return std::monostate{}; }
+
 Result<FileBytes> ReadWholeFile(const std::string& path) {
     std::wstring wide = Widen(path);
     DWORD attributes = GetFileAttributesW(wide.c_str());

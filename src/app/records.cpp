@@ -1,5 +1,7 @@
 #include "app/records.h"
 
+#include <charconv>
+
 #include "schema/quote.h"
 
 namespace tarnwick::app {
@@ -38,6 +40,19 @@ private:
 
 }  // namespace
 
+std::string toJson(const TextSpan& span) {
+    return ObjectWriter().number("start", span.Start).number("end", span.End).finish();
+}
+
+std::string toJson(const ErrorExcerpt& excerpt) {
+    return ObjectWriter()
+        .text("text", excerpt.Text)
+        .number("firstLine", excerpt.FirstLine)
+        .number("start", excerpt.Span.Start)
+        .number("end", excerpt.Span.End)
+        .finish();
+}
+
 std::string toJson(const GeneratedFile& file) {
     return ObjectWriter()
         .text("language", file.Language)
@@ -62,26 +77,49 @@ std::string toJson(const GenerateResponse& response) {
         }
         w.raw("files", files + "]");
     }
+    if (response.Selection) w.raw("selection", toJson(*response.Selection));
+    if (response.Excerpt) w.raw("excerpt", toJson(*response.Excerpt));
     return w.finish();
 }
 
 std::string toJson(const ValidationResult& result) {
-    return ObjectWriter()
-        .boolean("valid", result.Valid)
+    ObjectWriter w;
+    w.boolean("valid", result.Valid)
         .textUnlessEmpty("message", result.Message)
         .textUnlessEmpty("error", result.Error)
         .numberUnlessZero("line", result.Line)
-        .numberUnlessZero("column", result.Column)
-        .finish();
+        .numberUnlessZero("column", result.Column);
+    if (result.Selection) w.raw("selection", toJson(*result.Selection));
+    if (result.Excerpt) w.raw("excerpt", toJson(*result.Excerpt));
+    return w.finish();
 }
 
 std::string toJson(const OpenFileResult& result) {
-    return ObjectWriter()
-        .boolean("cancelled", result.Cancelled)
+    ObjectWriter w;
+    w.boolean("cancelled", result.Cancelled)
         .textUnlessEmpty("content", result.Content)
-        .textUnlessEmpty("fileName", result.FileName)
-        .textUnlessEmpty("error", result.Error)
-        .finish();
+        .textUnlessEmpty("fileName", result.FileName);
+    if (result.Held) {
+        w.raw("held", ObjectWriter()
+                          .number("id", result.Held->Id)
+                          .number("size", result.Held->Size)
+                          .text("preview", result.Held->Preview)
+                          .finish());
+    }
+    return w.textUnlessEmpty("error", result.Error).finish();
+}
+
+std::string toJson(const ReleaseResult& result) {
+    return ObjectWriter().boolean("released", result.Released).finish();
+}
+
+std::optional<int64_t> wholeNumberOf(const schema::DecodedValue& value) {
+    if (value.type != schema::DecodedValue::Number) return std::nullopt;
+    int64_t number = 0;
+    const char* end = value.text.data() + value.text.size();
+    auto [at, error] = std::from_chars(value.text.data(), end, number);
+    if (error != std::errc() || at != end) return std::nullopt;
+    return number;
 }
 
 std::string toJson(const SaveFileResult& result) {
@@ -104,6 +142,7 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         bool* option = key == "detectMaps"           ? &request.DetectMaps
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
                        : key == "mergeIdentical"     ? &request.MergeIdentical
+                       : key == "locateError"        ? &request.LocateError
                                                      : nullptr;
         if (text != nullptr) {
             if (value.type != schema::DecodedValue::String) return std::nullopt;
@@ -111,6 +150,9 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         } else if (option != nullptr) {
             if (value.type != schema::DecodedValue::Bool) return std::nullopt;
             *option = value.boolean;
+        } else if (key == "heldSample") {
+            request.HeldSample = wholeNumberOf(value);
+            if (!request.HeldSample) return std::nullopt;
         }
     }
     return request;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/held_samples.h"
+#include "app/error_location.h"
 #include "schema/jsonvalue.h"
 
 namespace tarnwick::app {
@@ -21,6 +23,12 @@ struct GenerateRequest {
     bool DetectMaps = false;          // "detectMaps"
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
+    // The id of a sample the App holds (see HeldSamples), used instead of
+    // JSON; absent in requests that carry their sample.
+    std::optional<int64_t> HeldSample = std::nullopt;  // "heldSample"
+    // Asks for the place of a reading failure in the sample ("selection" in
+    // the response); an absent key is off.
+    bool LocateError = false;  // "locateError"
 };
 
 struct GeneratedFile {
@@ -37,6 +45,13 @@ struct GenerateResponse {
     int64_t Line = 0;                  // "line", omitted when 0
     int64_t Column = 0;                // "column", omitted when 0
     std::vector<GeneratedFile> Files;  // "files", omitted when empty
+    // Only when the request asked for it and reading failed: the offending
+    // character, as {"start":N,"end":N} in UTF-16 code units of the sample.
+    std::optional<TextSpan> Selection;  // "selection", omitted when absent
+    // Only for a held sample whose reading failed: the lines around the
+    // failure, as {"text","firstLine","start","end"} (start and end in UTF-16
+    // code units of text), for the page's preview.
+    std::optional<ErrorExcerpt> Excerpt;  // "excerpt", omitted when absent
 };
 
 struct ValidationResult {
@@ -45,13 +60,22 @@ struct ValidationResult {
     std::string Error;    // "error", omitted when empty
     int64_t Line = 0;     // "line", omitted when 0
     int64_t Column = 0;   // "column", omitted when 0
+    std::optional<TextSpan> Selection;  // "selection", as in GenerateResponse
+    std::optional<ErrorExcerpt> Excerpt;  // "excerpt", as in GenerateResponse
 };
 
 struct OpenFileResult {
     bool Cancelled = false;  // "cancelled"
     std::string Content;     // "content", omitted when empty
     std::string FileName;    // "fileName", omitted when empty
-    std::string Error;       // "error", omitted when empty
+    // A file too large for the page, held by the App instead of answered as
+    // "content": {"id","size","preview"}. Omitted when absent.
+    std::optional<HeldInfo> Held;  // "held"
+    std::string Error;             // "error", omitted when empty
+};
+
+struct ReleaseResult {
+    bool Released = false;  // "released": false when that sample was no longer held
 };
 
 struct SaveFileResult {
@@ -60,20 +84,26 @@ struct SaveFileResult {
     std::string Error;       // "error", omitted when empty
 };
 
+std::string toJson(const TextSpan& span);
+std::string toJson(const ErrorExcerpt& excerpt);
 std::string toJson(const GeneratedFile& file);
 std::string toJson(const GenerateResponse& response);
 std::string toJson(const ValidationResult& result);
 std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);
+std::string toJson(const ReleaseResult& result);
 
 // Reads a GenerateRequest from the JSON object the page sends. Missing keys
 // leave their field empty (or off) and unknown keys are ignored; anything
 // that is not an object, or a known key that does not hold a string (a
-// boolean for the options), gives nullopt.
+// boolean for the options, a whole number for "heldSample"), gives nullopt.
 std::optional<GenerateRequest> generateRequestFromJson(std::string_view json);
 // The same for a value inside an already decoded document (the bridge decodes
 // a whole argument list at once). The texts are moved out of doc, not copied:
 // the sample may be very large.
 std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocument doc, uint32_t index);
+// A decoded value that is a whole number fitting an int64_t, such as a held
+// sample's id or a size.
+std::optional<int64_t> wholeNumberOf(const schema::DecodedValue& value);
 
 }  // namespace tarnwick::app

@@ -27,10 +27,11 @@ protected:
     CancelFlag notCancelled;
 };
 
-TEST_F(Bindings, OfferExactlyTheFourPageOperations) {
+TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "OpenJSONFile", "SaveTextFile", "ValidateJSON"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenJSONFile", "ReleaseHeldSample",
+                                               "SaveTextFile", "ValidateJSON"}));
 }
 
 TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
@@ -69,14 +70,48 @@ TEST_F(Bindings, ACancelledInferenceAnswersCancelledAndOnlyGenerationsSupersede)
     EXPECT_EQ(validated.value(), R"({"valid":false,"error":"cancelled"})");
 }
 
+// Asked for, a reading failure's record ends with the offending character's
+// place in UTF-16 units (here the x, after a two-unit character); not asked
+// for, or for any other failure, the record is the plain one.
+TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
+    const std::string failure =
+        R"("error":"line 1, column 11: invalid character 'x' looking for beginning of value","line":1,"column":11)";
+    const std::string sample = R"(\"\ud83d\ude00\": x})";
+    auto generated = call("GenerateModels", R"([{"json":"{)" + sample + R"(","rootName":"R","locateError":true}])");
+    ASSERT_TRUE(generated.ok());
+    EXPECT_EQ(generated.value(), R"({"success":false,)" + failure + R"(,"selection":{"start":7,"end":8}})");
+    auto validated = call("ValidateJSON", R"(["{)" + sample + R"(",{"locateError":true}])");
+    ASSERT_TRUE(validated.ok());
+    EXPECT_EQ(validated.value(), R"({"valid":false,)" + failure + R"(,"selection":{"start":7,"end":8}})");
+    auto plain = call("ValidateJSON", R"(["{)" + sample + R"("])");
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.value(), R"({"valid":false,)" + failure + "}");
+    auto notReading = call("ValidateJSON", R"(["5",{"locateError":true}])");
+    ASSERT_TRUE(notReading.ok());
+    EXPECT_EQ(notReading.value().find("selection"), std::string::npos) << notReading.value();
+}
+
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
+    const std::string kNotARequest =
+        "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
+        "emptyArraysUnknown, mergeIdentical and locateError are booleans, and heldSample a whole number)";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
-        {"GenerateModels", R"(["{}"])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
-        {"GenerateModels", R"([{"json":5}])", "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, emptyArraysUnknown and mergeIdentical are booleans)"},
+        {"GenerateModels", R"(["{}"])", kNotARequest},
+        {"GenerateModels", R"([{"json":5}])", kNotARequest},
+        {"GenerateModels", R"([{"heldSample":1.5}])", kNotARequest},
+        {"GenerateModels", R"([{"heldSample":"1"}])", kNotARequest},
         {"ValidateJSON", "[null]", "ValidateJSON: argument 1 must be a string"},
+        {"ValidateJSON", R"(["{}",{},{}])", "ValidateJSON: expected 1 or 2 arguments, got 3"},
+        {"ValidateJSON", R"(["{}",{"locateError":"yes"}])", "ValidateJSON: argument 2 must be an object whose locateError is a boolean"},
         {"ValidateJSON", R"({"0":"x"})", "ValidateJSON: arguments must be a JSON array"},
-        {"OpenJSONFile", R"(["x"])", "OpenJSONFile: expected 0 arguments, got 1"},
+        {"ValidateJSON", R"(["",{"heldSample":true}])", "ValidateJSON: argument 2 must be an object whose heldSample is a whole number"},
+        {"OpenJSONFile", R"(["x"])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
+        {"OpenJSONFile", R"([{"holdAbove":-1e3}])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
+        {"OpenJSONFile", R"([{},{}])", "OpenJSONFile: expected 0 or 1 argument, got 2"},
+        {"HoldSample", R"(["{}"])", "HoldSample: expected 2 arguments, got 1"},
+        {"HoldSample", R"(["{}",null])", "HoldSample: argument 2 must be a string"},
+        {"ReleaseHeldSample", R"(["1"])", "ReleaseHeldSample: argument 1 must be a whole number"},
         {"SaveTextFile", R"(["a.cs",1])", "SaveTextFile: argument 2 must be a string"},
         {"SaveTextFile", "[", "SaveTextFile: arguments are not valid JSON: line 1, column 2: EOF"},
     };

@@ -33,4 +33,8 @@ std::string readClipboard(GtkWidget* widget) {
     return reading->text;
 }
 
+void writeClipboard(GtkWidget* widget, const std::string& text) {
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(widget), text.c_str());
+}
+
 }  // namespace tarnwick::page::testing

@@ -1,5 +1,5 @@
-// Reads the system clipboard as the desktop sees it, to check what the page
-// put there.
+// The system clipboard as the desktop sees it: read, to check what the page
+// put there; written, to paste into the page as a person would.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -10,5 +10,7 @@ namespace tarnwick::page::testing {
 
 // The clipboard's text, or "(no text)" when it holds none.
 std::string readClipboard(GtkWidget* widget);
+// Puts text on the clipboard, as another program's copy would.
+void writeClipboard(GtkWidget* widget, const std::string& text);
 
 }  // namespace tarnwick::page::testing

@@ -78,7 +78,7 @@ TEST_F(OptionsMenu, EachCheckItemRegeneratesWithItsOption) {
     // Generate is a click outside the menu, which closes it.
     clickAndWaitForGeneration("#btn-generate");
     EXPECT_FALSE(menuOpen());
-    EXPECT_EQ(request(), R"("rootName":"Root"}])");
+    EXPECT_EQ(request(), R"("rootName":"Root","locateError":true}])");
     EXPECT_NE(code().find("public List<object> Tags { get; set; }"), std::string::npos) << code();
     EXPECT_EQ(page_->view()["count"], "6 models");
 
@@ -87,22 +87,22 @@ TEST_F(OptionsMenu, EachCheckItemRegeneratesWithItsOption) {
     ASSERT_TRUE(page_->waitFor("!document.getElementById('options-list').hidden"));
     clickAndWaitForGeneration("#opt-detect-maps");
     expectChecked("opt-detect-maps", "true");
-    EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true}])");
+    EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true,"locateError":true}])");
     EXPECT_NE(code().find("public Dictionary<string, ById> ById { get; set; }"), std::string::npos) << code();
 
     clickAndWaitForGeneration("#opt-empty-arrays");
-    EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true,"emptyArraysUnknown":true}])");
+    EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"locateError":true}])");
     EXPECT_NE(code().find("public List<Tag> Tags { get; set; }"), std::string::npos) << code();
 
     clickAndWaitForGeneration("#opt-merge-identical");
-    EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true}])");
+    EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}])");
     EXPECT_NE(code().find("public From To { get; set; }"), std::string::npos) << code();
     EXPECT_EQ(page_->view()["count"], "4 models");
 
     // Unchecking takes the key away again.
     clickAndWaitForGeneration("#opt-detect-maps");
     expectChecked("opt-detect-maps", "false");
-    EXPECT_EQ(request(), R"("rootName":"Root","emptyArraysUnknown":true,"mergeIdentical":true}])");
+    EXPECT_EQ(request(), R"("rootName":"Root","emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}])");
     EXPECT_TRUE(menuOpen());
 }
 
@@ -132,7 +132,7 @@ TEST_F(OptionsMenu, ClosesLikeAMenuAndTheChoicesLastForTheWindow) {
     ASSERT_TRUE(page_->waitFor("document.getElementById('status-text').textContent === 'Input cleared.'"));
     page_->js("document.getElementById('json-input').value = text; return ''", {{"text", kSample}});
     clickAndWaitForGeneration("#btn-generate");
-    EXPECT_EQ(request(), R"("rootName":"Root","mergeIdentical":true}])");
+    EXPECT_EQ(request(), R"("rootName":"Root","mergeIdentical":true,"locateError":true}])");
     expectChecked("opt-merge-identical", "true");
     expectChecked("opt-detect-maps", "false");
 }

@@ -5,9 +5,11 @@
 // seen its input and the answers to the calls it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/error_location.h"
 #include "app/temp_folder.h"
 #include "clipboard.h"
 #include "page_session.h"
@@ -29,11 +31,60 @@ const std::string kPlaceholder = "// Generated code will appear here after you c
 const std::string kOneGenerated = "Generated 5 language outputs \u2014 1 model.";
 const std::string kNoOutput = "";  // the tab strip of a page without output
 
+// The large-sample rows lower the page's limit so that small fixtures count
+// as large: kTwoModelsLarge is above it, kOneModel below.
+const std::string kLimit = "1000";
+std::string recordLines(int count) {
+    std::string sample = "[";
+    for (int i = 0; i < count; ++i) {
+        sample += i > 0 ? ",\n" : "\n";
+        sample += R"(  {"id": )" + std::to_string(i) + R"(, "owner": {"name": "n)" + std::to_string(i) + "\"}}";
+    }
+    return sample + "\n]\n";
+}
+const std::string kTwoModelsLarge = recordLines(40);
+const std::string kTwoGenerated = "Generated 5 language outputs \u2014 2 models.";
+// Line 3 lacks the colon after "id".
+const std::string kBrokenLarge = [] {
+    std::string sample = recordLines(40);
+    sample.erase(sample.find(':', sample.find("\"id\"", sample.find("\"id\"") + 1)), 1);
+    return sample;
+}();
+
+// What the text area shows for a held sample: a line naming it, then its
+// beginning (the whole of these small fixtures).
+std::string heldPreview(const std::string& name, const std::string& sample) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f KB", double(sample.size()) / 1e3);
+    return "\u2014 " + name + ", " + size + ": a preview of its beginning; Generate and Validate use the whole " +
+           (name == "pasted text" ? "text" : "file") + ". Type or Clear to edit. \u2014\n" + sample;
+}
+
+// What the text area shows after a reading error in a held sample: the
+// lines around it (as the App cuts them) under the line naming the sample.
+std::string heldExcerpt(const std::string& name, const std::string& sample) {
+    auto excerpt = app::excerptAroundError(sample, schema::Infer(sample, "Root").error());
+    if (!excerpt) return "(no excerpt)";
+    const int64_t last = excerpt->FirstLine + std::count(excerpt->Text.begin(), excerpt->Text.end(), '\n');
+    std::string preview = heldPreview(name, sample);
+    preview.resize(preview.size() - sample.size());
+    preview.replace(preview.find("a preview of its beginning"), 26,
+                    "lines " + std::to_string(excerpt->FirstLine) + "\u2013" + std::to_string(last) + " around the error");
+    return preview + excerpt->Text;
+}
+
+// The status the page shows for an answer of the App on the sample as text.
+std::string generateStatusOf(const std::string& sample) {
+    app::GenerateResponse answer = app::NewApp().GenerateModels({sample, "Root"});
+    return "error: Invalid JSON (line " + std::to_string(answer.Line) + ", column " + std::to_string(answer.Column) +
+           "): " + answer.Error;
+}
+
 struct Step {
     enum class Do {
         Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Hold, Release,
         Expect, ExpectCalls, ExpectArguments, ExpectCodeContains, ExpectSavedFileIsCode, ExpectSaveName,
-        ExpectClipboardIsCode, ExpectFocus,
+        ExpectClipboardIsCode, ExpectFocus, Limit, RealPaste, RealPasteHeld, Key, Drop, ExpectCallsSoon,
     } what;
     std::string target;  // selector, tab label, operation, key or file
     std::string text;    // pasted text, status prefix, answer
@@ -85,6 +136,26 @@ Step expectSavedFileIsCode(std::string file) { return {Step::Do::ExpectSavedFile
 Step expectSaveName(std::string name) { return {Step::Do::ExpectSaveName, "", std::move(name)}; }
 Step expectClipboardIsCode() { return {Step::Do::ExpectClipboardIsCode}; }
 Step expectFocus(std::string id) { return {Step::Do::ExpectFocus, std::move(id)}; }
+// Samples above this many bytes are held by the program.
+Step limit(std::string bytes) { return {Step::Do::Limit, "", std::move(bytes)}; }
+// Puts the text on the clipboard and pastes it into the text area with a real
+// Ctrl+V; waits until the text area changed and the buttons are free again.
+Step realPaste(std::string text) { return {Step::Do::RealPaste, "", std::move(text)}; }
+// The same, but waits only until the hand-over is being held (see hold()).
+Step realPasteHeld(std::string text) { return {Step::Do::RealPasteHeld, "", std::move(text)}; }
+// A real key press (X keysym name) in the text area; waits until it changed.
+Step key(std::string keysym) { return {Step::Do::Key, std::move(keysym)}; }
+// Drops a file of the scenario's folder on the element as a drop event that
+// carries it as a File, and waits for the status.
+Step drop(std::string file, std::string selector, std::string untilStatus) {
+    Step step{Step::Do::Drop, std::move(file), std::move(untilStatus)};
+    step.view["on"] = std::move(selector);
+    return step;
+}
+// Calls the page makes without waiting for them (letting a sample go).
+Step expectCallsSoon(std::string operation, int calls) {
+    return {Step::Do::ExpectCallsSoon, std::move(operation), "", {}, calls};
+}
 
 struct Scenario {
     std::string name;
@@ -98,6 +169,8 @@ struct Scenario {
 const std::vector<std::pair<std::string, std::string>> kFiles = {
     {"orders.json", kThreeModels},
     {"empty.json", ""},
+    {"big.json", kTwoModelsLarge},
+    {"broken.json", kBrokenLarge},
 };
 
 std::string withFolder(std::string text, const std::string& folder) {
@@ -177,6 +250,49 @@ public:
         case Step::Do::ExpectFocus:
             EXPECT_EQ(page_.js("return document.activeElement?.id ?? ''"), step.target);
             return;
+        case Step::Do::Limit: page_.js("window.tarnwickLargeSampleBytes = " + step.text + "; return ''"); return;
+        case Step::Do::RealPaste:
+        case Step::Do::RealPasteHeld: {
+            writeClipboard(GTK_WIDGET(page_.driver().view()), step.text);
+            page_.js("window.inputBefore = document.getElementById('json-input').value; return ''");
+            focus("#json-input");
+            page_.input().key("v", true);
+            if (step.what == Step::Do::RealPasteHeld) {
+                EXPECT_TRUE(iterateUntil([&] { return page_.calls().holding(); })) << "no call was held";
+                return;
+            }
+            EXPECT_TRUE(page_.waitFor("document.getElementById('json-input').value !== window.inputBefore && "
+                                      "!document.getElementById('btn-generate').disabled"))
+                << "the paste did not arrive";
+            return;
+        }
+        case Step::Do::Key:
+            page_.js("window.inputBefore = document.getElementById('json-input').value; return ''");
+            focus("#json-input");
+            page_.input().key(step.target);
+            EXPECT_TRUE(page_.waitFor("document.getElementById('json-input').value !== window.inputBefore"))
+                << "the key changed nothing";
+            return;
+        case Step::Do::Drop:
+            act(step, [&] {
+                EXPECT_EQ(page_.js(R"(
+                    const transfer = new DataTransfer();
+                    transfer.items.add(new File([content], name, { type: "application/json" }));
+                    const drop = new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true });
+                    document.querySelector(selector).dispatchEvent(drop);
+                    return drop.defaultPrevented ? "prevented" : "allowed";)",
+                                   {{"content", app::testing::TempFolder::read(folder_.file(step.target))},
+                                    {"name", step.target},
+                                    {"selector", step.view.at("on")}}),
+                          "prevented")
+                    << "the web view would handle the drop itself";
+            });
+            return;
+        case Step::Do::ExpectCallsSoon:
+            EXPECT_TRUE(iterateUntil([&] { return page_.calls().finished(step.target) >= step.calls; }))
+                << step.target;
+            EXPECT_EQ(page_.calls().finished(step.target), step.calls) << step.target;
+            return;
         }
     }
 
@@ -202,7 +318,11 @@ private:
             // handled the answers to the calls it made: whatever the step
             // changes has been changed by then.
             EXPECT_TRUE(page_.waitForInputEvents(eventsBefore + 1)) << "the page saw no input";
-            EXPECT_TRUE(page_.waitForAnswers(answersBefore + step.calls)) << "the page got no answer";
+            EXPECT_TRUE(page_.waitForAnswers(answersBefore + step.calls))
+                << "the page got no answer; answers " << answersBefore << " -> " << page_.answers() << ", calls "
+                << callsBefore << " -> " << page_.calls().finishedTotal() << ", status: " << status()
+                << ", open: " << page_.calls().finished("OpenJSONFile") << " " << page_.calls().lastArguments("OpenJSONFile")
+                << ", busy: " << page_.view()["busy"] << ", answers " << page_.answers();
             EXPECT_EQ(page_.calls().finishedTotal(), callsBefore + step.calls) << "calls made";
             return;
         }
@@ -226,7 +346,7 @@ const std::vector<Scenario>& scenarios() {
           expect({{"status", "success: " + kOneGenerated}, {"tabs", "[C#] TypeScript Kotlin Python Go"},
                   {"count", "1 model"}, {"copy", "on"}, {"save", "on"}, {"busy", "free"}}),
           expectArguments("GenerateModels",
-                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Root"}])")}},
+                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Root","locateError":true}])")}},
         {"Generate with three model types",
          {paste(kThreeModels), click("#btn-generate", "Generated"),
           expect({{"status", "success: Generated 5 language outputs \u2014 3 models."}, {"count", "3 models"}})}},
@@ -270,7 +390,7 @@ const std::vector<Scenario>& scenarios() {
                   {"code", kPlaceholder}, {"busy", "free"}}),
           paste(kOneModel), click("#btn-validate", "Valid JSON \u2014 1 model"),
           expect({{"status", "success: Valid JSON \u2014 1 model detected."}}),
-          expectArguments("ValidateJSON", R"(["{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}"])")}},
+          expectArguments("ValidateJSON", R"(["{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}",{"locateError":true}])")}},
         {"the chosen tab stays chosen through the next generation",
          {paste(kOneModel), click("#btn-generate", "Generated"), tab("Kotlin"),
           expect({{"tabs", "C# TypeScript [Kotlin] Python Go"}}), expectCodeContains("data class Root("),
@@ -289,12 +409,12 @@ const std::vector<Scenario>& scenarios() {
          {paste(kOneModel), click("#btn-generate", "Generated"), click("#btn-clear", "Input cleared"), paste(kOneModel),
           commitRoot("Order", "Return", "Generated"), expect({{"status", "success: " + kOneGenerated}}),
           expectArguments("GenerateModels",
-                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Order"}])")}},
+                          R"([{"json":"{\"id\": 1, \"name\": \"Ada\", \"tags\": [\"a\"]}","rootName":"Order","locateError":true}])")}},
         {"a new root name committed by leaving the field regenerates, blanks included",
          {paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), paste(kThreeModels),
           commitRoot("  ", "Tab", "Generated 5 language outputs \u2014 3"),
           expect({{"tabs", "C# TypeScript Kotlin Python [Go]"}, {"root", "  "}}),
-          expectArguments("GenerateModels", "[{\"json\":" + jsString(kThreeModels) + ",\"rootName\":\"  \"}]"),
+          expectArguments("GenerateModels", "[{\"json\":" + jsString(kThreeModels) + ",\"rootName\":\"  \",\"locateError\":true}]"),
           expectCalls("GenerateModels", 2)}},
         {"a new root name after Clear ends in the blank-input error",
          {paste(kOneModel), click("#btn-generate", "Generated"), click("#btn-clear", "Input cleared"),
@@ -357,6 +477,68 @@ const std::vector<Scenario>& scenarios() {
         {"Validate holds the three buttons disabled, without an interim status",
          {paste(kOneModel), hold("ValidateJSON"), clickHeld("#btn-validate"),
           expect({{"status", "idle: Ready."}, {"busy", "busy"}}), release("Valid JSON"), expect({{"busy", "free"}})}},
+        {"a large paste shows a preview and Generate and Validate use the held sample",
+         {limit(kLimit), realPaste(kTwoModelsLarge),
+          expect({{"input", heldPreview("pasted text", kTwoModelsLarge)}, {"inputMode", "preview"},
+                  {"status", "idle: Ready."}, {"busy", "free"}}),
+          click("#btn-generate", "Generated"), expect({{"status", "success: " + kTwoGenerated}, {"count", "2 models"}}),
+          expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Root"}])"),
+          click("#btn-validate", "Valid JSON"), expect({{"status", "success: Valid JSON \u2014 2 models detected."}}),
+          expectArguments("ValidateJSON", R"(["",{"heldSample":1}])")}},
+        {"a paste below the limit goes into the text area as before",
+         {limit(kLimit), realPaste(kOneModel), expect({{"input", kOneModel}, {"inputMode", "text"}}),
+          click("#btn-generate", "Generated"),
+          expectArguments("GenerateModels",
+                          "[{\"json\":" + jsString(kOneModel) + ",\"rootName\":\"Root\",\"locateError\":true}]"),
+          expectCalls("HoldSample", 0)}},
+        {"a large paste holds the buttons and shows that it is busy until the program holds it",
+         {limit(kLimit), hold("HoldSample"), realPasteHeld(kTwoModelsLarge),
+          expect({{"status", "idle: Reading the pasted text\u2026"}, {"busy", "busy"}, {"inputMode", "preview"}}),
+          release("Ready"), expect({{"busy", "free"}, {"status", "idle: Ready."}})}},
+        {"pasting again replaces the held sample, and a small paste leaves the preview",
+         {limit(kLimit), realPaste(kTwoModelsLarge), realPaste(kBrokenLarge),
+          expect({{"input", heldPreview("pasted text", kBrokenLarge)}}), expectCallsSoon("HoldSample", 2),
+          realPaste(kOneModel), expect({{"input", kOneModel}, {"inputMode", "text"}}),
+          expectCallsSoon("ReleaseHeldSample", 2)}},
+        {"Load File of a large file holds it, and a new root name regenerates from it",
+         {limit(kLimit), dialogAnswers("big.json"), click("#btn-load", "Loaded"),
+          expect({{"status", "success: Loaded big.json."}, {"input", heldPreview("big.json", kTwoModelsLarge)},
+                  {"inputMode", "preview"}}),
+          expectFocus("json-input"), click("#btn-generate", "Generated"), click("#btn-validate", "Valid JSON"),
+          commitRoot("Order", "Return", "Generated"), expect({{"status", "success: " + kTwoGenerated}}),
+          expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Order"}])"),
+          expectCodeContains("class Order")}},
+        {"Load File focuses the text area, and a small file after a large one leaves the preview",
+         {limit(kLimit), dialogAnswers("big.json"), click("#btn-load", "Loaded"), dialogAnswers("orders.json"),
+          click("#btn-load", "Loaded orders"),
+          expect({{"input", kThreeModels}, {"inputMode", "text"}, {"status", "success: Loaded orders.json."}}),
+          expectFocus("json-input"), expectCallsSoon("ReleaseHeldSample", 1)}},
+        {"Clear leaves the preview",
+         {limit(kLimit), realPaste(kTwoModelsLarge), click("#btn-generate", "Generated"),
+          click("#btn-clear", "Input cleared"),
+          expect({{"status", "idle: Input cleared."}, {"input", ""}, {"inputMode", "text"}, {"tabs", kNoOutput}}),
+          expectCallsSoon("ReleaseHeldSample", 1), click("#btn-generate", "Enter or load")}},
+        {"typing into the preview replaces it by what was typed, and Backspace empties it",
+         {limit(kLimit), realPaste(kTwoModelsLarge), key("x"), expect({{"input", "x"}, {"inputMode", "text"}}),
+          expectCallsSoon("ReleaseHeldSample", 1), realPaste(kTwoModelsLarge), key("BackSpace"),
+          expect({{"input", ""}, {"inputMode", "text"}}), expectCallsSoon("ReleaseHeldSample", 2)}},
+        {"a reading error in a held sample fails Generate as with the text and shows the lines around it",
+         {limit(kLimit), realPaste(kBrokenLarge), click("#btn-generate", "Invalid JSON"),
+          expect({{"status", generateStatusOf(kBrokenLarge)}, {"tabs", kNoOutput},
+                  {"input", heldExcerpt("pasted text", kBrokenLarge)}, {"selected", "1"}, {"inputMode", "preview"}}),
+          expectFocus("json-input")}},
+        {"a reading error in a held file fails Validate as with the text and shows the lines around it",
+         {limit(kLimit), dialogAnswers("broken.json"), click("#btn-load", "Loaded"),
+          click("#btn-validate", "Invalid JSON"),
+          expect({{"status", generateStatusOf(kBrokenLarge)}, {"input", heldExcerpt("broken.json", kBrokenLarge)},
+                  {"selected", "1"}})}},
+        {"a file dropped on the window opens as Load File would",
+         {limit(kLimit), drop("orders.json", "#code-output", "Loaded"),
+          expect({{"status", "success: Loaded orders.json."}, {"input", kThreeModels}, {"inputMode", "text"}}),
+          expectFocus("json-input"), drop("big.json", "#json-input", "Loaded big"),
+          expect({{"status", "success: Loaded big.json."}, {"input", heldPreview("big.json", kTwoModelsLarge)},
+                  {"inputMode", "preview"}}),
+          click("#btn-generate", "Generated"), expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Root"}])")}},
         {"Load holds the three buttons disabled until the dialog answers",
          {dialogAnswers("orders.json"), hold("OpenJSONFile"), clickHeld("#btn-load"),
           expect({{"status", "idle: Ready."}, {"busy", "busy"}}), release("Loaded"), expect({{"busy", "free"}})}},

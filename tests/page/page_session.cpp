@@ -34,6 +34,8 @@ const char* const kViewScript = R"(
         clear: $("btn-clear").disabled ? "off" : "on",
         rootField: $("root-name").disabled ? "off" : "on",
         input: $("json-input").value,
+        inputMode: $("json-input").readOnly ? "preview" : "text",
+        selected: $("json-input").value.slice($("json-input").selectionStart, $("json-input").selectionEnd),
         root: $("root-name").value,
     });)";
 
@@ -81,8 +83,13 @@ std::unique_ptr<PageSession> PageSession::open() {
     // before the page's own handling of it, which finishes in the same task.
     if (self->js(R"(
         window.testAnswers = 0;
+        // Kept referenced: the engine may otherwise collect a handler's
+        // script object, and the next lookup (the bridge's, at each call)
+        // then finds a fresh one without the counting postMessage.
+        window.testChannels = [];
         for (const name of Object.keys(window.app)) {
           const channel = window.webkit.messageHandlers[name];
+          window.testChannels.push(channel);
           const post = channel.postMessage.bind(channel);
           channel.postMessage = (payload) => post(payload).finally(() => { window.testAnswers++; });
         }

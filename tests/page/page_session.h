@@ -67,7 +67,9 @@ public:
     // tabs: labels in order, the active one in brackets; count; code;
     // codeElements: elements inside the code element; copy, save, clear,
     // rootField: "on" or "off"; busy: "busy", "free" or the three disabled
-    // flags of Generate, Validate and Load; input; root.
+    // flags of Generate, Validate and Load; input; inputMode: "text", or
+    // "preview" while the text area shows a held sample's beginning;
+    // selected: the text area's selected text; root.
     PageView view();
 
 private:

@@ -153,12 +153,12 @@ TEST(ShellWindow, ServesTheCompiledPageFromItsRootWithMimeTypes) {
     }
 }
 
-TEST(Bridge, OffersExactlyTheFourOperationsAsPromises) {
+TEST(Bridge, OffersExactlyThePageOperationsAsPromises) {
     app::App app = app::NewApp();
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->run("return Object.keys(window.app).sort().join(',') + ' ' + Object.isFrozen(window.app)").value(),
-              "GenerateModels,OpenJSONFile,SaveTextFile,ValidateJSON true");
+              "GenerateModels,HoldSample,OpenJSONFile,ReleaseHeldSample,SaveTextFile,ValidateJSON true");
     EXPECT_EQ(driver->run("return String(app.ValidateJSON('{}') instanceof Promise)").value(), "true");
 }
 

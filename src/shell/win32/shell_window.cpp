@@ -64,8 +64,10 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     return self;
 }
 
+// A window dropped without finish() (start-up failed part-way) has no one
+// left to tell of a failure, so only its resources matter here.
 ShellWindow::~ShellWindow() {
-    if (!finished_) finish();
+    if (!finished_) static_cast<void>(finish());
 }
 
 void ShellWindow::close() {

@@ -1,0 +1,74 @@
+// The large sample the page does not keep in its text area: the App holds it
+// instead (a file's bytes as they were read, or a pasted text), so that it
+// crosses the bridge at most once, and the page asks for Generate and
+// Validate by its id. At most one sample is held; each newly held sample gets
+// a new id, so a request naming an older one fails instead of silently using
+// another sample. Operations run concurrently on the shell's workers, so
+// every member is safe to call from several threads at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "app/read_file.h"
+#include "common/result.h"
+
+namespace tarnwick::app {
+
+// What the page is told of a newly held sample.
+struct HeldInfo {
+    int64_t Id = 0;       // "id"
+    int64_t Size = 0;     // "size": bytes
+    std::string Preview;  // "preview": the sample's beginning
+};
+
+// One held sample. Requests keep it alive while they read it, even when it is
+// replaced or released meanwhile.
+class HeldSample {
+public:
+    HeldSample(int64_t id, FileBytes bytes) : id_(id), bytes_(std::move(bytes)) {}
+    int64_t id() const { return id_; }
+    std::string_view bytes() const { return bytes_.view(); }
+    // After reading bytes(): an error when the file behind a mapping was
+    // shortened or written to since it was loaded, so that what was read may
+    // not be what was loaded.
+    Result<std::monostate> intact() const {
+        Result<std::monostate> unchanged = bytes_.unchangedOnDisk();
+        return unchanged.ok() ? bytes_.intact() : unchanged;
+    }
+
+private:
+    int64_t id_;
+    FileBytes bytes_;
+};
+
+class HeldSamples {
+public:
+    // Holds bytes in place of any sample held before.
+    HeldInfo hold(FileBytes bytes);
+    // The held sample with this id, or an error when another one (or none)
+    // is held now.
+    Result<std::shared_ptr<const HeldSample>> find(int64_t id) const;
+    // Gives the memory back, but only when the sample with this id is the
+    // one held: a release that arrives after a newer sample was held leaves
+    // that one alone. True when something was released.
+    bool release(int64_t id);
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const HeldSample> held_;
+    int64_t lastId_ = 0;
+};
+
+// The preview's length before its cut: a few screens of text.
+inline constexpr size_t kPreviewBytes = 4096;
+
+// The sample's beginning for the preview: at most kPreviewBytes, never cut
+// inside a UTF-8 character, and cut after a line end when one stands in the
+// last quarter of that.
+std::string previewOf(std::string_view sample);
+
+}  // namespace tarnwick::app
