@@ -39,8 +39,9 @@ std::string manyShapesSample(size_t size, int shapes) {
     return sample + "]";
 }
 
-// Page-side helpers: a frame-gap recorder and a wait for the next painted
-// frame (a second animation frame starts only after the first was painted).
+// Page-side helpers: a frame-gap recorder, a wait for the next painted frame
+// (a second animation frame starts only after the first was painted), and
+// the time at which the answer of GenerateModels arrived as text.
 const char* const kFrameTools = R"(
     window.painted = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
     window.gaps = { running: false, longest: 0, last: 0 };
@@ -54,6 +55,12 @@ const char* const kFrameTools = R"(
       requestAnimationFrame(tick);
     };
     window.stopFrames = () => { gaps.running = false; return gaps.longest; };
+    const channel = window.webkit.messageHandlers.GenerateModels;
+    const post = channel.postMessage.bind(channel);
+    channel.postMessage = (payload) => post(payload).then((answer) => {
+      window.answeredAt = performance.now();
+      return answer;
+    });
     return 'ready';)";
 
 // Each tab once, by a click in the page: the click's script, the script and
@@ -131,14 +138,16 @@ int main(int argc, char** argv) {
     start = Clock::now();
     page->click("#btn-generate");
     bool shown = page->waitFor("document.getElementById('status-text').textContent.startsWith('Generated')");
-    page->js("await painted(); return ''");
+    std::string afterAnswer = page->js("await painted(); return (performance.now() - answeredAt).toFixed(0)");
     double generated = secondsSince(start);
     std::string longest = page->js("return stopFrames().toFixed(0)");
     std::printf("sample %.1f MB, %s\n", sample.size() / 1e6,
                 page->js("return document.getElementById('status-text').textContent").c_str());
     std::printf("code of the first tab: %s M characters\n",
                 page->js("return (document.getElementById('code-output').textContent.length / 1e6).toFixed(1)").c_str());
-    std::printf("click on Generate to code painted: %.2f s (longest frame gap %s ms)\n", generated, longest.c_str());
+    std::printf("click on Generate to code painted: %.2f s, of which %s ms from the answer's arrival (longest frame "
+                "gap %s ms)\n",
+                generated, afterAnswer.c_str(), longest.c_str());
     for (int round = 1; round <= 3; ++round) {
         std::printf("tab switches, round %d, script/layout/painted in ms: %s\n", round,
                     page->js(kSwitchTabs).c_str());
