@@ -5,9 +5,15 @@
 // under xvfb-run (see time_output_view.sh).
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "page_session.h"
@@ -19,6 +25,47 @@ using Clock = std::chrono::steady_clock;
 using tarnwick::page::testing::PageSession;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A process's parent and its CPU time in ms, from /proc/PID/stat.
+bool readStat(const std::string& pid, int& parent, double& cpuMs) {
+    std::ifstream file("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(file, line)) return false;
+    size_t name = line.rfind(')');
+    if (name == std::string::npos) return false;
+    std::istringstream fields(line.substr(name + 2));
+    std::string skip;
+    long utime = 0, stime = 0;
+    fields >> skip >> parent;
+    for (int i = 0; i < 9; ++i) fields >> skip;
+    fields >> utime >> stime;
+    cpuMs = (utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return true;
+}
+
+// CPU time used so far by this process and every process below it (the web
+// view's): work done, whatever else keeps the machine busy.
+double cpuMs() {
+    std::map<int, std::pair<int, double>> processes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        int parent = 0;
+        double ms = 0;
+        if (pid.find_first_not_of("0123456789") == std::string::npos && readStat(pid, parent, ms)) {
+            processes[std::stoi(pid)] = {parent, ms};
+        }
+    }
+    double total = 0;
+    for (const auto& [pid, process] : processes) {
+        for (int at = pid; at > 1 && processes.count(at); at = processes[at].first) {
+            if (at == getpid()) {
+                total += process.second;
+                break;
+            }
+        }
+    }
+    return total;
+}
 
 // Records that carry one of `shapes` differently named objects each, so that
 // every shape becomes a type of its own and the code grows with the shapes;
@@ -132,30 +179,40 @@ int main(int argc, char** argv) {
     page->js("await painted(); return ''");
 
     page->js("watchFrames(); return ''");
+    double idleCpu = cpuMs();
     page->js("await new Promise((done) => setTimeout(done, 1000)); return ''");
-    std::printf("idle page, longest frame gap in a second: %s ms\n", page->js("return stopFrames().toFixed(0)").c_str());
+    idleCpu = cpuMs() - idleCpu;
+    std::printf("idle page, longest frame gap in a second: %s ms; CPU %.0f ms\n",
+                page->js("return stopFrames().toFixed(0)").c_str(), idleCpu);
     page->js("watchFrames(); return ''");
     start = Clock::now();
+    double cpu = cpuMs();
     page->click("#btn-generate");
     bool shown = page->waitFor("document.getElementById('status-text').textContent.startsWith('Generated')");
     std::string afterAnswer = page->js("await painted(); return (performance.now() - answeredAt).toFixed(0)");
     double generated = secondsSince(start);
+    double generateCpu = cpuMs() - cpu;
     std::string longest = page->js("return stopFrames().toFixed(0)");
     std::printf("sample %.1f MB, %s\n", sample.size() / 1e6,
                 page->js("return document.getElementById('status-text').textContent").c_str());
     std::printf("code of the first tab: %s M characters\n",
                 page->js("return (document.getElementById('code-output').textContent.length / 1e6).toFixed(1)").c_str());
     std::printf("click on Generate to code painted: %.2f s, of which %s ms from the answer's arrival (longest frame "
-                "gap %s ms)\n",
-                generated, afterAnswer.c_str(), longest.c_str());
+                "gap %s ms; CPU %.0f ms)\n",
+                generated, afterAnswer.c_str(), longest.c_str(), generateCpu);
     for (int round = 1; round <= 3; ++round) {
-        std::printf("tab switches, round %d, script/layout/painted in ms: %s\n", round,
-                    page->js(kSwitchTabs).c_str());
+        cpu = cpuMs();
+        std::string times = page->js(kSwitchTabs);
+        std::printf("tab switches, round %d, script/layout/painted in ms: %s; CPU %.0f ms\n", round, times.c_str(),
+                    cpuMs() - cpu);
     }
-    std::printf("scrolling C#: %s\n", page->js(kScroll).c_str());
-    page->clickTab("Go");
-    page->js("await painted(); return ''");
-    std::printf("scrolling Go: %s\n", page->js(kScroll).c_str());
+    for (const char* label : {"C#", "Go"}) {
+        page->clickTab(label);
+        page->js("await painted(); return ''");
+        cpu = cpuMs();
+        std::string gaps = page->js(kScroll);
+        std::printf("scrolling %s: %s; CPU %.0f ms\n", label, gaps.c_str(), cpuMs() - cpu);
+    }
 
     page.reset();
     return shown ? 0 : 1;

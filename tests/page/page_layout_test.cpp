@@ -263,9 +263,11 @@ TEST_F(PageLayout, ThousandsOfLinesOfCodeShowWholeAndScrollToTheirEnd) {
         const double lines = double(std::count(file.Code.begin(), file.Code.end(), '\n'));
         ASSERT_GT(lines, 3000) << file.Label;
         // 13 px lines at a line height of 1.6, and 14 px of padding above and
-        // below; a line laid out may round its height to the engine's units.
+        // below, within 2 %: the blocks laid out by then round their lines
+        // to the engine's units, and a block of 1000 lines sized as lines of
+        // 1.5 would be 6 % short.
         EXPECT_NEAR(number("document.getElementById('code-output').getBoundingClientRect().height"),
-                    lines * 13 * 1.6 + 28, lines * 0.01)
+                    lines * 13 * 1.6 + 28, lines * 13 * 1.6 * 0.02)
             << file.Label;
         // The longest line, at the end, sets how far the view scrolls sideways
         // before it was ever laid out.
