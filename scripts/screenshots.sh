@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the page and photographs it in the real window under Xvfb: at start,
-# after a generation (C# and Kotlin tabs) and after a parse error. The PNG
-# files go to build/screenshots/. TARNWICK_BUILD_DIR picks another build
-# folder than the release preset's.
+# after a generation (C# and Kotlin tabs), after a parse error, and at the
+# smallest window size (860x560). The PNG files go to build/screenshots/.
+# TARNWICK_BUILD_DIR picks another build folder than the release preset's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

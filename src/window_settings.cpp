@@ -31,6 +31,7 @@ shell::Settings programSettings(app::App& app) {
     settings.MinWidth = 860;
     settings.MinHeight = 560;
     settings.Background = {27, 31, 39, 255};
+    settings.DarkTheme = true;
     settings.Assets = shell::CompiledPage();
     settings.OnStartup = [&app](shell::Context* ctx) { app.startup(ctx); };
     settings.Bound = app::BoundOperations(app);

@@ -15,6 +15,8 @@ const LARGE_SAMPLE_BYTES = 256 * 1024;
 // preview of a file it loaded: a few KB, at a line end where one is near.
 const PREVIEW_UNITS = 4096;
 const PASTED_TEXT = "pasted text";
+// Lines per block of the code view (see showCode).
+const LINES_PER_BLOCK = 1000;
 
 const jsonInput = document.getElementById("json-input");
 const rootName = document.getElementById("root-name");
@@ -147,17 +149,55 @@ function onTabKeyDown(event) {
   tabs[next].focus();
 }
 
+// Megabytes of code laid out as one run of text cost the engine seconds on
+// every tab switch and scroll. Cut into blocks of lines, which the style sheet
+// lets the engine lay out only near the view, the code stays one text for
+// selection and copying: the blocks' texts joined are exactly the code. A
+// block not yet laid out takes the size its lines will have (a leading tab
+// counts as 8 columns), so the scroll bars are right from the start. Code of
+// one block stays a plain text.
+function showCode(code) {
+  codeOutput.classList.remove("placeholder");
+  const blocks = [];
+  for (let start = 0; start < code.length; ) {
+    let end = start;
+    let lines = 0;
+    let widest = 0;
+    while (lines < LINES_PER_BLOCK && end < code.length) {
+      const lineBreak = code.indexOf("\n", end);
+      const next = lineBreak < 0 ? code.length : lineBreak + 1;
+      let tabs = 0;
+      while (code.charCodeAt(end + tabs) === 9) tabs++;
+      widest = Math.max(widest, next - end + tabs * 7);
+      end = next;
+      lines++;
+    }
+    const block = document.createElement("span");
+    block.className = "code-block";
+    block.style.containIntrinsicSize = `auto ${widest}ch auto ${lines * 1.6}em`;
+    block.textContent = code.slice(start, end);
+    blocks.push(block);
+    start = end;
+  }
+  if (blocks.length <= 1) {
+    codeOutput.textContent = code;
+  } else {
+    codeOutput.replaceChildren(...blocks);
+  }
+}
+
 function renderOutput() {
   const file = activeFile();
   if (!file) {
     codeOutput.textContent = PLACEHOLDER_CODE;
+    codeOutput.classList.add("placeholder");
     modelCount.textContent = "";
     btnCopy.disabled = true;
     btnSave.disabled = true;
     return;
   }
   // Generated code quotes the sample's member names; it is only ever text.
-  codeOutput.textContent = file.code;
+  showCode(file.code);
   modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
   btnCopy.disabled = false;
   btnSave.disabled = false;

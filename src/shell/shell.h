@@ -71,6 +71,8 @@ struct Settings {
     int MinWidth = 0;   // 0: no minimum
     int MinHeight = 0;
     Colour Background;  // shown until the page paints, and behind it
+    // The page is drawn dark: the platform's own dialogs are asked to match.
+    bool DarkTheme = false;
     std::span<const Asset> Assets;
     // Called once, before the page can call anything, with the handle the
     // dialogs need; the handle stays valid until Run returns.

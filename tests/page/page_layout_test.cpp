@@ -3,8 +3,12 @@
 // to enabled and disabled buttons, and what scrolls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
+#include "app/app.h"
 #include "page_session.h"
 
 namespace tarnwick::page::testing {
@@ -13,8 +17,9 @@ namespace {
 
 class PageLayout : public ::testing::Test {
 protected:
-    void SetUp() override {
-        page_ = PageSession::open();
+    void SetUp() override { open(); }
+    void open(int width = 0, int height = 0) {
+        page_ = PageSession::open(width, height);
         ASSERT_TRUE(page_) << "the page did not start";
     }
 
@@ -48,10 +53,13 @@ TEST_F(PageLayout, StartsWithTheInputPaneAt45PercentAndTheHeadersAsDescribed) {
     EXPECT_EQ(computed("#btn-copy", "opacity"), "0.45");
     EXPECT_EQ(computed("#btn-save", "opacity"), "0.45");
     EXPECT_EQ(computed("#btn-copy", "cursor"), "not-allowed");
+    // The placeholder is dimmed, so that it is not taken for code.
+    EXPECT_EQ(computed("#code-output", "color"), "rgb(139, 147, 167)");
 }
 
 TEST_F(PageLayout, TheStatusColoursFollowTheState) {
     generate(R"({"id": 1})");
+    EXPECT_EQ(computed("#code-output", "color"), "rgb(230, 233, 239)") << "code shown dimmed";
     EXPECT_EQ(computed(".status-bar", "color"), "rgb(76, 175, 125)");
     EXPECT_EQ(computed("#status-icon", "backgroundColor"), "rgb(76, 175, 125)");
     page_->click("#btn-clear");
@@ -122,6 +130,165 @@ TEST_F(PageLayout, TheDividerFollowsARealDragWithin240PixelsOfEitherEdge) {
     page_->input().moveTo(600, y);
     ASSERT_TRUE(page_->waitForInputEvents(events + 1)) << "the page saw no pointer move";
     EXPECT_EQ(width("#pane-input"), 241);
+}
+
+// Eleven object types: a model count of two digits.
+const char* const kElevenTypes = R"({"engine": {"id": 1}, "wheel": {"id": 1}, "door": {"id": 1},
+    "seat": {"id": 1}, "mirror": {"id": 1}, "light": {"id": 1}, "brake": {"id": 1}, "pedal": {"id": 1},
+    "radio": {"id": 1}, "trunk": {"id": 1}})";
+
+// Boxes of the controls that must all be on screen and apart, with the box
+// of what must hold each; "" when all is well, otherwise what is wrong.
+const char* const kControlsInPlace = R"(
+    const box = (e) => e.getBoundingClientRect();
+    const name = (e) => e.id || e.textContent;
+    const inside = (b, outer) => b.left >= outer.left - 0.5 && b.right <= outer.right + 0.5 &&
+                                 b.top >= outer.top - 0.5 && b.bottom <= outer.bottom + 0.5;
+    const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 ||
+                            a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+    const page = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+    const pane = box(document.getElementById('pane-output'));
+    const strip = box(document.getElementById('language-tabs'));
+    const toolbar = [...document.querySelectorAll('.toolbar .btn, #root-name, .root-name-field > span, .brand')];
+    const tabs = [...document.querySelectorAll('#language-tabs .tab')];
+    const actions = [...document.querySelectorAll('#model-count, #btn-copy, #btn-save')];
+    const faults = [];
+    for (const e of toolbar) if (!inside(box(e), page)) faults.push(name(e) + ' is outside the window');
+    for (const e of tabs) if (!inside(box(e), strip)) faults.push(name(e) + ' is outside the tab strip');
+    for (const e of [...tabs, ...actions]) if (!inside(box(e), pane)) faults.push(name(e) + ' is outside its pane');
+    const all = [...toolbar, ...tabs, ...actions];
+    for (let i = 0; i < all.length; ++i) {
+      for (let j = i + 1; j < all.length; ++j) {
+        if (!apart(box(all[i]), box(all[j]))) faults.push(name(all[i]) + ' overlaps ' + name(all[j]));
+      }
+    }
+    // What a click at its centre reaches is the control itself.
+    for (const e of all) {
+      const b = box(e);
+      const hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+      if (e.matches('button, input, .tab') && !e.contains(hit)) faults.push(name(e) + ' is covered');
+    }
+    const tabStrip = document.getElementById('language-tabs');
+    if (tabStrip.scrollWidth > tabStrip.clientWidth) faults.push('the tab strip scrolls');
+    if (box(document.querySelector('.pane-header-output')).height > 40) faults.push('the output header wraps');
+    for (const e of [...toolbar, ...actions]) {
+      if (e.getClientRects().length > 0 && box(e).height > 40) faults.push(name(e) + ' wraps');
+    }
+    return faults.join('; ');)";
+
+TEST_F(PageLayout, AtTheSmallestSizeEveryTabAndActionIsOnScreenApartAndClickable) {
+    open(860, 560);
+    ASSERT_EQ(page_->js("return innerWidth + 'x' + innerHeight"), "860x560");
+    page_->js("document.getElementById('root-name').value = 'users response'; return ''");
+    generate(kElevenTypes);
+    ASSERT_EQ(page_->view()["count"], "11 models");
+    EXPECT_EQ(page_->js(kControlsInPlace), "");
+
+    for (const char* label : {"Go", "Python", "TypeScript", "Kotlin", "C#"}) {
+        page_->clickTab(label);
+        EXPECT_TRUE(page_->waitFor("document.querySelector('#language-tabs .active').textContent === " +
+                                   jsString(label)))
+            << label << " was not chosen by a click; " << page_->view()["tabs"];
+    }
+    page_->click("#btn-copy");
+    EXPECT_TRUE(page_->waitFor("document.getElementById('status-text').textContent === "
+                               "'Copied C# code to clipboard.'"));
+    page_->click("#btn-validate");
+    EXPECT_TRUE(page_->waitFor("document.getElementById('status-text').textContent.startsWith('Valid JSON')"));
+    page_->click("#btn-options");
+    EXPECT_TRUE(page_->waitFor("!document.getElementById('options-list').hidden"));
+    EXPECT_TRUE(page_->focus("#root-name"));
+    EXPECT_EQ(page_->js(kControlsInPlace), "") << "after the clicks";
+}
+
+TEST_F(PageLayout, TheRootNameFieldShowsAnOrdinaryNameWhole) {
+    for (auto [width, height] : {std::pair{0, 0}, std::pair{860, 560}}) {
+        if (width > 0) open(width, height);
+        page_->js("document.getElementById('root-name').value = 'users response'; return ''");
+        EXPECT_LE(number("document.getElementById('root-name').scrollWidth"),
+                  number("document.getElementById('root-name').clientWidth"))
+            << "at " << page_->js("return innerWidth + 'x' + innerHeight");
+    }
+}
+
+// Keyboard focus shows on every control that takes it, Copy and Save
+// included: its ring differs from the control's look without focus.
+TEST_F(PageLayout, EveryControlShowsAFocusRingWhenReachedByKeyboard) {
+    generate(kElevenTypes);
+    const std::string ring = R"(
+        const style = getComputedStyle(document.querySelector(selector));
+        return style.outlineStyle + ' ' + style.outlineColor + ' ' + style.outlineWidth + ' ' + style.boxShadow;)";
+    std::map<std::string, std::string> withoutFocus;
+    for (const char* selector : {"#btn-copy", "#btn-save", "#btn-load", "#btn-generate", "#btn-options", "#root-name",
+                                 "#json-input", "#language-tabs .tab.active"}) {
+        withoutFocus[selector] = page_->js(ring, {{"selector", selector}});
+    }
+    // From the text area, Tab reaches the chosen tab, Copy and then Save.
+    ASSERT_TRUE(page_->focus("#json-input"));
+    for (const char* next : {"#language-tabs .tab.active", "#btn-copy", "#btn-save"}) {
+        page_->input().key("Tab");
+        ASSERT_TRUE(page_->waitFor(std::string("document.activeElement === document.querySelector('") + next + "')"))
+            << "Tab did not reach " << next;
+        EXPECT_EQ(page_->js("return String(document.activeElement.matches(':focus-visible'))"), "true");
+        EXPECT_NE(page_->js(ring, {{"selector", next}}), withoutFocus[next]) << next << " shows no focus ring";
+    }
+    // The others, focused from the page as a keyboard would leave them.
+    for (const auto& [selector, look] : withoutFocus) {
+        page_->js("document.querySelector(selector).focus({focusVisible: true}); return ''", {{"selector", selector}});
+        EXPECT_NE(page_->js(ring, {{"selector", selector}}), look) << selector << " shows no focus ring";
+    }
+}
+
+// Code of thousands of lines: the view holds exactly the file's code, its
+// scroll range is that of all the lines before any was laid out, and the
+// last line comes into view at the end, in a language with tabs too.
+TEST_F(PageLayout, ThousandsOfLinesOfCodeShowWholeAndScrollToTheirEnd) {
+    std::string sample = "{";
+    for (int i = 0; i < 700; ++i) sample += (i > 0 ? ", \"part" : "\"part") + std::to_string(i) + "\": {\"id\": 1}";
+    sample += ", \"" + std::string(150, 'z') + "\": 1}";
+    app::App app = app::NewApp();
+    app::GenerateResponse direct = app.GenerateModels({sample, "Root"});
+    ASSERT_TRUE(direct.Success);
+    generate(sample);
+    for (const app::GeneratedFile& file : direct.Files) {
+        if (file.Label != "C#" && file.Label != "Go") continue;
+        page_->clickTab(file.Label);
+        ASSERT_TRUE(page_->waitFor("document.querySelector('#language-tabs .active').textContent === " +
+                                   jsString(file.Label)));
+        page_->js("document.querySelector('.code-view').scrollTop = 0; return ''");
+        const std::string shown = page_->view()["code"];
+        auto differs = std::mismatch(shown.begin(), shown.end(), file.Code.begin(), file.Code.end()).first;
+        ASSERT_TRUE(shown == file.Code) << file.Label << ": the view holds " << shown.size() << " bytes, the file "
+                                        << file.Code.size() << ", alike up to byte " << differs - shown.begin();
+        const double lines = double(std::count(file.Code.begin(), file.Code.end(), '\n'));
+        ASSERT_GT(lines, 3000) << file.Label;
+        // 13 px lines at a line height of 1.6, and 14 px of padding above and
+        // below, within 2 %: the blocks laid out by then round their lines
+        // to the engine's units, and a block of 1000 lines sized as lines of
+        // 1.5 would be 6 % short.
+        EXPECT_NEAR(number("document.getElementById('code-output').getBoundingClientRect().height"),
+                    lines * 13 * 1.6 + 28, lines * 13 * 1.6 * 0.02)
+            << file.Label;
+        // The longest line, at the end, sets how far the view scrolls sideways
+        // before it was ever laid out.
+        EXPECT_GT(number("document.querySelector('.code-view').scrollWidth"),
+                  number("document.querySelector('.code-view').clientWidth") + 500)
+            << file.Label;
+        EXPECT_EQ(page_->js(R"(
+            const view = document.querySelector('.code-view');
+            view.scrollTop = view.scrollHeight;
+            await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+            const range = document.createRange();
+            const code = document.getElementById('code-output');
+            const last = code.lastChild.lastChild ?? code.lastChild;
+            range.setStart(last, last.length - 2);
+            range.setEnd(last, last.length - 1);
+            const line = range.getBoundingClientRect(), shown = view.getBoundingClientRect();
+            return line.height > 0 && line.top >= shown.top && line.bottom <= shown.bottom ? 'in view'
+                : JSON.stringify([line.top, line.bottom, shown.top, shown.bottom]);)"),
+                  "in view")
+            << file.Label;
+    }
 }
 
 }  // namespace

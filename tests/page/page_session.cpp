@@ -55,10 +55,12 @@ std::string jsString(const std::string& text) {
 }
 
 
-std::unique_ptr<PageSession> PageSession::open() {
+std::unique_ptr<PageSession> PageSession::open(int width, int height) {
     std::unique_ptr<PageSession> session(new PageSession());
     PageSession* self = session.get();
     shell::Settings settings = shell::testing::programSettings(self->app_);
+    if (width > 0) settings.Width = width;
+    if (height > 0) settings.Height = height;
     settings.OnStartup = [self](shell::Context*) { self->app_.startup(&self->dialogs_); };
     settings.Bound = self->gate_->wrap(settings.Bound);
     self->driver_ = shell::testing::WindowDriver::loaded(settings);

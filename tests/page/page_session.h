@@ -25,9 +25,10 @@ using PageView = std::map<std::string, std::string>;
 
 class PageSession {
 public:
-    // Opens the window and waits until the page has started; nullptr when
-    // the window or the page does not come up.
-    static std::unique_ptr<PageSession> open();
+    // Opens the window (at the program's own size, or at width x height)
+    // and waits until the page has started; nullptr when the window or the
+    // page does not come up.
+    static std::unique_ptr<PageSession> open(int width = 0, int height = 0);
     ~PageSession();
 
     app::testing::FakeDialogs& dialogs() { return dialogs_; }

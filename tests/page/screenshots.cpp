@@ -1,6 +1,7 @@
 // Takes pictures of the page in the real window, as a person would see it:
-// at start, after a generation, and after a parse error. Run it under
-// xvfb-run with the folder for the PNG files (see scripts/screenshots.sh).
+// at start, after a generation, after a parse error, and at the smallest
+// window size. Run it under xvfb-run with the folder for the PNG files (see
+// scripts/screenshots.sh).
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -31,6 +32,11 @@ const char* const kSample = R"({
   ],
   "notes": null
 })";
+
+// Eleven types, for a model count of two digits.
+const char* const kTenParts = R"({"engine": {"id": 1}, "wheel": {"id": 1}, "door": {"id": 1}, "seat": {"id": 1},
+  "mirror": {"id": 1}, "light": {"id": 1}, "brake": {"id": 1}, "pedal": {"id": 1}, "radio": {"id": 1},
+  "trunk": {"id": 1}})";
 
 // The same order with the comma after "placedAt" missing.
 const char* const kBroken = R"({
@@ -106,5 +112,18 @@ int main(int argc, char** argv) {
     ok &= generateFrom(*page, kBroken, "Invalid JSON");
     ok &= saveScreenshot(*page, (folder / "error.png").string());
     page.reset();  // the window goes before its environment
+
+    // The smallest window, with a longer root name and a focus ring on Copy.
+    page = PageSession::open(860, 560);
+    if (!page) return 1;
+    page->js("document.getElementById('root-name').value = 'users response'; return ''");
+    ok &= generateFrom(*page, kTenParts, "Generated");
+    page->clickTab("Python");
+    ok &= page->focus("#json-input");
+    page->input().key("Tab");  // to the chosen tab
+    page->input().key("Tab");  // to Copy
+    ok &= page->waitFor("document.activeElement === document.getElementById('btn-copy')");
+    ok &= saveScreenshot(*page, (folder / "smallest.png").string());
+    page.reset();
     return ok ? 0 : 1;
 }

@@ -105,6 +105,11 @@ TEST(ShellWindow, OpensWithTheProgramsSettingsAndCallsStartupOnceBeforeThePage) 
     std::array<int, 4> behind{int(behindPage.red * 255 + 0.5), int(behindPage.green * 255 + 0.5),
                               int(behindPage.blue * 255 + 0.5), int(behindPage.alpha * 255 + 0.5)};
     EXPECT_EQ(behind, (std::array<int, 4>{27, 31, 39, 255}));
+    // The file dialogs take their theme from the display's settings.
+    gboolean dark = FALSE;
+    g_object_get(gtk_settings_get_for_display(gtk_widget_get_display(GTK_WIDGET(window))),
+                 "gtk-application-prefer-dark-theme", &dark, nullptr);
+    EXPECT_TRUE(dark) << "the file dialogs would open light beside the dark page";
     // What shows where the page has not painted: the window's own background.
     gtk_widget_set_visible(GTK_WIDGET(driver.view()), FALSE);
     iterateFor(300);  // lets GTK lay out and draw the window without its child

@@ -46,6 +46,13 @@ GtkCssProvider* paintWindowBackground(GtkWindow* window, const Colour& colour) {
     return provider;
 }
 
+// GTK's file chooser and message boxes take their colours from the display's
+// settings, not from our window: without this they open light over a dark page.
+void preferDarkTheme(GtkWindow* window) {
+    GtkSettings* settings = gtk_settings_get_for_display(gtk_widget_get_display(GTK_WIDGET(window)));
+    g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, nullptr);
+}
+
 std::string terminationText(WebKitWebProcessTerminationReason reason) {
     switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED: return "the web view's process crashed";
@@ -76,6 +83,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
                                     settings.MinHeight > 0 ? settings.MinHeight : -1);
     }
     self->css_ = paintWindowBackground(self->window_, settings.Background);
+    if (settings.DarkTheme) preferDarkTheme(self->window_);
     g_signal_connect(self->window_, "close-request", G_CALLBACK(onCloseRequest), self.get());
     g_signal_connect(self->window_, "destroy", G_CALLBACK(onDestroy), self.get());
 
