@@ -143,7 +143,10 @@ TEST_F(HeldFiles, AStaleIdAnswersAClearFailure) {
     EXPECT_FALSE(app.ValidateHeldSample(second.Held->Id).Valid);
 }
 
-// A large held file is mapped; other programs may change it afterwards.
+#ifndef _WIN32
+// A large held file is mapped; other programs may change it afterwards. (On
+// Windows no other program may cut a mapped file short, and the calls that
+// change it in place here are POSIX ones.)
 TEST_F(HeldFiles, AHeldFileChangedOnDiskNeverEndsTheProgram) {
     const std::string sample = recordsOf(kMapFilesFrom * 2);
     const std::string path = folder.file("big.json");
@@ -187,6 +190,7 @@ TEST_F(HeldFiles, AHeldFileChangedOnDiskNeverEndsTheProgram) {
         EXPECT_EQ(app.GenerateModels(byId).Error, changed);
     }
 }
+#endif
 
 TEST_F(HeldFiles, TheBoundOperationsCarryTheHeldKeys) {
     std::map<std::string, shell::Handler> ops;
