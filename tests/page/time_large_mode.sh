@@ -5,14 +5,4 @@
 #   time_large_mode.sh load 100           # a 100 MB file
 #   time_large_mode.sh --no-large-mode paste 100 250 500
 # TARNWICK_BUILD_DIR picks another build folder than the release preset's.
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-
-build=${TARNWICK_BUILD_DIR:-build/release}
-if [ "$build" = build/release ]; then
-  cmake --preset release >/dev/null
-else
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target page_large_mode_timing >/dev/null
-xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/page/page_large_mode_timing" "$@" 2>/dev/null
+exec "$(dirname "$0")/run_timing.sh" page_large_mode_timing "$@"
