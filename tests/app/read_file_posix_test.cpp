@@ -9,35 +9,27 @@
 #include <thread>
 
 #include "app/read_file.h"
+#include "file_sizes.h"
 #include "temp_folder.h"
 
 namespace tarnwick::app {
 namespace {
 
+using testing::awkwardBytes;
 using testing::TempFolder;
-
-// Bytes no text decoder would leave alone: a byte-order mark, a NUL, CR LF.
-std::string awkwardBytes(size_t size) {
-    std::string bytes = "\xEF\xBB\xBF{\"a\":\"\r\n\"}";
-    bytes.push_back('\0');
-    while (bytes.size() < size) bytes.push_back(char('a' + bytes.size() % 26));
-    bytes.resize(size);
-    return bytes;
-}
 
 TEST(ReadWholeFile, MapsLargeRegularFilesOnly) {
     TempFolder folder;
-    for (size_t size : {size_t(0), size_t(5000), kMapFilesFrom - 1, kMapFilesFrom, kMapFilesFrom * 3 + 17}) {
+    // The bytes themselves are checked for every platform in read_file_test.
+    for (size_t size : testing::sizesAroundTheMappingThreshold()) {
         SCOPED_TRACE(size);
-        const std::string bytes = awkwardBytes(size);
-        folder.write("sample.json", bytes);
+        folder.write("sample.json", awkwardBytes(size));
         Result<FileBytes> read = ReadWholeFile(folder.file("sample.json"));
         ASSERT_TRUE(read.ok()) << read.error().text();
         EXPECT_EQ(read->mapped(), size >= kMapFilesFrom);
-        EXPECT_TRUE(read->view() == bytes);
 
         FileBytes moved = std::move(read.value());
-        EXPECT_TRUE(read->view().empty());
+        EXPECT_FALSE(read->mapped());
         EXPECT_EQ(moved.mapped(), size >= kMapFilesFrom);
         ASSERT_TRUE(moved.take().ok());
         EXPECT_FALSE(moved.mapped());

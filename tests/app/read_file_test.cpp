@@ -6,25 +6,18 @@
 
 #include <string>
 
+#include "file_sizes.h"
 #include "temp_folder.h"
 
 namespace tarnwick::app {
 namespace {
 
+using testing::awkwardBytes;
 using testing::TempFolder;
-
-// Bytes no text decoder would leave alone: a byte-order mark, a NUL, CR LF.
-std::string awkwardBytes(size_t size) {
-    std::string bytes = "\xEF\xBB\xBF{\"a\":\"\r\n\"}";
-    bytes.push_back('\0');
-    while (bytes.size() < size) bytes.push_back(char('a' + bytes.size() % 26));
-    bytes.resize(size);
-    return bytes;
-}
 
 TEST(ReadWholeFile, ReadsSmallAndLargeFilesByteForByte) {
     TempFolder folder;
-    for (size_t size : {size_t(0), size_t(5000), kMapFilesFrom - 1, kMapFilesFrom, kMapFilesFrom * 3 + 17}) {
+    for (size_t size : testing::sizesAroundTheMappingThreshold()) {
         SCOPED_TRACE(size);
         const std::string bytes = awkwardBytes(size);
         folder.write("sample.json", bytes);
