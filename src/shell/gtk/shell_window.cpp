@@ -110,7 +110,8 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
-    self->context_ = std::make_unique<GtkContext>(self->dialogs_);
+    self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);
+    self->context_ = std::make_unique<GtkContext>(self->dialogs_, self->clipboard_);
     // Before the page loads, so no call from the page can find the handle
     // missing.
     if (settings.OnStartup) settings.OnStartup(self->context_.get());
@@ -142,6 +143,7 @@ Result<std::monostate> ShellWindow::finish() {
 void ShellWindow::windDown() {
     if (window_ != nullptr) {
         dialogs_->close();
+        clipboard_->close();
         gtk_window_destroy(window_);
     }
     bridge_->finish();
@@ -171,6 +173,7 @@ void ShellWindow::onDestroy(GtkWidget* window, gpointer data) {
     // call waiting for one returns; the bridge cancels the rest and waits for
     // none of them.
     self->dialogs_->close();
+    self->clipboard_->close();
     self->bridge_->close();
 }
 
