@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config libgtk-4-dev libwebkitgtk-6.0-dev
+  build-essential cmake ninja-build pkg-config libgtk-4-dev libwebkitgtk-6.0-dev libepoxy-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
   xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev

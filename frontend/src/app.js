@@ -240,6 +240,7 @@ function supersedeGenerations() {
 }
 
 async function runGenerate() {
+  if (pendingPaste) await pasteLanded();
   const json = jsonInput.value;
   if (!held && json.trim() === "") {
     supersedeGenerations();
@@ -277,6 +278,7 @@ async function runGenerate() {
 }
 
 async function runValidate() {
+  if (pendingPaste) await pasteLanded();
   const json = jsonInput.value;
   if (!held && json.trim() === "") {
     setStatus(BLANK_INPUT, "error");
@@ -346,6 +348,7 @@ function scrollToSelection(area) {
 
 function clearInput() {
   supersedeGenerations();
+  newestPaste++;
   leaveHeld();
   jsonInput.value = "";
   clearOutput();
@@ -498,6 +501,100 @@ function utf8Size(text) {
   return new Blob([text]).size;
 }
 
+// Ctrl+V, Ctrl+Shift+V and Shift+Insert in the text area: the program reads
+// the clipboard itself, so a large paste never passes through the page (the
+// web view's own paste copies the whole text into the page and then across
+// the bridge, holding the window up for as long). A paste from the context
+// menu still arrives as a paste event (onPaste).
+function isPasteKey(event) {
+  if (event.altKey || event.metaKey || event.isComposing) return false;
+  if (event.ctrlKey) return event.key === "v" || event.key === "V";
+  return event.shiftKey && event.key === "Insert";
+}
+
+let newestPaste = 0;
+let pendingPaste = null;
+// How long a paste may take before the page says it is reading it.
+const PASTE_INTERIM_MS = 200;
+
+function onPasteKey(event) {
+  if (!isPasteKey(event)) return;
+  event.preventDefault();
+  const paste = pasteFromProgram();
+  pendingPaste = paste;
+  paste.finally(() => {
+    if (pendingPaste === paste) pendingPaste = null;
+  });
+}
+
+// Generate and Validate take the text as it is once a paste made before
+// them has landed.
+async function pasteLanded() {
+  while (pendingPaste) await pendingPaste;
+}
+
+async function pasteFromProgram() {
+  const pasteNumber = ++newestPaste;
+  const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
+  const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
+  const limit = largeSampleBytes();
+  const request = { ...(Number.isFinite(limit) ? { holdAbove: limit } : {}), before, after, name: PASTED_TEXT };
+  const statusBefore = statusText.textContent;
+  const stateBefore = statusState();
+  const interimText = `Reading the ${PASTED_TEXT}\u2026`;
+  let interim = false;
+  const timer = setTimeout(() => {
+    interim = true;
+    setBusy(true);
+    setStatus(interimText);
+  }, PASTE_INTERIM_MS);
+  let result;
+  try {
+    result = await bridge().PasteClipboard(request);
+  } catch (reason) {
+    result = { error: String(reason) };
+  } finally {
+    clearTimeout(timer);
+    if (interim) {
+      if (statusText.textContent === interimText) setStatus(statusBefore, stateBefore);
+      setBusy(false);
+    }
+  }
+  if (pasteNumber !== newestPaste) {
+    if (result.held) bridge().ReleaseHeldSample(result.held.id).catch(() => {});
+    return;
+  }
+  if (result.error) {
+    setStatus(`Could not paste: ${result.error}`, "error");
+    return;
+  }
+  if (result.held) {
+    // An older paste or dropped file still being handed over is let go
+    // once the program holds it.
+    newestHandOver++;
+    showHeld(result.fileName || PASTED_TEXT, result.held.size, result.held.preview);
+    held.id = result.held.id;
+    return;
+  }
+  const text = result.content ?? "";
+  if (text === "") return;
+  if (held) {
+    leaveHeld();
+    jsonInput.value = text;
+    return;
+  }
+  insertAtSelection(text);
+}
+
+// As the web view's own paste would: the editor's undo keeps it, and the
+// text area fires "input".
+function insertAtSelection(text) {
+  jsonInput.focus();
+  if (document.execCommand("insertText", false, text)) return;
+  jsonInput.setRangeText(text, jsonInput.selectionStart, jsonInput.selectionEnd, "end");
+  jsonInput.dispatchEvent(new Event("input", { bubbles: true }));
+}
+
 // A paste that would make the text area's text too large goes to the program
 // instead; so does any paste into a preview, which replaces the held sample.
 function onPaste(event) {
@@ -518,13 +615,14 @@ function onPaste(event) {
 
 // A hand-over with the buttons disabled and an interim status; the status
 // before it comes back when the program holds the text.
+function statusState() {
+  if (statusBar.classList.contains("success-state")) return "success";
+  return statusBar.classList.contains("error-state") ? "error" : "idle";
+}
+
 async function holdWhileBusy(text, name, interim) {
   const statusBefore = statusText.textContent;
-  const stateBefore = statusBar.classList.contains("success-state")
-    ? "success"
-    : statusBar.classList.contains("error-state")
-      ? "error"
-      : "idle";
+  const stateBefore = statusState();
   setBusy(true);
   setStatus(interim);
   try {
@@ -693,6 +791,7 @@ btnClear.addEventListener("click", clearInput);
 btnLoad.addEventListener("click", loadFile);
 btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
+jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
 jsonInput.addEventListener("keydown", onHeldKeyDown);
 window.addEventListener("dragover", onDragOver);

@@ -179,6 +179,26 @@ OpenFileResult App::HoldSample(std::string text, std::string name) const {
     return result;
 }
 
+OpenFileResult App::PasteClipboard(const PasteRequest& req) const {
+    OpenFileResult result;
+    Result<std::string> pasted = shell::ReadClipboardText(ctx_);
+    if (!pasted.ok()) {
+        result.Error = pasted.error().text();
+        return result;
+    }
+    const size_t size = req.Before.size() + pasted->size() + req.After.size();
+    if (!req.HoldAbove || int64_t(size) <= *req.HoldAbove) {
+        result.Content = std::move(pasted.value());
+        return result;
+    }
+    std::string text;
+    text.reserve(size);
+    text.append(req.Before).append(pasted.value()).append(req.After);
+    result.Held = held_->hold(FileBytes(std::move(text)));
+    result.FileName = req.Name;
+    return result;
+}
+
 ReleaseResult App::ReleaseHeldSample(int64_t id) const {
     ReleaseResult result;
     result.Released = held_->release(id);

@@ -41,6 +41,12 @@ public:
     // Holds a text the page got without a file (a large paste), answered as
     // OpenJSONFile answers a held file, with name as its "fileName".
     OpenFileResult HoldSample(std::string text, std::string name) const;
+    // Reads the clipboard's text for a paste into the text area, whose text
+    // before and after the selection the request carries. When the text
+    // after the paste would be more than holdAbove bytes, that whole text is
+    // held and answered as a held sample with the request's name;
+    // otherwise the clipboard's text is answered as "content".
+    OpenFileResult PasteClipboard(const PasteRequest& req) const;
     // Gives back the memory of the held sample with this id, if it is still
     // the one held.
     ReleaseResult ReleaseHeldSample(int64_t id) const;

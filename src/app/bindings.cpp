@@ -37,23 +37,46 @@ Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view
 
 size_t argumentCount(const DecodedDocument& doc) { return doc.values[doc.root].items.size(); }
 
-// The whole number under key in the object that argument i is: nullopt when
-// the argument or the key is absent (other keys are ignored), an error when
-// the argument is not an object or the key holds anything but a whole number.
-Result<std::optional<int64_t>> numberInOptions(std::string_view operation, const DecodedDocument& doc, size_t i,
-                                               std::string_view key) {
-    if (argumentCount(doc) <= i) return std::optional<int64_t>();
+// The value under key in the object that argument i is: nullptr when the
+// argument or the key is absent (other keys are ignored), an error naming
+// what the key must hold when the argument is not an object.
+Result<DecodedValue*> optionOf(DecodedDocument& doc, size_t i, std::string_view key, const Error& wrong) {
+    if (argumentCount(doc) <= i) return static_cast<DecodedValue*>(nullptr);
     const DecodedValue& object = doc.values[doc.values[doc.root].items[i]];
-    Error wrong(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be an object whose " +
-                std::string(key) + " is a whole number");
     if (object.type != DecodedValue::Object) return wrong;
     for (size_t k = 0; k < object.keys.size(); ++k) {
-        if (object.keys[k] != key) continue;
-        std::optional<int64_t> number = wholeNumberOf(doc.values[object.items[k]]);
-        if (!number) return wrong;
-        return number;
+        if (object.keys[k] == key) return &doc.values[object.items[k]];
     }
-    return std::optional<int64_t>();
+    return static_cast<DecodedValue*>(nullptr);
+}
+
+Error wrongOption(std::string_view operation, size_t i, std::string_view key, std::string_view what) {
+    return Error(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be an object whose " +
+                 std::string(key) + " is " + std::string(what));
+}
+
+// The whole number under key in the object that argument i is: nullopt when
+// the argument or the key is absent, an error when the argument is not an
+// object or the key holds anything but a whole number.
+Result<std::optional<int64_t>> numberInOptions(std::string_view operation, DecodedDocument& doc, size_t i,
+                                               std::string_view key) {
+    const Error wrong = wrongOption(operation, i, key, "a whole number");
+    Result<DecodedValue*> value = optionOf(doc, i, key, wrong);
+    if (!value.ok()) return value.error();
+    if (value.value() == nullptr) return std::optional<int64_t>();
+    std::optional<int64_t> number = wholeNumberOf(*value.value());
+    if (!number) return wrong;
+    return number;
+}
+
+// The same for a string, moved out of doc: "" when absent.
+Result<std::string> textInOptions(std::string_view operation, DecodedDocument& doc, size_t i, std::string_view key) {
+    const Error wrong = wrongOption(operation, i, key, "a string");
+    Result<DecodedValue*> value = optionOf(doc, i, key, wrong);
+    if (!value.ok()) return value.error();
+    if (value.value() == nullptr) return std::string();
+    if (value.value()->type != DecodedValue::String) return wrong;
+    return std::move(value.value()->text);
 }
 
 // ValidateJSON's optional second argument: {"locateError": true} asks for
@@ -145,6 +168,24 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        auto name = takeTextArgument(args.value(), 1);
                        if (!name) return notText("HoldSample", 1);
                        return toJson(app.HoldSample(std::move(*text), std::move(*name)));
+                   }});
+    // A paste read by the program from the clipboard, so that a large one
+    // never passes through the page: {"holdAbove", "before", "after",
+    // "name"}, each optional (see App::PasteClipboard).
+    ops.push_back({"PasteClipboard", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("PasteClipboard", json, 0, 1);
+                       if (!args.ok()) return args.error();
+                       PasteRequest req;
+                       auto holdAbove = numberInOptions("PasteClipboard", args.value(), 0, "holdAbove");
+                       if (!holdAbove.ok()) return holdAbove.error();
+                       req.HoldAbove = holdAbove.value();
+                       for (auto [key, text] : {std::pair{"before", &req.Before}, std::pair{"after", &req.After},
+                                                std::pair{"name", &req.Name}}) {
+                           auto found = textInOptions("PasteClipboard", args.value(), 0, key);
+                           if (!found.ok()) return found.error();
+                           *text = std::move(found.value());
+                       }
+                       return toJson(app.PasteClipboard(req));
                    }});
     // The page has left the held sample behind: its id.
     ops.push_back({"ReleaseHeldSample", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {

@@ -74,6 +74,14 @@ struct OpenFileResult {
     std::string Error;             // "error", omitted when empty
 };
 
+// A paste the program reads from the clipboard itself; see App::PasteClipboard.
+struct PasteRequest {
+    std::optional<int64_t> HoldAbove;  // "holdAbove"
+    std::string Before;                // "before": the text area's text before the selection
+    std::string After;                 // "after": and after it
+    std::string Name;                  // "name": what a held paste is called
+};
+
 struct ReleaseResult {
     bool Released = false;  // "released": false when that sample was no longer held
 };

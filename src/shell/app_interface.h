@@ -41,6 +41,10 @@ public:
     // the thread that runs the window.
     virtual Result<std::string> OpenFileDialog(const DialogOptions& options) = 0;
     virtual Result<std::string> SaveFileDialog(const DialogOptions& options) = 0;
+    // The text on the system clipboard, "" when it holds none, or an Error.
+    // The system may take a while to hand it over (another program owns
+    // it), so this too blocks and is called from a bridge task.
+    virtual Result<std::string> ReadClipboardText() = 0;
 };
 
 inline Result<std::string> OpenFileDialog(Context* ctx, const DialogOptions& options) {
@@ -51,6 +55,11 @@ inline Result<std::string> OpenFileDialog(Context* ctx, const DialogOptions& opt
 inline Result<std::string> SaveFileDialog(Context* ctx, const DialogOptions& options) {
     if (ctx == nullptr) return Error("no window to show the save dialog in");
     return ctx->SaveFileDialog(options);
+}
+
+inline Result<std::string> ReadClipboardText(Context* ctx) {
+    if (ctx == nullptr) return Error("no window whose clipboard to read");
+    return ctx->ReadClipboardText();
 }
 
 // An operation the page may call. It receives the call's arguments as the

@@ -30,8 +30,8 @@ protected:
 TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenJSONFile", "ReleaseHeldSample",
-                                               "SaveTextFile", "ValidateJSON"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenJSONFile", "PasteClipboard",
+                                               "ReleaseHeldSample", "SaveTextFile", "ValidateJSON"}));
 }
 
 TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
@@ -111,6 +111,9 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         {"OpenJSONFile", R"([{},{}])", "OpenJSONFile: expected 0 or 1 argument, got 2"},
         {"HoldSample", R"(["{}"])", "HoldSample: expected 2 arguments, got 1"},
         {"HoldSample", R"(["{}",null])", "HoldSample: argument 2 must be a string"},
+        {"PasteClipboard", R"([{"before":1}])", "PasteClipboard: argument 1 must be an object whose before is a string"},
+        {"PasteClipboard", R"([{"holdAbove":"5"}])", "PasteClipboard: argument 1 must be an object whose holdAbove is a whole number"},
+        {"PasteClipboard", R"([null])", "PasteClipboard: argument 1 must be an object whose holdAbove is a whole number"},
         {"ReleaseHeldSample", R"(["1"])", "ReleaseHeldSample: argument 1 must be a whole number"},
         {"SaveTextFile", R"(["a.cs",1])", "SaveTextFile: argument 2 must be a string"},
         {"SaveTextFile", "[", "SaveTextFile: arguments are not valid JSON: line 1, column 2: EOF"},

@@ -1,5 +1,6 @@
 // A stand-in for the shell's dialogs: answers what the test chose and keeps
-// what it was asked, so the App's dialog settings can be checked too.
+// what it was asked, so the App's dialog settings can be checked too. The
+// clipboard is the test's text, or the real one of a window when given.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,13 @@ public:
     Result<std::string> SaveFileDialog(const shell::DialogOptions& options) override {
         saveAsked = options;
         return answer;
+    }
+
+    Result<std::string> clipboard = std::string();
+    shell::Context* realClipboard = nullptr;
+
+    Result<std::string> ReadClipboardText() override {
+        return realClipboard != nullptr ? realClipboard->ReadClipboardText() : clipboard;
     }
 };
 

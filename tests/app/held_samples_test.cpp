@@ -192,6 +192,39 @@ TEST_F(HeldFiles, AHeldFileChangedOnDiskNeverEndsTheProgram) {
 }
 #endif
 
+// A paste the program reads itself: the clipboard's text comes back as it
+// is while the text area would stay small; a paste that makes it large is
+// held with the text around the selection.
+TEST_F(HeldFiles, APasteIsAnsweredOrHeldByTheSizeItMakes) {
+    dialogs.clipboard = std::string("{\"a\": 1}");
+    const struct {
+        const char* name;
+        PasteRequest request;
+        const char* record;
+    } cases[] = {
+        {"no limit", {std::nullopt, "[", "]", "pasted text"}, R"({"cancelled":false,"content":"{\"a\": 1}"})"},
+        {"at the limit", {int64_t(10), "[", "]", "pasted text"}, R"({"cancelled":false,"content":"{\"a\": 1}"})"},
+        {"above it", {int64_t(9), "[", "]", "pasted text"},
+         R"({"cancelled":false,"fileName":"pasted text","held":{"id":ID,"size":10,"preview":"[{\"a\": 1}]"}})"},
+    };
+    for (const auto& c : cases) {
+        OpenFileResult pasted = app.PasteClipboard(c.request);
+        std::string expected = c.record;
+        if (pasted.Held) expected.replace(expected.find("ID"), 2, std::to_string(pasted.Held->Id));
+        EXPECT_EQ(toJson(pasted), expected) << c.name;
+    }
+    OpenFileResult held = app.PasteClipboard({int64_t(0), "", "", "pasted text"});
+    ASSERT_TRUE(held.Held);
+    EXPECT_EQ(toJson(app.ValidateHeldSample(held.Held->Id)), toJson(app.ValidateJSON("{\"a\": 1}")));
+
+    dialogs.clipboard = std::string();
+    EXPECT_EQ(toJson(app.PasteClipboard({int64_t(0), "", "", "pasted text"})), R"({"cancelled":false})")
+        << "an empty clipboard pastes nothing, and holds nothing";
+    dialogs.clipboard = Error("the clipboard could not be read: no owner");
+    EXPECT_EQ(toJson(app.PasteClipboard({int64_t(0), "", "", "pasted text"})),
+              R"({"cancelled":false,"error":"the clipboard could not be read: no owner"})");
+}
+
 TEST_F(HeldFiles, TheBoundOperationsCarryTheHeldKeys) {
     std::map<std::string, shell::Handler> ops;
     for (auto& op : BoundOperations(app)) ops.emplace(op.Name, op.Call);

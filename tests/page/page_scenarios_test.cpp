@@ -84,7 +84,7 @@ struct Step {
     enum class Do {
         Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Hold, Release,
         Expect, ExpectCalls, ExpectArguments, ExpectCodeContains, ExpectSavedFileIsCode, ExpectSaveName,
-        ExpectClipboardIsCode, ExpectFocus, Limit, RealPaste, RealPasteHeld, Key, Drop, ExpectCallsSoon,
+        ExpectClipboardIsCode, ExpectFocus, Limit, RealPaste, RealPasteHeld, MenuPaste, Key, Drop, ExpectCallsSoon,
     } what;
     std::string target;  // selector, tab label, operation, key or file
     std::string text;    // pasted text, status prefix, answer
@@ -141,8 +141,11 @@ Step limit(std::string bytes) { return {Step::Do::Limit, "", std::move(bytes)}; 
 // Puts the text on the clipboard and pastes it into the text area with a real
 // Ctrl+V; waits until the text area changed and the buttons are free again.
 Step realPaste(std::string text) { return {Step::Do::RealPaste, "", std::move(text)}; }
-// The same, but waits only until the hand-over is being held (see hold()).
+// The same, but waits only until the paste is being held (see hold()) and
+// the page shows that it is busy.
 Step realPasteHeld(std::string text) { return {Step::Do::RealPasteHeld, "", std::move(text)}; }
+// A paste event with the text, as the context menu's Paste sends it.
+Step menuPaste(std::string text) { return {Step::Do::MenuPaste, "", std::move(text)}; }
 // A real key press (X keysym name) in the text area; waits until it changed.
 Step key(std::string keysym) { return {Step::Do::Key, std::move(keysym)}; }
 // Drops a file of the scenario's folder on the element as a drop event that
@@ -259,6 +262,8 @@ public:
             page_.input().key("v", true);
             if (step.what == Step::Do::RealPasteHeld) {
                 EXPECT_TRUE(iterateUntil([&] { return page_.calls().holding(); })) << "no call was held";
+                EXPECT_TRUE(page_.waitFor("document.getElementById('btn-generate').disabled"))
+                    << "the page never showed that it is reading the paste";
                 return;
             }
             EXPECT_TRUE(page_.waitFor("document.getElementById('json-input').value !== window.inputBefore && "
@@ -266,6 +271,15 @@ public:
                 << "the paste did not arrive";
             return;
         }
+        case Step::Do::MenuPaste:
+            page_.js(R"(const area = document.getElementById('json-input');
+                        const data = new DataTransfer();
+                        data.setData('text/plain', text);
+                        area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+                        return '')",
+                     {{"text", step.text}});
+            EXPECT_TRUE(page_.waitFor("!document.getElementById('btn-generate').disabled")) << "the paste never ended";
+            return;
         case Step::Do::Key:
             page_.js("window.inputBefore = document.getElementById('json-input').value; return ''");
             focus("#json-input");
@@ -490,14 +504,23 @@ const std::vector<Scenario>& scenarios() {
           click("#btn-generate", "Generated"),
           expectArguments("GenerateModels",
                           "[{\"json\":" + jsString(kOneModel) + ",\"rootName\":\"Root\",\"locateError\":true}]"),
+          expectArguments("PasteClipboard",
+                          R"([{"holdAbove":)" + kLimit + R"(,"before":"","after":"","name":"pasted text"}])"),
           expectCalls("HoldSample", 0)}},
-        {"a large paste holds the buttons and shows that it is busy until the program holds it",
-         {limit(kLimit), hold("HoldSample"), realPasteHeld(kTwoModelsLarge),
-          expect({{"status", "idle: Reading the pasted text\u2026"}, {"busy", "busy"}, {"inputMode", "preview"}}),
-          release("Ready"), expect({{"busy", "free"}, {"status", "idle: Ready."}})}},
+        {"a paste the program takes long to read holds the buttons and says so until it is read",
+         {limit(kLimit), hold("PasteClipboard"), realPasteHeld(kTwoModelsLarge),
+          expect({{"status", "idle: Reading the pasted text\u2026"}, {"busy", "busy"}, {"inputMode", "text"}}),
+          release("Ready"),
+          expect({{"busy", "free"}, {"status", "idle: Ready."}, {"input", heldPreview("pasted text", kTwoModelsLarge)},
+                  {"inputMode", "preview"}})}},
+        {"a large paste from the context menu is handed over as the page got it",
+         {limit(kLimit), menuPaste(kTwoModelsLarge),
+          expect({{"input", heldPreview("pasted text", kTwoModelsLarge)}, {"inputMode", "preview"}}),
+          expectCallsSoon("HoldSample", 1), click("#btn-generate", "Generated"),
+          expect({{"status", "success: " + kTwoGenerated}})}},
         {"pasting again replaces the held sample, and a small paste leaves the preview",
          {limit(kLimit), realPaste(kTwoModelsLarge), realPaste(kBrokenLarge),
-          expect({{"input", heldPreview("pasted text", kBrokenLarge)}}), expectCallsSoon("HoldSample", 2),
+          expect({{"input", heldPreview("pasted text", kBrokenLarge)}}), expectCallsSoon("ReleaseHeldSample", 1),
           realPaste(kOneModel), expect({{"input", kOneModel}, {"inputMode", "text"}}),
           expectCallsSoon("ReleaseHeldSample", 2)}},
         {"Load File of a large file holds it, and a new root name regenerates from it",

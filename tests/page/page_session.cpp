@@ -61,7 +61,12 @@ std::unique_ptr<PageSession> PageSession::open(int width, int height) {
     shell::Settings settings = shell::testing::programSettings(self->app_);
     if (width > 0) settings.Width = width;
     if (height > 0) settings.Height = height;
-    settings.OnStartup = [self](shell::Context*) { self->app_.startup(&self->dialogs_); };
+    // The dialogs are the test's; the clipboard is the window's own, which
+    // the tests fill for real.
+    settings.OnStartup = [self](shell::Context* window) {
+        self->dialogs_.realClipboard = window;
+        self->app_.startup(&self->dialogs_);
+    };
     settings.Bound = self->gate_->wrap(settings.Bound);
     self->driver_ = shell::testing::WindowDriver::loaded(settings);
     if (!self->driver_) return nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -163,7 +164,7 @@ TEST(Bridge, OffersExactlyThePageOperationsAsPromises) {
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->run("return Object.keys(window.app).sort().join(',') + ' ' + Object.isFrozen(window.app)").value(),
-              "GenerateModels,HoldSample,OpenJSONFile,ReleaseHeldSample,SaveTextFile,ValidateJSON true");
+              "GenerateModels,HoldSample,OpenJSONFile,PasteClipboard,ReleaseHeldSample,SaveTextFile,ValidateJSON true");
     EXPECT_EQ(driver->run("return String(app.ValidateJSON('{}') instanceof Promise)").value(), "true");
 }
 
@@ -283,6 +284,46 @@ TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
     std::thread late([&] { direct = OpenFileDialog(driver->shell().context(), DialogOptions{}); });
     late.join();
     EXPECT_EQ(direct.value(), "");
+}
+
+// A bridge task reads the clipboard while the window's thread goes on; the
+// read never waits for a window that is gone.
+TEST(ShellWindow, ReadsTheClipboardsTextForATask) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    Context* context = driver->shell().context();
+    auto readFromTask = [&] {
+        Result<std::string> read = Error("not answered");
+        std::atomic<bool> done = false;
+        std::thread task([&] {
+            read = ReadClipboardText(context);
+            done = true;
+        });
+        EXPECT_TRUE(iterateUntil([&] { return done.load(); }));
+        task.join();
+        return read;
+    };
+    GdkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(driver->view()));
+    const std::string text = "[{\"name\": \"\u20ac\"}]\n";
+    gdk_clipboard_set_text(clipboard, text.c_str());
+    Result<std::string> read = readFromTask();
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read.value(), text);
+
+    gdk_clipboard_set_content(clipboard, nullptr);
+    read = readFromTask();
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read.value(), "") << "an empty clipboard holds no text";
+
+    EXPECT_FALSE(ReadClipboardText(context).ok()) << "the window's own thread would wait for itself";
+
+    driver->shell().close();
+    ASSERT_TRUE(iterateUntil([&] { return driver->shell().closed(); }));
+    EXPECT_TRUE(driver->shell().finish().ok());
+    read = readFromTask();
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().text(), "the window closed before the clipboard answered");
 }
 
 TEST(ShellWindow, DoesNotLeaveTheProgramsOwnPage) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -155,6 +156,38 @@ TEST_F(BareWindow, WorkPostedFromATaskRunsOnTheWindowsThread) {
     task.join();
     queue.drain();
     EXPECT_EQ(ranOn, GetCurrentThreadId());
+}
+
+// What another program put on the clipboard, read by a task as UTF-8.
+TEST_F(BareWindow, ATaskReadsTheClipboardsTextAsUtf8) {
+    ASSERT_NE(started, nullptr);
+    auto place = [&](const std::wstring* text) {
+        ASSERT_TRUE(OpenClipboard(window->handle()));
+        EmptyClipboard();
+        if (text != nullptr) {
+            const size_t bytes = (text->size() + 1) * sizeof(wchar_t);
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+            std::memcpy(GlobalLock(block), text->c_str(), bytes);
+            GlobalUnlock(block);
+            EXPECT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+        }
+        CloseClipboard();
+    };
+    auto readFromTask = [&] {
+        Result<std::string> read = Error("not answered");
+        std::thread task([&] { read = started->ReadClipboardText(); });
+        task.join();
+        return read;
+    };
+    const std::wstring text = L"[{\"name\": \"\u20ac\"}]\r\n";
+    place(&text);
+    Result<std::string> read = readFromTask();
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read.value(), "[{\"name\": \"\xE2\x82\xAC\"}]\r\n");
+    place(nullptr);
+    read = readFromTask();
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read.value(), "");
 }
 
 TEST(FileDialogs, OfferTheFiltersInOrder) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "shell/app_interface.h"
+#include "shell/gtk/clipboard_reader.h"
 #include "shell/gtk/ui_queue.h"
 
 namespace tarnwick::shell::gtk {
@@ -50,15 +51,19 @@ private:
     std::vector<std::shared_ptr<Request>> pending_;
 };
 
-// The context handle the App keeps: its dialogs go through the broker.
+// The context handle the App keeps: its dialogs go through the broker, its
+// clipboard reads through the reader.
 class GtkContext : public Context {
 public:
-    explicit GtkContext(std::shared_ptr<DialogBroker> broker) : broker_(std::move(broker)) {}
+    GtkContext(std::shared_ptr<DialogBroker> broker, std::shared_ptr<ClipboardReader> clipboard)
+        : broker_(std::move(broker)), clipboard_(std::move(clipboard)) {}
     Result<std::string> OpenFileDialog(const DialogOptions& options) override;
     Result<std::string> SaveFileDialog(const DialogOptions& options) override;
+    Result<std::string> ReadClipboardText() override { return clipboard_->readText(); }
 
 private:
     std::shared_ptr<DialogBroker> broker_;
+    std::shared_ptr<ClipboardReader> clipboard_;
 };
 
 // The GTK filter for a dialog filter: ';' separates patterns, and "*.*"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/gtk/page_scheme.h"
+#include "shell/gtk/rendering.h"
 
 namespace tarnwick::shell::gtk {
 namespace {
@@ -75,6 +76,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     std::unique_ptr<ShellWindow> self(new ShellWindow());
     self->ui_ = std::make_shared<UiQueue>();
 
+    const Rendering rendering = chooseRendering(gdk_display_get_default());
     self->window_ = GTK_WINDOW(gtk_window_new());
     gtk_window_set_title(self->window_, settings.Title.c_str());
     gtk_window_set_default_size(self->window_, settings.Width, settings.Height);
@@ -96,6 +98,10 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
                                                programSession(), "user-content-manager", content, nullptr));
     g_object_unref(webContext);
     g_object_unref(content);
+    if (rendering == Rendering::Software) {
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(self->view_),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     const Colour& c = settings.Background;
     GdkRGBA background{c.Red / 255.0f, c.Green / 255.0f, c.Blue / 255.0f, c.Alpha / 255.0f};
     webkit_web_view_set_background_color(self->view_, &background);
@@ -104,7 +110,8 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
-    self->context_ = std::make_unique<GtkContext>(self->dialogs_);
+    self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);
+    self->context_ = std::make_unique<GtkContext>(self->dialogs_, self->clipboard_);
     // Before the page loads, so no call from the page can find the handle
     // missing.
     if (settings.OnStartup) settings.OnStartup(self->context_.get());
@@ -136,6 +143,7 @@ Result<std::monostate> ShellWindow::finish() {
 void ShellWindow::windDown() {
     if (window_ != nullptr) {
         dialogs_->close();
+        clipboard_->close();
         gtk_window_destroy(window_);
     }
     bridge_->finish();
@@ -165,6 +173,7 @@ void ShellWindow::onDestroy(GtkWidget* window, gpointer data) {
     // call waiting for one returns; the bridge cancels the rest and waits for
     // none of them.
     self->dialogs_->close();
+    self->clipboard_->close();
     self->bridge_->close();
 }
 

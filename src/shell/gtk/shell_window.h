@@ -56,6 +56,7 @@ private:
     std::shared_ptr<UiQueue> ui_;
     std::unique_ptr<Bridge> bridge_;
     std::shared_ptr<DialogBroker> dialogs_;
+    std::shared_ptr<ClipboardReader> clipboard_;
     std::unique_ptr<GtkContext> context_;
     bool closed_ = false;
     bool finished_ = false;

@@ -6,6 +6,7 @@
 
 #include "common/wide_text.h"
 #include "shell/file_filters.h"
+#include "shell/win32/clipboard.h"
 #include "shell/win32/com_handler.h"
 
 namespace tarnwick::shell::win32 {
@@ -119,5 +120,7 @@ void DialogBroker::close() {
 Result<std::string> Win32Context::OpenFileDialog(const DialogOptions& options) { return broker_->ask(false, options); }
 
 Result<std::string> Win32Context::SaveFileDialog(const DialogOptions& options) { return broker_->ask(true, options); }
+
+Result<std::string> Win32Context::ReadClipboardText() { return readClipboardText(); }
 
 }  // namespace tarnwick::shell::win32

@@ -43,6 +43,7 @@ public:
     explicit Win32Context(std::shared_ptr<DialogBroker> broker) : broker_(std::move(broker)) {}
     Result<std::string> OpenFileDialog(const DialogOptions& options) override;
     Result<std::string> SaveFileDialog(const DialogOptions& options) override;
+    Result<std::string> ReadClipboardText() override;
 
 private:
     std::shared_ptr<DialogBroker> broker_;

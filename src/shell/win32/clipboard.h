@@ -1,0 +1,15 @@
+// The text on the Windows clipboard, for bridge tasks: the clipboard may be
+// opened from any thread, so a task reads it directly.
+#pragma once
+
+#include <string>
+
+#include "common/result.h"
+
+namespace tarnwick::shell::win32 {
+
+// The clipboard's Unicode text as UTF-8, "" when it holds no text, or an
+// Error when another program keeps it open.
+Result<std::string> readClipboardText();
+
+}  // namespace tarnwick::shell::win32
