@@ -348,7 +348,7 @@ function scrollToSelection(area) {
 
 function clearInput() {
   supersedeGenerations();
-  newestPaste++;
+  inputResets++;
   leaveHeld();
   jsonInput.value = "";
   clearOutput();
@@ -512,15 +512,23 @@ function isPasteKey(event) {
   return event.shiftKey && event.key === "Insert";
 }
 
-let newestPaste = 0;
+// The newest paste not yet landed; each paste waits for the one before it,
+// so that pastes land in the order of their keys, as the web view's own do.
 let pendingPaste = null;
+// Counts Clear: a paste whose key came before it must not land after it.
+let inputResets = 0;
 // How long a paste may take before the page says it is reading it.
 const PASTE_INTERIM_MS = 200;
 
 function onPasteKey(event) {
   if (!isPasteKey(event)) return;
   event.preventDefault();
-  const paste = pasteFromProgram();
+  const resetsAtKey = inputResets;
+  const previous = pendingPaste;
+  const paste = (async () => {
+    if (previous) await previous;
+    if (resetsAtKey === inputResets) await pasteFromProgram(resetsAtKey);
+  })();
   pendingPaste = paste;
   paste.finally(() => {
     if (pendingPaste === paste) pendingPaste = null;
@@ -533,8 +541,7 @@ async function pasteLanded() {
   while (pendingPaste) await pendingPaste;
 }
 
-async function pasteFromProgram() {
-  const pasteNumber = ++newestPaste;
+async function pasteFromProgram(resetsAtKey) {
   const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
   const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
   const limit = largeSampleBytes();
@@ -560,7 +567,7 @@ async function pasteFromProgram() {
       setBusy(false);
     }
   }
-  if (pasteNumber !== newestPaste) {
+  if (resetsAtKey !== inputResets) {
     if (result.held) bridge().ReleaseHeldSample(result.held.id).catch(() => {});
     return;
   }
