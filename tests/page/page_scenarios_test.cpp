@@ -84,7 +84,7 @@ struct Step {
     enum class Do {
         Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Hold, Release,
         Expect, ExpectCalls, ExpectArguments, ExpectCodeContains, ExpectSavedFileIsCode, ExpectSaveName,
-        ExpectClipboardIsCode, ExpectFocus, Limit, RealPaste, RealPasteHeld, MenuPaste, Key, Drop, ExpectCallsSoon,
+        ExpectClipboardIsCode, ExpectFocus, Limit, RealPaste, RealPasteHeld, MenuPaste, PasteKey, ReleaseQuietly, Key, Drop, ExpectCallsSoon,
     } what;
     std::string target;  // selector, tab label, operation, key or file
     std::string text;    // pasted text, status prefix, answer
@@ -126,6 +126,9 @@ Step reject(std::string operation, std::string text) { return {Step::Do::Reject,
 // The next call of the operation waits until release().
 Step hold(std::string operation) { return {Step::Do::Hold, std::move(operation)}; }
 Step release(std::string untilStatus) { return {Step::Do::Release, "", std::move(untilStatus)}; }
+// Lets the held call go and waits for the page to get that many answers,
+// for a release that changes no status.
+Step releaseQuietly(int answers) { return {Step::Do::ReleaseQuietly, "", "", {}, answers}; }
 Step expect(PageView view) { return {Step::Do::Expect, "", "", std::move(view)}; }
 Step expectCalls(std::string operation, int calls) { return {Step::Do::ExpectCalls, std::move(operation), "", {}, calls}; }
 Step expectArguments(std::string operation, std::string json) {
@@ -146,6 +149,8 @@ Step realPaste(std::string text) { return {Step::Do::RealPaste, "", std::move(te
 Step realPasteHeld(std::string text) { return {Step::Do::RealPasteHeld, "", std::move(text)}; }
 // A paste event with the text, as the context menu's Paste sends it.
 Step menuPaste(std::string text) { return {Step::Do::MenuPaste, "", std::move(text)}; }
+// A real Ctrl+V into the focused text area; waits only until the page saw it.
+Step pasteKey() { return {Step::Do::PasteKey}; }
 // A real key press (X keysym name) in the text area; waits until it changed.
 Step key(std::string keysym) { return {Step::Do::Key, std::move(keysym)}; }
 // Drops a file of the scenario's folder on the element as a drop event that
@@ -228,6 +233,19 @@ public:
                 page_.calls().release();
             });
             return;
+        case Step::Do::ReleaseQuietly: {
+            const int answersBefore = page_.answers();
+            EXPECT_TRUE(iterateUntil([&] { return page_.calls().holding(); })) << "no call was held";
+            page_.calls().release();
+            EXPECT_TRUE(page_.waitForAnswers(answersBefore + step.calls)) << "the page got too few answers";
+            return;
+        }
+        case Step::Do::PasteKey: {
+            const int eventsBefore = page_.inputEvents();
+            page_.input().key("v", true);
+            EXPECT_TRUE(page_.waitForInputEvents(eventsBefore + 1)) << "the page saw no key";
+            return;
+        }
         case Step::Do::Expect: {
             PageView seen = page_.view();
             for (const auto& [key, value] : step.view) {
@@ -513,6 +531,12 @@ const std::vector<Scenario>& scenarios() {
           release("Ready"),
           expect({{"busy", "free"}, {"status", "idle: Ready."}, {"input", heldPreview("pasted text", kTwoModelsLarge)},
                   {"inputMode", "preview"}})}},
+        {"pastes land in the order of their keys",
+         {hold("PasteClipboard"), realPasteHeld(kOneModel), pasteKey(), releaseQuietly(2),
+          expect({{"input", kOneModel + kOneModel}, {"busy", "free"}})}},
+        {"a paste whose key came before Clear does not land after it",
+         {hold("PasteClipboard"), realPasteHeld(kOneModel), click("#btn-clear", "Input cleared"), releaseQuietly(1),
+          expect({{"input", ""}, {"status", "idle: Input cleared."}, {"busy", "free"}})}},
         {"a large paste from the context menu is handed over as the page got it",
          {limit(kLimit), menuPaste(kTwoModelsLarge),
           expect({{"input", heldPreview("pasted text", kTwoModelsLarge)}, {"inputMode", "preview"}}),

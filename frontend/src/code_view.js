@@ -1,0 +1,137 @@
+// The output: the language tabs, the code of the chosen one, and its model
+// count.
+
+import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elements.js";
+import { plural, setStatus } from "./status.js";
+
+const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
+
+// Lines per block of the code view (see showCode).
+const LINES_PER_BLOCK = 1000;
+let outputFiles = [];
+let activeLanguage = null;
+export let hasGenerated = false;
+
+export function activeFile() {
+  return outputFiles.find((file) => file.language === activeLanguage);
+}
+
+// The tabs follow the tab-strip pattern: only the chosen tab is in the Tab
+// order; the arrow keys, Home and End move the focus along the strip, and
+// Enter or Space (or a click) chooses the focused tab.
+export function renderTabs() {
+  const focused = languageTabs.contains(document.activeElement) ? document.activeElement.dataset.language : null;
+  languageTabs.replaceChildren();
+  for (const file of outputFiles) {
+    const chosen = file.language === activeLanguage;
+    const tab = document.createElement("div");
+    tab.className = chosen ? "tab active" : "tab";
+    tab.textContent = file.label;
+    tab.dataset.language = file.language;
+    tab.setAttribute("role", "tab");
+    tab.setAttribute("aria-selected", String(chosen));
+    tab.setAttribute("aria-controls", "code-panel");
+    tab.tabIndex = chosen ? 0 : -1;
+    tab.addEventListener("click", () => chooseLanguage(file.language));
+    languageTabs.append(tab);
+    if (file.language === focused) tab.focus();
+  }
+}
+
+function chooseLanguage(language) {
+  activeLanguage = language;
+  renderTabs();
+  renderOutput();
+}
+
+export function onTabKeyDown(event) {
+  const tabs = [...languageTabs.children];
+  const at = tabs.indexOf(document.activeElement);
+  if (at < 0 || event.ctrlKey || event.altKey || event.metaKey) return;
+  let next = null;
+  if (event.key === "ArrowRight") next = (at + 1) % tabs.length;
+  else if (event.key === "ArrowLeft") next = (at - 1 + tabs.length) % tabs.length;
+  else if (event.key === "Home") next = 0;
+  else if (event.key === "End") next = tabs.length - 1;
+  else if (event.key === "Enter" || event.key === " ") {
+    event.preventDefault();
+    chooseLanguage(tabs[at].dataset.language);
+    return;
+  }
+  if (next === null) return;
+  event.preventDefault();
+  tabs[next].focus();
+}
+
+// Megabytes of code laid out as one run of text cost the engine seconds on
+// every tab switch and scroll. Cut into blocks of lines, which the style sheet
+// lets the engine lay out only near the view, the code stays one text for
+// selection and copying: the blocks' texts joined are exactly the code. A
+// block not yet laid out takes the size its lines will have (a leading tab
+// counts as 8 columns), so the scroll bars are right from the start. Code of
+// one block stays a plain text.
+function showCode(code) {
+  codeOutput.classList.remove("placeholder");
+  const blocks = [];
+  for (let start = 0; start < code.length; ) {
+    let end = start;
+    let lines = 0;
+    let widest = 0;
+    while (lines < LINES_PER_BLOCK && end < code.length) {
+      const lineBreak = code.indexOf("\n", end);
+      const next = lineBreak < 0 ? code.length : lineBreak + 1;
+      let tabs = 0;
+      while (code.charCodeAt(end + tabs) === 9) tabs++;
+      widest = Math.max(widest, next - end + tabs * 7);
+      end = next;
+      lines++;
+    }
+    const block = document.createElement("span");
+    block.className = "code-block";
+    block.style.containIntrinsicSize = `auto ${widest}ch auto ${lines * 1.6}em`;
+    block.textContent = code.slice(start, end);
+    blocks.push(block);
+    start = end;
+  }
+  if (blocks.length <= 1) {
+    codeOutput.textContent = code;
+  } else {
+    codeOutput.replaceChildren(...blocks);
+  }
+}
+
+export function renderOutput() {
+  const file = activeFile();
+  if (!file) {
+    codeOutput.textContent = PLACEHOLDER_CODE;
+    codeOutput.classList.add("placeholder");
+    modelCount.textContent = "";
+    btnCopy.disabled = true;
+    btnSave.disabled = true;
+    return;
+  }
+  // Generated code quotes the sample's member names; it is only ever text.
+  showCode(file.code);
+  modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
+  btnCopy.disabled = false;
+  btnSave.disabled = false;
+}
+
+export function clearOutput() {
+  outputFiles = [];
+  activeLanguage = null;
+  renderTabs();
+  renderOutput();
+}
+
+export function showGenerated(files) {
+  outputFiles = files;
+  if (activeLanguage === null || !files.some((file) => file.language === activeLanguage)) {
+    activeLanguage = files.length > 0 ? files[0].language : null;
+  }
+  renderTabs();
+  renderOutput();
+  hasGenerated = true;
+  const n = files.length > 0 ? files[0].modelCount : 0;
+  setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");
+}

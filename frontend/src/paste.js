@@ -1,0 +1,141 @@
+// Pastes into the text area: those of the keyboard are read by the program,
+// those of the context menu arrive as paste events.
+
+import { jsonInput, statusText } from "./elements.js";
+import { bridge, setBusy, setStatus, statusState } from "./status.js";
+import {
+  PASTED_TEXT,
+  held,
+  holdWhileBusy,
+  isLargeSample,
+  largeSampleBytes,
+  leaveHeld,
+  showHeld,
+  supersedeHandOvers,
+} from "./held_sample.js";
+
+// Ctrl+V, Ctrl+Shift+V and Shift+Insert in the text area: the program reads
+// the clipboard itself, so a large paste never passes through the page (the
+// web view's own paste copies the whole text into the page and then across
+// the bridge, holding the window up for as long). A paste from the context
+// menu still arrives as a paste event (onPaste).
+function isPasteKey(event) {
+  if (event.altKey || event.metaKey || event.isComposing) return false;
+  if (event.ctrlKey) return event.key === "v" || event.key === "V";
+  return event.shiftKey && event.key === "Insert";
+}
+
+// The newest paste not yet landed; each paste waits for the one before it,
+// so that pastes land in the order of their keys, as the web view's own do.
+export let pendingPaste = null;
+
+// Counts Clear: a paste whose key came before it must not land after it.
+let inputResets = 0;
+
+// How long a paste may take before the page says it is reading it.
+const PASTE_INTERIM_MS = 200;
+
+export function onPasteKey(event) {
+  if (!isPasteKey(event)) return;
+  event.preventDefault();
+  const resetsAtKey = inputResets;
+  const previous = pendingPaste;
+  const paste = (async () => {
+    if (previous) await previous;
+    if (resetsAtKey === inputResets) await pasteFromProgram(resetsAtKey);
+  })();
+  pendingPaste = paste;
+  paste.finally(() => {
+    if (pendingPaste === paste) pendingPaste = null;
+  });
+}
+
+// Generate and Validate take the text as it is once a paste made before
+// them has landed.
+export async function pasteLanded() {
+  while (pendingPaste) await pendingPaste;
+}
+
+async function pasteFromProgram(resetsAtKey) {
+  const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
+  const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
+  const limit = largeSampleBytes();
+  const request = { ...(Number.isFinite(limit) ? { holdAbove: limit } : {}), before, after, name: PASTED_TEXT };
+  const statusBefore = statusText.textContent;
+  const stateBefore = statusState();
+  const interimText = `Reading the ${PASTED_TEXT}\u2026`;
+  let interim = false;
+  const timer = setTimeout(() => {
+    interim = true;
+    setBusy(true);
+    setStatus(interimText);
+  }, PASTE_INTERIM_MS);
+  let result;
+  try {
+    result = await bridge().PasteClipboard(request);
+  } catch (reason) {
+    result = { error: String(reason) };
+  } finally {
+    clearTimeout(timer);
+    if (interim) {
+      if (statusText.textContent === interimText) setStatus(statusBefore, stateBefore);
+      setBusy(false);
+    }
+  }
+  if (resetsAtKey !== inputResets) {
+    if (result.held) bridge().ReleaseHeldSample(result.held.id).catch(() => {});
+    return;
+  }
+  if (result.error) {
+    setStatus(`Could not paste: ${result.error}`, "error");
+    return;
+  }
+  if (result.held) {
+    // An older paste or dropped file still being handed over is let go
+    // once the program holds it.
+    supersedeHandOvers();
+    showHeld(result.fileName || PASTED_TEXT, result.held.size, result.held.preview);
+    held.id = result.held.id;
+    return;
+  }
+  const text = result.content ?? "";
+  if (text === "") return;
+  if (held) {
+    leaveHeld();
+    jsonInput.value = text;
+    return;
+  }
+  insertAtSelection(text);
+}
+
+// As the web view's own paste would: the editor's undo keeps it, and the
+// text area fires "input".
+function insertAtSelection(text) {
+  jsonInput.focus();
+  if (document.execCommand("insertText", false, text)) return;
+  jsonInput.setRangeText(text, jsonInput.selectionStart, jsonInput.selectionEnd, "end");
+  jsonInput.dispatchEvent(new Event("input", { bubbles: true }));
+}
+
+// A paste that would make the text area's text too large goes to the program
+// instead; so does any paste into a preview, which replaces the held sample.
+export function onPaste(event) {
+  const pasted = event.clipboardData?.getData("text/plain") ?? "";
+  const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
+  const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
+  const text = before + pasted + after;
+  if (!held && !isLargeSample(text)) return;
+  event.preventDefault();
+  if (pasted === "") return;
+  if (!isLargeSample(text)) {
+    leaveHeld();
+    jsonInput.value = text;
+    return;
+  }
+  holdWhileBusy(text, PASTED_TEXT, `Reading the ${PASTED_TEXT}\u2026`);
+}
+
+// A paste whose key came before this does not land.
+export function dropPendingPastes() {
+  inputResets++;
+}

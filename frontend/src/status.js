@@ -1,0 +1,50 @@
+// The status bar, the busy state of the buttons, and the texts they share.
+// The program's operations arrive as promise-returning functions on
+// window.app, put there by the shell's bridge.
+
+import { btnGenerate, btnLoad, btnValidate, statusBar, statusIcon, statusText } from "./elements.js";
+
+// The bridge is looked up per call so that a page without it fails the call
+// (and shows why) instead of failing to start.
+export function bridge() {
+  return window.app;
+}
+
+export function plural(n) {
+  return n === 1 ? "model" : "models";
+}
+
+// " (line L, column C)" for a reading error, "" for any other failure.
+function position(result) {
+  return result.line ? ` (line ${result.line}, column ${result.column})` : "";
+}
+
+export function invalidJsonText(result) {
+  return `Invalid JSON${position(result)}: ${result.error ?? ""}`;
+}
+
+export function setStatus(text, state = "idle") {
+  statusText.textContent = text;
+  statusBar.classList.remove("success-state", "error-state");
+  statusIcon.classList.remove("success", "error");
+  if (state === "success") {
+    statusBar.classList.add("success-state");
+    statusIcon.classList.add("success");
+  } else if (state === "error") {
+    statusBar.classList.add("error-state");
+    statusIcon.classList.add("error");
+  }
+}
+
+export function setBusy(busy) {
+  btnGenerate.disabled = busy;
+  btnValidate.disabled = busy;
+  btnLoad.disabled = busy;
+}
+
+// A hand-over with the buttons disabled and an interim status; the status
+// before it comes back when the program holds the text.
+export function statusState() {
+  if (statusBar.classList.contains("success-state")) return "success";
+  return statusBar.classList.contains("error-state") ? "error" : "idle";
+}
