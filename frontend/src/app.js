@@ -41,6 +41,7 @@ import {
   showErrorExcerpt,
   showHeld,
 } from "./held_sample.js";
+import { onUndoKey } from "./undo_keys.js";
 import { dropPendingPastes, onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
@@ -316,6 +317,8 @@ btnSave.addEventListener("click", saveCode);
 jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
 jsonInput.addEventListener("keydown", onHeldKeyDown);
+jsonInput.addEventListener("keydown", onUndoKey);
+rootName.addEventListener("keydown", onUndoKey);
 window.addEventListener("dragover", onDragOver);
 window.addEventListener("drop", onDrop);
 document.addEventListener("keydown", onKeyDown);

@@ -151,7 +151,8 @@ Step realPasteHeld(std::string text) { return {Step::Do::RealPasteHeld, "", std:
 Step menuPaste(std::string text) { return {Step::Do::MenuPaste, "", std::move(text)}; }
 // A real Ctrl+V into the focused text area; waits only until the page saw it.
 Step pasteKey() { return {Step::Do::PasteKey}; }
-// A real key press (X keysym name) in the text area; waits until it changed.
+// A real key press (X keysym name, "Ctrl+" before it for a chord) in the
+// text area; waits until it changed.
 Step key(std::string keysym) { return {Step::Do::Key, std::move(keysym)}; }
 // Drops a file of the scenario's folder on the element as a drop event that
 // carries it as a File, and waits for the status.
@@ -301,7 +302,11 @@ public:
         case Step::Do::Key:
             page_.js("window.inputBefore = document.getElementById('json-input').value; return ''");
             focus("#json-input");
-            page_.input().key(step.target);
+            if (step.target.rfind("Ctrl+", 0) == 0) {
+                page_.input().key(step.target.substr(5), /*withCtrl=*/true);
+            } else {
+                page_.input().key(step.target);
+            }
             EXPECT_TRUE(page_.waitFor("document.getElementById('json-input').value !== window.inputBefore"))
                 << "the key changed nothing";
             return;
@@ -525,6 +530,9 @@ const std::vector<Scenario>& scenarios() {
           expectArguments("PasteClipboard",
                           R"([{"holdAbove":)" + kLimit + R"(,"before":"","after":"","name":"pasted text"}])"),
           expectCalls("HoldSample", 0)}},
+        {"typing and pasting are undone and redone with the usual keys",
+         {key("x"), key("Ctrl+z"), expect({{"input", ""}}), key("Ctrl+y"), expect({{"input", "x"}}),
+          realPaste(kOneModel), key("Ctrl+z"), expect({{"input", "x"}})}},
         {"a paste the program takes long to read holds the buttons and says so until it is read",
          {limit(kLimit), hold("PasteClipboard"), realPasteHeld(kTwoModelsLarge),
           expect({{"status", "idle: Reading the pasted text\u2026"}, {"busy", "busy"}, {"inputMode", "text"}}),
