@@ -194,9 +194,7 @@ OpenFileResult App::PasteClipboard(const PasteRequest& req) const {
     std::string text;
     text.reserve(size);
     text.append(req.Before).append(pasted.value()).append(req.After);
-    result.Held = held_->hold(FileBytes(std::move(text)));
-    result.FileName = req.Name;
-    return result;
+    return HoldSample(std::move(text), req.Name);
 }
 
 ReleaseResult App::ReleaseHeldSample(int64_t id) const {
