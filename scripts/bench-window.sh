@@ -3,8 +3,10 @@
 # per goal: Load File of a 100 MB sample until its code is on screen, and
 # Validate; a 20 MB and a 1 MB paste until the window is ready again; the
 # longest time the window went without a frame; the peak memory of the
-# program and its web process. Each step is capped (90 s), so a step that
-# freezes the window reads "did not finish" instead of hanging the run.
+# program and its web process; then the memory of the real program, started
+# on its own and pasted into from another program. Each step is capped
+# (90 s), so a step that freezes the window reads "did not finish" instead of
+# hanging the run.
 #
 #   scripts/bench-window.sh             the goals
 #   scripts/bench-window.sh --findings  where the time goes: paste, setting
@@ -18,7 +20,7 @@ build=${TARNWICK_BUILD_DIR:-build/release}
 if [ "$build" = build/release ]; then
   cmake --preset release >/dev/null
 fi
-cmake --build "$build" --target write_sample page_window_goals page_window_findings >/dev/null
+cmake --build "$build" --target write_sample page_window_goals page_window_findings tarnwick >/dev/null
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -32,4 +34,5 @@ if [ "${1:-}" = --findings ]; then
   display timeout 3600 "$build/tests/page/page_window_findings" "$tmp/20.json"
 else
   display timeout 1200 "$build/tests/page/page_window_goals" "$tmp/100.json" "$tmp/20.json" "$tmp/1.json"
+  display timeout 300 bench/real_window_memory.sh "$build/src/shell/tarnwick" "$tmp/1.json" "$tmp/20.json"
 fi

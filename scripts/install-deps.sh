@@ -14,7 +14,7 @@ packages=(
   build-essential cmake ninja-build pkg-config libgtk-4-dev libwebkitgtk-6.0-dev libepoxy-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
-  xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
+  xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev xclip
   # the fuzz targets: clang and its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # toolchains that check the generated code: go and go vet, kotlinc, mcs

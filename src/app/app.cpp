@@ -191,6 +191,9 @@ OpenFileResult App::PasteClipboard(const PasteRequest& req) const {
         result.Content = std::move(pasted.value());
         return result;
     }
+    // Pasted into an empty text area (the usual way to bring a large sample
+    // in), the clipboard's text is the sample: held without another copy.
+    if (req.Before.empty() && req.After.empty()) return HoldSample(std::move(pasted.value()), req.Name);
     std::string text;
     text.reserve(size);
     text.append(req.Before).append(pasted.value()).append(req.After);

@@ -3,10 +3,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "shell/compiled_page.h"
 #include "window_driver.h"
@@ -286,6 +290,25 @@ TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
     EXPECT_EQ(direct.value(), "");
 }
 
+// The clipboard's text as a bridge task reads it, while the window's thread
+// goes on. A read that never answers fails the test, and closing the window
+// then lets the task go.
+Result<std::string> readClipboardFromTask(WindowDriver& driver) {
+    Result<std::string> read = Error("not answered");
+    std::atomic<bool> done = false;
+    std::thread task([&, context = driver.shell().context()] {
+        read = ReadClipboardText(context);
+        done = true;
+    });
+    if (!iterateUntil([&] { return done.load(); })) {
+        ADD_FAILURE() << "the clipboard read never answered";
+        driver.shell().close();
+        iterateUntil([&] { return done.load(); });
+    }
+    task.join();
+    return read;
+}
+
 // A bridge task reads the clipboard while the window's thread goes on; the
 // read never waits for a window that is gone.
 TEST(ShellWindow, ReadsTheClipboardsTextForATask) {
@@ -293,17 +316,7 @@ TEST(ShellWindow, ReadsTheClipboardsTextForATask) {
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     Context* context = driver->shell().context();
-    auto readFromTask = [&] {
-        Result<std::string> read = Error("not answered");
-        std::atomic<bool> done = false;
-        std::thread task([&] {
-            read = ReadClipboardText(context);
-            done = true;
-        });
-        EXPECT_TRUE(iterateUntil([&] { return done.load(); }));
-        task.join();
-        return read;
-    };
+    auto readFromTask = [&] { return readClipboardFromTask(*driver); };
     GdkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(driver->view()));
     const std::string text = "[{\"name\": \"\u20ac\"}]\n";
     gdk_clipboard_set_text(clipboard, text.c_str());
@@ -324,6 +337,48 @@ TEST(ShellWindow, ReadsTheClipboardsTextForATask) {
     read = readFromTask();
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().text(), "the window closed before the clipboard answered");
+}
+
+// Text another program holds arrives in pieces (X11 hands a large text over
+// in steps), and is read as it comes instead of through GDK's text read.
+TEST(ShellWindow, ReadsAnotherProgramsLargeTextWhole) {
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    std::string text = "[";
+    for (int i = 0; text.size() < 3'000'000; ++i) {
+        text += "{\"id\": " + std::to_string(i) + ", \"name\": \"caf\u00e9 \u20ac \U0001F600\"},\n";
+    }
+    text += "{}]\n";
+
+    // xclip stays in the foreground and owns the clipboard until it is killed.
+    const char* argv[] = {"xclip", "-selection", "clipboard", "-i", "-quiet", nullptr};
+    GPid owner = 0;
+    int input = -1;
+    GError* error = nullptr;
+    ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr,
+                                         GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                                     G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                                         nullptr, nullptr, &owner, &input, nullptr, nullptr, &error))
+        << (error != nullptr ? error->message : "");
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t n = ::write(input, text.data() + written, text.size() - written);
+        ASSERT_GT(n, 0) << std::strerror(errno);
+        written += size_t(n);
+    }
+    ::close(input);
+    GdkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(driver->view()));
+    ASSERT_TRUE(iterateUntil([&] {
+        return !gdk_clipboard_is_local(clipboard) &&
+               gdk_content_formats_contain_mime_type(gdk_clipboard_get_formats(clipboard), "text/plain;charset=utf-8");
+    }));
+
+    Result<std::string> read = readClipboardFromTask(*driver);
+    ::kill(owner, SIGTERM);
+    g_spawn_close_pid(owner);
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read.value().size(), text.size());
+    EXPECT_TRUE(read.value() == text) << "the pieces arrived in another order, or some were lost";
 }
 
 TEST(ShellWindow, DoesNotLeaveTheProgramsOwnPage) {

@@ -32,15 +32,24 @@ public:
 
 private:
     struct Request;
-    // What the window's thread hands the task: GDK's copy of the text, so
-    // that copying megabytes once more happens on the task's thread.
+    // What the window's thread hands the task: GDK's copy of the text, or
+    // the pieces another program's text arrived in, so that putting
+    // megabytes together happens on the task's thread.
     struct Answer {
-        char* text = nullptr;  // g_free'd by whoever takes it
+        char* text = nullptr;          // g_free'd by whoever takes it
+        std::vector<GBytes*> pieces;   // unref'd by whoever takes them
         std::optional<Error> error;
     };
+    static std::string takeText(Answer& answer);
+    static void release(Answer& answer);
     void start(const std::shared_ptr<Request>& request);
     void settle(const std::shared_ptr<Request>& request, Answer answer);
     static void onRead(GObject* clipboard, GAsyncResult* result, gpointer request);
+    static void onStreamOpened(GObject* clipboard, GAsyncResult* result, gpointer request);
+    static void readPiece(GInputStream* stream, std::shared_ptr<Request> request);
+    static void readNextPieceSoon(GInputStream* stream, std::shared_ptr<Request> request);
+    static void onPiece(GObject* stream, GAsyncResult* result, gpointer request);
+    void failed(const std::shared_ptr<Request>& request, GError* error);
 
     GdkClipboard* clipboard_;  // the display's, which outlives every window
     std::shared_ptr<UiQueue> ui_;
