@@ -273,8 +273,12 @@ int runBareWindow(const std::string& folder) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    window.finish();
+    Result<std::monostate> finished = window.finish();
     CoUninitialize();
+    if (!finished.ok()) {
+        std::fprintf(stderr, "%s\n", finished.error().text().c_str());
+        return 1;
+    }
     return 0;
 }
 
