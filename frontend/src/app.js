@@ -148,13 +148,29 @@ function clearInput() {
   setStatus("Input cleared.");
 }
 
-async function loadFile() {
+function loadFile() {
+  return openInProgram((options) => (options ? bridge().OpenJSONFile(options) : bridge().OpenJSONFile()));
+}
+
+// A file dropped from another program that the window took before the web
+// view (which would give the page only its address): the program tells its
+// number and name, and reads it when asked.
+function onFileDropped(event) {
+  const { id, name } = event.detail;
+  setStatus(`Reading ${name}\u2026`);
+  return openInProgram((options) =>
+    options ? bridge().OpenDroppedFile(id, options) : bridge().OpenDroppedFile(id),
+  );
+}
+
+// Load File and a file dropped on the window are read by the program. A file
+// above the limit stays there, and the program answers "held" (its id, size
+// and beginning) instead of "content".
+async function openInProgram(open) {
   setBusy(true);
   try {
-    // A file above the limit stays in the program, which answers "held"
-    // (its id, size and beginning) instead of "content".
     const limit = largeSampleBytes();
-    const result = await (Number.isFinite(limit) ? bridge().OpenJSONFile({ holdAbove: limit }) : bridge().OpenJSONFile());
+    const result = await open(Number.isFinite(limit) ? { holdAbove: limit } : undefined);
     if (result.cancelled) return;
     if (result.error) {
       setStatus(`Could not open file: ${result.error}`, "error");
@@ -321,6 +337,7 @@ jsonInput.addEventListener("keydown", onUndoKey);
 rootName.addEventListener("keydown", onUndoKey);
 window.addEventListener("dragover", onDragOver);
 window.addEventListener("drop", onDrop);
+window.addEventListener("filedrop", onFileDropped);
 document.addEventListener("keydown", onKeyDown);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", onRootNameChange);

@@ -154,12 +154,29 @@ OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove) const {
     OpenFileResult result;
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
-    Result<FileBytes> bytes = ReadWholeFile(chosen.value());
+    return openFile(chosen.value(), holdAbove);
+}
+
+OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove) const {
+    Result<std::string> path = shell::DroppedFilePath(ctx_, id);
+    // A pipe or a device dropped by mistake would hold the read up for good.
+    Result<std::monostate> ordinary = path.ok() ? ordinaryFile(path.value()) : Result<std::monostate>(path.error());
+    if (!ordinary.ok()) {
+        OpenFileResult result;
+        result.Error = ordinary.error().text();
+        return result;
+    }
+    return openFile(path.value(), holdAbove);
+}
+
+OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> holdAbove) const {
+    OpenFileResult result;
+    Result<FileBytes> bytes = ReadWholeFile(path);
     if (bytes.ok() && holdAbove && int64_t(bytes->view().size()) > *holdAbove) {
         // Kept as read: a mapped file stays mapped, and its bytes never
         // cross the bridge.
         result.Held = held_->hold(std::move(bytes.value()));
-        result.FileName = lastPathElement(chosen.value());
+        result.FileName = lastPathElement(path);
         return result;
     }
     Result<std::string> content = bytes.ok() ? bytes->take() : Result<std::string>(bytes.error());
@@ -168,7 +185,7 @@ OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove) const {
         return result;
     }
     result.Content = std::move(content.value());
-    result.FileName = lastPathElement(chosen.value());
+    result.FileName = lastPathElement(path);
     return result;
 }
 

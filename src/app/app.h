@@ -38,6 +38,10 @@ public:
     // A file larger than holdAbove bytes is held (see HeldSamples) rather
     // than answered as "content"; the record then carries "held" instead.
     OpenFileResult OpenJSONFile(std::optional<int64_t> holdAbove = std::nullopt) const;
+    // The file the user dropped on the window under this number (see
+    // shell::Context::DroppedFilePath), read and answered as OpenJSONFile
+    // answers the file the user chose.
+    OpenFileResult OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove = std::nullopt) const;
     // Holds a text the page got without a file (a large paste), answered as
     // OpenJSONFile answers a held file, with name as its "fileName".
     OpenFileResult HoldSample(std::string text, std::string name) const;
@@ -57,6 +61,8 @@ public:
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 
 private:
+    OpenFileResult openFile(const std::string& path, std::optional<int64_t> holdAbove) const;
+
     shell::Context* ctx_ = nullptr;
     // Locks itself, so the const operations may share it across workers.
     std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();

@@ -158,6 +158,17 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!holdAbove.ok()) return holdAbove.error();
                        return toJson(app.OpenJSONFile(holdAbove.value()));
                    }});
+    // A file dropped on the window, by the number the shell gave the page
+    // for it, with the same optional {"holdAbove": N} as OpenJSONFile.
+    ops.push_back({"OpenDroppedFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("OpenDroppedFile", json, 1, 2);
+                       if (!args.ok()) return args.error();
+                       auto id = wholeNumberOf(args->values[args->values[args->root].items[0]]);
+                       if (!id) return Error("OpenDroppedFile: argument 1 must be a whole number");
+                       auto holdAbove = numberInOptions("OpenDroppedFile", args.value(), 1, "holdAbove");
+                       if (!holdAbove.ok()) return holdAbove.error();
+                       return toJson(app.OpenDroppedFile(*id, holdAbove.value()));
+                   }});
     // A large sample that did not come from Load File (a paste, a dropped
     // file), handed over once: its text, then the name to show for it.
     ops.push_back({"HoldSample", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {

@@ -18,6 +18,11 @@ namespace tarnwick::app {
 // failure the old file is untouched and nothing is left behind.
 Result<std::monostate> replaceFileContent(const std::string& path, std::string_view content);
 
+// An Error unless path names an ordinary file: not a folder, a pipe or a
+// device, which a read would wait on or never finish. For paths the program
+// did not get from a dialog.
+Result<std::monostate> ordinaryFile(const std::string& path);
+
 // The last element of a slash-separated path; trailing slashes do not count.
 std::string lastPathElement(std::string_view path);
 

@@ -105,4 +105,12 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
     return std::monostate{};
 }
 
+Result<std::monostate> ordinaryFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ioError("open", path, errno);
+    if (S_ISDIR(st.st_mode)) return ioError("open", path, EISDIR);
+    if (!S_ISREG(st.st_mode)) return Error("open " + path + ": not an ordinary file");
+    return std::monostate{};
+}
+
 }  // namespace tarnwick::app

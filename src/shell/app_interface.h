@@ -4,6 +4,7 @@
 // settings that the entry point hands to a backend are in shell/shell.h.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ public:
     // The system may take a while to hand it over (another program owns
     // it), so this too blocks and is called from a bridge task.
     virtual Result<std::string> ReadClipboardText() = 0;
+    // The path of the file the user dropped on the window under this number
+    // (the shell tells the page the number when the file is dropped), or an
+    // Error.
+    virtual Result<std::string> DroppedFilePath(int64_t id) = 0;
 };
 
 inline Result<std::string> OpenFileDialog(Context* ctx, const DialogOptions& options) {
@@ -60,6 +65,11 @@ inline Result<std::string> SaveFileDialog(Context* ctx, const DialogOptions& opt
 inline Result<std::string> ReadClipboardText(Context* ctx) {
     if (ctx == nullptr) return Error("no window whose clipboard to read");
     return ctx->ReadClipboardText();
+}
+
+inline Result<std::string> DroppedFilePath(Context* ctx, int64_t id) {
+    if (ctx == nullptr) return Error("no window a file was dropped on");
+    return ctx->DroppedFilePath(id);
 }
 
 // An operation the page may call. It receives the call's arguments as the

@@ -30,8 +30,8 @@ protected:
 TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenJSONFile", "PasteClipboard",
-                                               "ReleaseHeldSample", "SaveTextFile", "ValidateJSON"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenDroppedFile", "OpenJSONFile",
+                                               "PasteClipboard", "ReleaseHeldSample", "SaveTextFile", "ValidateJSON"}));
 }
 
 TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
@@ -109,6 +109,9 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         {"OpenJSONFile", R"(["x"])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
         {"OpenJSONFile", R"([{"holdAbove":-1e3}])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
         {"OpenJSONFile", R"([{},{}])", "OpenJSONFile: expected 0 or 1 argument, got 2"},
+        {"OpenDroppedFile", "[]", "OpenDroppedFile: expected 1 or 2 arguments, got 0"},
+        {"OpenDroppedFile", R"(["/etc/passwd"])", "OpenDroppedFile: argument 1 must be a whole number"},
+        {"OpenDroppedFile", R"([1,{"holdAbove":true}])", "OpenDroppedFile: argument 2 must be an object whose holdAbove is a whole number"},
         {"HoldSample", R"(["{}"])", "HoldSample: expected 2 arguments, got 1"},
         {"HoldSample", R"(["{}",null])", "HoldSample: argument 2 must be a string"},
         {"PasteClipboard", R"([{"before":1}])", "PasteClipboard: argument 1 must be an object whose before is a string"},

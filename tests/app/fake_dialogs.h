@@ -3,6 +3,8 @@
 // clipboard is the test's text, or the real one of a window when given.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,10 +29,19 @@ public:
     }
 
     Result<std::string> clipboard = std::string();
-    shell::Context* realClipboard = nullptr;
+    // The window's own context, when there is a real window: its clipboard
+    // and the files dropped on it are then the real ones.
+    shell::Context* realWindow = nullptr;
+    std::map<int64_t, std::string> dropped;
 
     Result<std::string> ReadClipboardText() override {
-        return realClipboard != nullptr ? realClipboard->ReadClipboardText() : clipboard;
+        return realWindow != nullptr ? realWindow->ReadClipboardText() : clipboard;
+    }
+    Result<std::string> DroppedFilePath(int64_t id) override {
+        if (realWindow != nullptr) return realWindow->DroppedFilePath(id);
+        auto found = dropped.find(id);
+        if (found == dropped.end()) return Error("no file was dropped under the number " + std::to_string(id));
+        return found->second;
     }
 };
 

@@ -1,5 +1,5 @@
 // Saving as POSIX systems have it: modes, symbolic links, folder
-// permissions and a write cut short by a file-size limit.
+// permissions and a write cut short by a file-size limit; a dropped pipe.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +21,15 @@ mode_t modeOf(const std::string& path) {
     struct stat st{};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
+}
+
+// Opening a pipe for reading waits for a writer that may never come; a
+// dropped one is refused instead.
+TEST_F(FileOperations, ADroppedPipeIsRefusedWithoutWaiting) {
+    const std::string pipe = folder.file("orders.json");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    dialogs.dropped = {{1, pipe}};
+    EXPECT_EQ(toJson(app.OpenDroppedFile(1)), R"({"cancelled":false,"error":"open )" + pipe + R"(: not an ordinary file"})");
 }
 
 TEST_F(FileOperations, SaveUnderAPlainFileFails) {

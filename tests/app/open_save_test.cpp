@@ -42,6 +42,23 @@ TEST_F(FileOperations, OpenOutcomes) {
               R"({"cancelled":false,"error":"read )" + inJson(folder.text()) + R"(: is a directory"})");
 }
 
+// A file dropped on the window opens by the number the shell gave it, as a
+// chosen file would; a number the shell never gave opens nothing.
+TEST_F(FileOperations, OpenDroppedFileOutcomes) {
+    folder.write("orders.json", "{\"a\": 1}\n");
+    dialogs.dropped = {{1, folder.file("orders.json")}, {2, folder.file("missing.json")}, {3, folder.text()}};
+    EXPECT_EQ(toJson(app.OpenDroppedFile(1)),
+              R"({"cancelled":false,"content":"{\"a\": 1}\n","fileName":"orders.json"})");
+    EXPECT_NE(toJson(app.OpenDroppedFile(1, 4)).find(R"("held":{"id":)"), std::string::npos)
+        << "a file above the limit is held, as Load File holds it";
+    EXPECT_EQ(toJson(app.OpenDroppedFile(2)), R"({"cancelled":false,"error":"open )" + inJson(folder.file("missing.json")) +
+                                                  R"(: no such file or directory"})");
+    EXPECT_EQ(toJson(app.OpenDroppedFile(3)),
+              R"({"cancelled":false,"error":"open )" + inJson(folder.text()) + R"(: is a directory"})");
+    EXPECT_EQ(toJson(app.OpenDroppedFile(4)), R"({"cancelled":false,"error":"no file was dropped under the number 4"})");
+    EXPECT_FALSE(dialogs.openAsked) << "a drop asks for no dialog";
+}
+
 TEST_F(FileOperations, OpenKeepsBytesUnchanged) {
     const std::string bytes = "\xEF\xBB\xBF{\"a\": \"\xFF\"}\r\n";
     folder.write("bom.json", bytes);

@@ -13,6 +13,7 @@
 #include "app/temp_folder.h"
 #include "clipboard.h"
 #include "page_session.h"
+#include "shell/gtk/file_drop.h"
 
 namespace tarnwick::page::testing {
 namespace {
@@ -159,6 +160,13 @@ Step key(std::string keysym) { return {Step::Do::Key, std::move(keysym)}; }
 Step drop(std::string file, std::string selector, std::string untilStatus) {
     Step step{Step::Do::Drop, std::move(file), std::move(untilStatus)};
     step.view["on"] = std::move(selector);
+    return step;
+}
+// A file of the scenario's folder dropped from another program, as the
+// window takes it before the web view; waits for the status.
+Step dropFromProgram(std::string file, std::string untilStatus) {
+    Step step{Step::Do::Drop, std::move(file), std::move(untilStatus)};
+    step.view["from"] = "program";
     return step;
 }
 // Calls the page makes without waiting for them (letting a sample go).
@@ -311,6 +319,13 @@ public:
                 << "the key changed nothing";
             return;
         case Step::Do::Drop:
+            if (step.view.count("from") != 0) {
+                act(step, [&] {
+                    shell::gtk::announceDroppedFile(page_.driver().view(), page_.driver().shell().droppedFiles(),
+                                                    folder_.file(step.target));
+                });
+                return;
+            }
             act(step, [&] {
                 EXPECT_EQ(page_.js(R"(
                     const transfer = new DataTransfer();
@@ -591,6 +606,14 @@ const std::vector<Scenario>& scenarios() {
          {limit(kLimit), drop("orders.json", "#code-output", "Loaded"),
           expect({{"status", "success: Loaded orders.json."}, {"input", kThreeModels}, {"inputMode", "text"}}),
           expectFocus("json-input"), drop("big.json", "#json-input", "Loaded big"),
+          expect({{"status", "success: Loaded big.json."}, {"input", heldPreview("big.json", kTwoModelsLarge)},
+                  {"inputMode", "preview"}}),
+          click("#btn-generate", "Generated"), expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Root"}])")}},
+        {"a file the window takes from another program's drag opens as Load File would",
+         {limit(kLimit), dropFromProgram("orders.json", "Loaded"),
+          expect({{"status", "success: Loaded orders.json."}, {"input", kThreeModels}, {"inputMode", "text"}}),
+          expectFocus("json-input"), expectArguments("OpenDroppedFile", "[1,{\"holdAbove\":" + kLimit + "}]"),
+          dropFromProgram("big.json", "Loaded big"),
           expect({{"status", "success: Loaded big.json."}, {"input", heldPreview("big.json", kTwoModelsLarge)},
                   {"inputMode", "preview"}}),
           click("#btn-generate", "Generated"), expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Root"}])")}},

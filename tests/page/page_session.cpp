@@ -64,7 +64,7 @@ std::unique_ptr<PageSession> PageSession::open(int width, int height) {
     // The dialogs are the test's; the clipboard is the window's own, which
     // the tests fill for real.
     settings.OnStartup = [self](shell::Context* window) {
-        self->dialogs_.realClipboard = window;
+        self->dialogs_.realWindow = window;
         self->app_.startup(&self->dialogs_);
     };
     settings.Bound = self->gate_->wrap(settings.Bound);

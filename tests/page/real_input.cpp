@@ -47,6 +47,11 @@ void RealInput::moveTo(double x, double y) {
     flush();
 }
 
+void RealInput::moveToScreen(int x, int y) {
+    XTestFakeMotionEvent(xDisplayOf(view_), -1, x, y, CurrentTime);
+    flush();
+}
+
 void RealInput::press() {
     XTestFakeButtonEvent(xDisplayOf(view_), 1, True, CurrentTime);
     flush();

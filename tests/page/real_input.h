@@ -20,6 +20,8 @@ public:
     bool available() const { return available_; }
 
     void moveTo(double x, double y);
+    // Screen coordinates: for a window of another program.
+    void moveToScreen(int x, int y);
     void press();
     void release();
     void click(double x, double y);

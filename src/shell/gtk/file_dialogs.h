@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "shell/app_interface.h"
+#include "shell/dropped_files.h"
 #include "shell/gtk/clipboard_reader.h"
 #include "shell/gtk/ui_queue.h"
 
@@ -55,15 +56,18 @@ private:
 // clipboard reads through the reader.
 class GtkContext : public Context {
 public:
-    GtkContext(std::shared_ptr<DialogBroker> broker, std::shared_ptr<ClipboardReader> clipboard)
-        : broker_(std::move(broker)), clipboard_(std::move(clipboard)) {}
+    GtkContext(std::shared_ptr<DialogBroker> broker, std::shared_ptr<ClipboardReader> clipboard,
+               std::shared_ptr<DroppedFiles> dropped)
+        : broker_(std::move(broker)), clipboard_(std::move(clipboard)), dropped_(std::move(dropped)) {}
     Result<std::string> OpenFileDialog(const DialogOptions& options) override;
     Result<std::string> SaveFileDialog(const DialogOptions& options) override;
     Result<std::string> ReadClipboardText() override { return clipboard_->readText(); }
+    Result<std::string> DroppedFilePath(int64_t id) override { return dropped_->path(id); }
 
 private:
     std::shared_ptr<DialogBroker> broker_;
     std::shared_ptr<ClipboardReader> clipboard_;
+    std::shared_ptr<DroppedFiles> dropped_;
 };
 
 // The GTK filter for a dialog filter: ';' separates patterns, and "*.*"

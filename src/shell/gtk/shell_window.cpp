@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/gtk/file_drop.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/rendering.h"
 
@@ -111,7 +112,9 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
     self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);
-    self->context_ = std::make_unique<GtkContext>(self->dialogs_, self->clipboard_);
+    self->dropped_ = std::make_shared<DroppedFiles>();
+    takeFileDrops(self->window_, self->view_, self->dropped_);
+    self->context_ = std::make_unique<GtkContext>(self->dialogs_, self->clipboard_, self->dropped_);
     // Before the page loads, so no call from the page can find the handle
     // missing.
     if (settings.OnStartup) settings.OnStartup(self->context_.get());

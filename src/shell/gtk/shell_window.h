@@ -29,6 +29,7 @@ public:
     WebKitWebView* view() const { return view_; }
     DialogBroker& dialogs() const { return *dialogs_; }
     Context* context() const { return context_.get(); }
+    DroppedFiles& droppedFiles() const { return *dropped_; }
 
     // True once the window is gone, closed by the user or by a failure.
     bool closed() const { return closed_; }
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<Bridge> bridge_;
     std::shared_ptr<DialogBroker> dialogs_;
     std::shared_ptr<ClipboardReader> clipboard_;
+    std::shared_ptr<DroppedFiles> dropped_;
     std::unique_ptr<GtkContext> context_;
     bool closed_ = false;
     bool finished_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/app_interface.h"
+#include "shell/dropped_files.h"
 #include "shell/win32/ui_queue.h"
 
 namespace tarnwick::shell::win32 {
@@ -44,9 +45,13 @@ public:
     Result<std::string> OpenFileDialog(const DialogOptions& options) override;
     Result<std::string> SaveFileDialog(const DialogOptions& options) override;
     Result<std::string> ReadClipboardText() override;
+    // WebView2 hands the page a dropped file as a File itself, so the shell
+    // keeps none; every number is unknown.
+    Result<std::string> DroppedFilePath(int64_t id) override { return dropped_.path(id); }
 
 private:
     std::shared_ptr<DialogBroker> broker_;
+    DroppedFiles dropped_;
 };
 
 // The dialog's file types for the filters, in order: display name and the

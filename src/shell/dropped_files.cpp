@@ -1,0 +1,28 @@
+#include "shell/dropped_files.h"
+
+#include "schema/quote.h"
+
+namespace tarnwick::shell {
+
+int64_t DroppedFiles::add(std::string path) {
+    std::lock_guard lock(mutex_);
+    paths_[++last_] = std::move(path);
+    while (paths_.size() > kKept) paths_.erase(paths_.begin());
+    return last_;
+}
+
+Result<std::string> DroppedFiles::path(int64_t id) const {
+    std::lock_guard lock(mutex_);
+    auto found = paths_.find(id);
+    if (found == paths_.end()) return Error("no file was dropped under the number " + std::to_string(id));
+    return found->second;
+}
+
+std::string FileDropScript(int64_t id, std::string_view name) {
+    // QuoteString escapes '<', '>' and '&' too, which keeps the name from
+    // ending the script wherever the text goes.
+    return "window.dispatchEvent(new CustomEvent(\"filedrop\", {detail: {id: " + std::to_string(id) +
+           ", name: " + schema::QuoteString(name) + "}}));";
+}
+
+}  // namespace tarnwick::shell

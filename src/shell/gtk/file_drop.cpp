@@ -1,0 +1,50 @@
+#include "shell/gtk/file_drop.h"
+
+namespace tarnwick::shell::gtk {
+namespace {
+
+struct DropSite {
+    WebKitWebView* view;  // the window's child, alive as long as the window's controllers
+    std::shared_ptr<DroppedFiles> dropped;
+};
+
+gboolean onDrop(GtkDropTarget*, const GValue* value, double, double, gpointer data) {
+    auto* site = static_cast<DropSite*>(data);
+    auto* files = static_cast<GdkFileList*>(g_value_get_boxed(value));
+    GSList* list = files != nullptr ? gdk_file_list_get_files(files) : nullptr;
+    bool taken = false;
+    // One sample at a time: the first file that is on this computer.
+    for (GSList* item = list; item != nullptr && !taken; item = item->next) {
+        char* path = g_file_get_path(G_FILE(item->data));
+        if (path != nullptr) {
+            announceDroppedFile(site->view, *site->dropped, path);
+            taken = true;
+        }
+        g_free(path);
+    }
+    g_slist_free(list);
+    return taken;
+}
+
+}  // namespace
+
+void takeFileDrops(GtkWindow* window, WebKitWebView* view, std::shared_ptr<DroppedFiles> dropped) {
+    GtkDropTarget* target = gtk_drop_target_new(GDK_TYPE_FILE_LIST, GDK_ACTION_COPY);
+    // The capture phase runs before the web view's own drop handling.
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target), GTK_PHASE_CAPTURE);
+    auto* site = new DropSite{view, std::move(dropped)};
+    g_signal_connect_data(target, "drop", G_CALLBACK(onDrop), site,
+                          [](gpointer data, GClosure*) { delete static_cast<DropSite*>(data); }, GConnectFlags(0));
+    gtk_widget_add_controller(GTK_WIDGET(window), GTK_EVENT_CONTROLLER(target));
+}
+
+void announceDroppedFile(WebKitWebView* view, DroppedFiles& dropped, const std::string& path) {
+    const int64_t id = dropped.add(path);
+    char* name = g_filename_display_basename(path.c_str());
+    const std::string script = FileDropScript(id, name);
+    g_free(name);
+    webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
+}  // namespace tarnwick::shell::gtk

@@ -1,0 +1,25 @@
+// Files dropped on the window from another program. The GTK web view hands
+// such a file to the page as a bare address, which the page cannot open, so
+// the window takes file drops before the web view sees them: it keeps the
+// path (DroppedFiles) and tells the page the file's number and name. Every
+// other drop (text, a link) still goes to the web view.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <memory>
+#include <string>
+
+#include "shell/dropped_files.h"
+
+namespace tarnwick::shell::gtk {
+
+// Window thread. Makes window take the drops of files for view.
+void takeFileDrops(GtkWindow* window, WebKitWebView* view, std::shared_ptr<DroppedFiles> dropped);
+
+// Window thread. What a dropped file comes to: kept under a new number, and
+// announced to the page.
+void announceDroppedFile(WebKitWebView* view, DroppedFiles& dropped, const std::string& path);
+
+}  // namespace tarnwick::shell::gtk

@@ -1,0 +1,98 @@
+// A file dragged from another program with a real mouse, over X's drag and
+// drop protocol: the GTK web view alone would hand the page only the file's
+// address, so this is the one check that the window takes the file itself.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/temp_folder.h"
+#include "page_session.h"
+
+namespace tarnwick::page::testing {
+namespace {
+
+using shell::testing::iterateFor;
+using shell::testing::iterateUntil;
+
+// The other program: its window at (kSourceX, kSourceY), right of the test
+// window, 200 pixels square.
+constexpr int kSourceX = 1500;
+constexpr int kSourceY = 100;
+
+class DragSource {
+public:
+    explicit DragSource(const std::string& file) {
+        const std::string x = std::to_string(kSourceX), y = std::to_string(kSourceY);
+        const char* argv[] = {TARNWICK_DRAG_SOURCE, file.c_str(), x.c_str(), y.c_str(), nullptr};
+        GError* error = nullptr;
+        started_ = g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                                            nullptr, nullptr, &pid_, nullptr, &output_, nullptr, &error);
+        g_clear_error(&error);
+    }
+    ~DragSource() {
+        if (!started_) return;
+        ::kill(pid_, SIGTERM);
+        g_spawn_close_pid(pid_);
+        ::close(output_);
+    }
+    // Runs the test's main loop until the program says its window stands
+    // where it was asked to.
+    bool ready() {
+        std::string said;
+        return started_ && iterateUntil([&] {
+                   pollfd readable{output_, POLLIN, 0};
+                   char buffer[64];
+                   if (::poll(&readable, 1, 0) == 1) {
+                       const ssize_t n = ::read(output_, buffer, sizeof buffer);
+                       if (n > 0) said.append(buffer, size_t(n));
+                   }
+                   return said.find("ready") != std::string::npos;
+               }, 30);
+    }
+
+private:
+    bool started_ = false;
+    GPid pid_ = 0;
+    int output_ = -1;
+};
+
+TEST(RealDrag, AFileDraggedFromAnotherProgramOpensAsLoadFileWould) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page);
+    app::testing::TempFolder folder;
+    folder.write("dragged orders.json", "{\"id\": 1, \"customer\": {\"name\": \"x\"}}");
+    DragSource source(folder.file("dragged orders.json"));
+    ASSERT_TRUE(source.ready()) << "the program to drag from did not come up";
+
+    // Press on the other program's window and move far enough to start a
+    // drag, then over the text area in steps, as a hand would.
+    RealInput& hand = page->input();
+    const int startX = kSourceX + 100, startY = kSourceY + 100;
+    hand.moveToScreen(startX, startY);
+    iterateFor(100);
+    hand.press();
+    iterateFor(100);
+    for (int step = 1; step <= 4; ++step) {
+        hand.moveToScreen(startX - 10 * step, startY + 5 * step);
+        iterateFor(50);
+    }
+    const auto [targetX, targetY] = page->centreOf("#json-input");
+    for (int step = 1; step <= 10; ++step) {
+        hand.moveTo(targetX + (10 - step) * 40, targetY);
+        iterateFor(50);
+    }
+    iterateFor(200);
+    hand.release();
+
+    ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Loaded')"))
+        << page->view()["status"];
+    EXPECT_EQ(page->view()["status"], "success: Loaded dragged orders.json.");
+    EXPECT_EQ(page->view()["input"], "{\"id\": 1, \"customer\": {\"name\": \"x\"}}")
+        << "the file's text, not its path or address";
+}
+
+}  // namespace
+}  // namespace tarnwick::page::testing
