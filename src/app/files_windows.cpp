@@ -106,9 +106,8 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
 Result<std::monostate> ordinaryFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return ioError("open", path, GetLastError());
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        return Error("open " + path + ": not an ordinary file");
-    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Error("open " + path + ": is a directory");
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return Error("open " + path + ": not an ordinary file");
     return std::monostate{};
 }
 
