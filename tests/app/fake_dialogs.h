@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "shell/app_interface.h"
+#include "shell/dropped_files.h"
 
 namespace tarnwick::app::testing {
 
@@ -32,16 +32,13 @@ public:
     // The window's own context, when there is a real window: its clipboard
     // and the files dropped on it are then the real ones.
     shell::Context* realWindow = nullptr;
-    std::map<int64_t, std::string> dropped;
+    shell::DroppedFiles dropped;
 
     Result<std::string> ReadClipboardText() override {
         return realWindow != nullptr ? realWindow->ReadClipboardText() : clipboard;
     }
     Result<std::string> DroppedFilePath(int64_t id) override {
-        if (realWindow != nullptr) return realWindow->DroppedFilePath(id);
-        auto found = dropped.find(id);
-        if (found == dropped.end()) return Error("no file was dropped under the number " + std::to_string(id));
-        return found->second;
+        return realWindow != nullptr ? realWindow->DroppedFilePath(id) : dropped.path(id);
     }
 };
 

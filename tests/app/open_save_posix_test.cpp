@@ -28,7 +28,7 @@ mode_t modeOf(const std::string& path) {
 TEST_F(FileOperations, ADroppedPipeIsRefusedWithoutWaiting) {
     const std::string pipe = folder.file("orders.json");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    dialogs.dropped = {{1, pipe}};
+    dialogs.dropped.add(pipe);  // number 1
     EXPECT_EQ(toJson(app.OpenDroppedFile(1)), R"({"cancelled":false,"error":"open )" + pipe + R"(: not an ordinary file"})");
 }
 

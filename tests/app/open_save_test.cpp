@@ -46,7 +46,9 @@ TEST_F(FileOperations, OpenOutcomes) {
 // chosen file would; a number the shell never gave opens nothing.
 TEST_F(FileOperations, OpenDroppedFileOutcomes) {
     folder.write("orders.json", "{\"a\": 1}\n");
-    dialogs.dropped = {{1, folder.file("orders.json")}, {2, folder.file("missing.json")}, {3, folder.text()}};
+    for (const std::string& path : {folder.file("orders.json"), folder.file("missing.json"), folder.text()}) {
+        dialogs.dropped.add(path);  // numbers 1, 2 and 3
+    }
     EXPECT_EQ(toJson(app.OpenDroppedFile(1)),
               R"({"cancelled":false,"content":"{\"a\": 1}\n","fileName":"orders.json"})");
     EXPECT_NE(toJson(app.OpenDroppedFile(1, 4)).find(R"("held":{"id":)"), std::string::npos)
