@@ -55,6 +55,8 @@ TEST_F(PageLayout, StartsWithTheInputPaneAt45PercentAndTheHeadersAsDescribed) {
     EXPECT_EQ(computed("#btn-copy", "cursor"), "not-allowed");
     // The placeholder is dimmed, so that it is not taken for code.
     EXPECT_EQ(computed("#code-output", "color"), "rgb(139, 147, 167)");
+    // Scrollbars and form controls the engine draws match the dark page.
+    EXPECT_EQ(computed("html", "colorScheme"), "dark");
 }
 
 TEST_F(PageLayout, TheStatusColoursFollowTheState) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/gtk/file_drop.h"
+#include "shell/gtk/page_only.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/rendering.h"
 
@@ -106,6 +107,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     const Colour& c = settings.Background;
     GdkRGBA background{c.Red / 255.0f, c.Green / 255.0f, c.Blue / 255.0f, c.Alpha / 255.0f};
     webkit_web_view_set_background_color(self->view_, &background);
+    keepToThePage(self->view_);
     g_signal_connect(self->view_, "decide-policy", G_CALLBACK(onDecidePolicy), self.get());
     g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
