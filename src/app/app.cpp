@@ -25,6 +25,23 @@ bool answeredWithoutPath(const Result<std::string>& chosen, Record& record) {
     return false;
 }
 
+// The save dialog offers the file type of the language the suggested name
+// belongs to, then every file, and completes a name typed without an
+// extension with the language's own. A name of no language gets neither.
+void offerLanguageFileType(shell::DialogOptions& options) {
+    const size_t dot = options.DefaultFilename.rfind('.');
+    if (dot == std::string::npos) return;
+    const std::string_view extension = std::string_view(options.DefaultFilename).substr(dot);
+    for (const generator::Language& key : generator::Languages()) {
+        const generator::Info info = generator::InfoFor(key);
+        if (info.FileExt != extension) continue;
+        options.Filters = {{info.Label + " Files (*" + info.FileExt + ")", "*" + info.FileExt},
+                           {"All Files (*.*)", "*.*"}};
+        options.DefaultExtension = info.FileExt.substr(1);
+        return;
+    }
+}
+
 }  // namespace
 
 App NewApp() { return App(); }
@@ -227,6 +244,7 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     shell::DialogOptions options;
     options.Title = "Save generated code";
     options.DefaultFilename = std::string(fileName);
+    offerLanguageFileType(options);
     SaveFileResult result;
     Result<std::string> chosen = shell::SaveFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;

@@ -13,9 +13,17 @@ namespace tarnwick::app {
 
 // Replaces the file's content without ever leaving it empty or cut: the bytes
 // go to a new file beside it, reach the disk, and only then take the old
-// file's place. A new file gets mode 0644; an existing one keeps its mode (and,
-// where allowed, its owner); a symbolic link keeps pointing where it did. On
-// failure the old file is untouched and nothing is left behind.
+// file's place. On failure the old file is untouched and nothing is left
+// behind. A symbolic link keeps pointing where it did: the file it points to
+// is the one replaced. What else the old file keeps:
+// - POSIX: its mode and, where allowed, its owner (a new file gets mode
+//   0644); the replacement is a new file (a new inode) renamed over it.
+// - Windows: the file is replaced in place (ReplaceFileW), so it keeps its
+//   identity, creation time, attributes (hidden, say) and permissions; a new
+//   file is moved into place with write-through. A swap refused because
+//   another program (a virus scanner) briefly holds either file is tried
+//   again for about a second before the save fails; a read-only file is
+//   never replaced.
 Result<std::monostate> replaceFileContent(const std::string& path, std::string_view content);
 
 // An Error unless path names an ordinary file: not a folder, a pipe or a

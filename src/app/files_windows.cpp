@@ -61,6 +61,53 @@ DWORD writeAll(HANDLE file, std::string_view bytes) {
     return 0;
 }
 
+// The file a path finally names: a symbolic link (or a chain of them) is
+// followed, so that saving through a link replaces the file it points to and
+// the link keeps pointing there, as it does on other platforms. A path that
+// names no file yet, or whose link cannot be followed, is kept as it is.
+std::wstring finalPathOf(const std::wstring& path) {
+    Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return path;
+    std::wstring final(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(), DWORD(final.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return path;
+        if (length < final.size()) {
+            final.resize(length);
+            return final;
+        }
+        final.resize(length + 1);
+    }
+    return path;
+}
+
+// A virus scanner or an indexer may hold a file that was just written for a
+// moment; a swap refused for that reason is tried again, for about a second
+// in all, before the save is reported as failed.
+bool mayBeHeldBriefly(DWORD code) {
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_UNABLE_TO_REMOVE_REPLACED || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+template <typename Swap>
+DWORD swapWithRetries(Swap swap) {
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMs = 50;
+    DWORD code = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (swap()) return 0;
+        code = GetLastError();
+        if (!mayBeHeldBriefly(code)) return code;
+        Sleep(kPauseMs);
+    }
+    // The replaced file could not be removed or the new one not moved in
+    // because something still holds one of them: say so in the usual words.
+    return code == ERROR_UNABLE_TO_REMOVE_REPLACED || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT
+               ? DWORD(ERROR_SHARING_VIOLATION)
+               : code;
+}
+
 }  // namespace
 
 Result<std::monostate> replaceFileContent(const std::string& requested, std::string_view content) {
@@ -74,8 +121,9 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Error("write " + requested + ": is a directory");
     // A read-only file stays as it is, as it would for any other program.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return ioError("write", requested, ERROR_ACCESS_DENIED);
+    if (exists) path = finalPathOf(path);
 
-    // Same folder, so the final move is a rename on one volume.
+    // Same folder, so the final swap stays on one volume.
     TemporaryFile temporary(temporaryName(parentFolder(path)));
     Handle file(CreateFileW(temporary.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
@@ -88,17 +136,25 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
     if (!FlushFileBuffers(file.get())) return ioError("write", requested, GetLastError());
     if (DWORD code = file.close()) return ioError("write", requested, code);
 
-    // The old file's attributes (hidden, say) carry over to its replacement;
-    // the move itself is a rename within the folder, flushed before it
-    // returns, so the file is always either all old or all new.
+    // The new bytes are on the disk before the swap, so the file is always
+    // either all old or all new. An existing file is replaced in place: it
+    // keeps its identity, creation time, attributes and permissions.
+    DWORD failed = 0;
     if (exists) {
+        // Carried over explicitly too, for file systems where the swap
+        // itself does not keep them.
         constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if (attributes & kept) SetFileAttributesW(temporary.path().c_str(), attributes & kept);
+        failed = swapWithRetries([&] {
+            return ReplaceFileW(path.c_str(), temporary.path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                nullptr, nullptr) != 0;
+        });
+    } else {
+        failed = swapWithRetries(
+            [&] { return MoveFileExW(temporary.path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
     }
-    if (!MoveFileExW(temporary.path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return ioError("write", requested, GetLastError());
-    }
+    if (failed != 0) return ioError("write", requested, failed);
     temporary.keep();
     return std::monostate{};
 }

@@ -15,4 +15,10 @@ std::vector<std::string> FilterPatterns(const FileFilter& filter);
 
 bool MatchesEveryFile(std::string_view pattern);
 
+// The path a save dialog answers for a name typed without an extension: the
+// selected filter's own extension is added when it has exactly one ("*.cs"
+// gives "Order.cs"), the dialog's default extension otherwise (a filter for
+// every file, or none selected). A name with a dot keeps what was typed.
+std::string WithDefaultExtension(std::string_view path, const FileFilter* selected, std::string_view defaultExtension);
+
 }  // namespace tarnwick::shell

@@ -77,14 +77,37 @@ TEST(LastPathElement, IsWhatFollowsTheLastSlash) {
     EXPECT_EQ(lastPathElement("/"), "/");
 }
 
-TEST_F(FileOperations, SaveOffersTheSuggestedNameWithoutFilters) {
-    save(std::string(), "Order.cs", "class Order {}");
-    ASSERT_TRUE(dialogs.saveAsked);
-    EXPECT_EQ(dialogs.saveAsked->Title, "Save generated code");
-    EXPECT_EQ(dialogs.saveAsked->DefaultFilename, "Order.cs");
-    EXPECT_EQ(dialogs.saveAsked->DefaultDirectory, "");
-    EXPECT_TRUE(dialogs.saveAsked->Filters.empty());
-    EXPECT_FALSE(dialogs.saveAsked->CanCreateDirectories);
+TEST_F(FileOperations, SaveOffersTheSuggestedNameAndItsLanguagesFileType) {
+    struct Row {
+        std::string name, filter, pattern, extension;
+    };
+    const std::vector<Row> rows = {
+        {"Order.cs", "C# Files (*.cs)", "*.cs", "cs"},
+        {"Order.ts", "TypeScript Files (*.ts)", "*.ts", "ts"},
+        {"Order.kt", "Kotlin Files (*.kt)", "*.kt", "kt"},
+        {"Order.py", "Python Files (*.py)", "*.py", "py"},
+        {"Order.go", "Go Files (*.go)", "*.go", "go"},
+    };
+    for (const Row& row : rows) {
+        save(std::string(), row.name, "code");
+        ASSERT_TRUE(dialogs.saveAsked);
+        EXPECT_EQ(dialogs.saveAsked->Title, "Save generated code");
+        EXPECT_EQ(dialogs.saveAsked->DefaultFilename, row.name);
+        EXPECT_EQ(dialogs.saveAsked->DefaultDirectory, "");
+        ASSERT_EQ(dialogs.saveAsked->Filters.size(), 2u) << row.name;
+        EXPECT_EQ(dialogs.saveAsked->Filters[0].DisplayName, row.filter);
+        EXPECT_EQ(dialogs.saveAsked->Filters[0].Pattern, row.pattern);
+        EXPECT_EQ(dialogs.saveAsked->Filters[1].DisplayName, "All Files (*.*)");
+        EXPECT_EQ(dialogs.saveAsked->Filters[1].Pattern, "*.*");
+        EXPECT_EQ(dialogs.saveAsked->DefaultExtension, row.extension);
+        EXPECT_FALSE(dialogs.saveAsked->CanCreateDirectories);
+    }
+    // A name of no language: neither a file type nor an extension to add.
+    for (const std::string name : {"notes.txt", "Makefile"}) {
+        save(std::string(), name, "code");
+        EXPECT_TRUE(dialogs.saveAsked->Filters.empty()) << name;
+        EXPECT_EQ(dialogs.saveAsked->DefaultExtension, "") << name;
+    }
 }
 
 TEST_F(FileOperations, SaveOutcomes) {

@@ -244,6 +244,37 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     EXPECT_EQ(driver->wait(saving).value(), R"({"cancelled":false,"path":")" + folder.file("Order.cs") + R"("})");
     EXPECT_EQ(readFile(folder.file("Order.cs")), "public class Order {}\n");
 
+    // Names typed in GTK's own dialog without an extension get the selected
+    // type's; one that would then replace a file is asked for again.
+    // The whole path is typed, as GTK's name field allows, so that no
+    // change of folder is pending when the dialog answers.
+    auto typeAndAccept = [&](const std::string& name) {
+        EXPECT_TRUE(iterateUntil([&] { return dialogWindowOf(driver->shell().window()) != nullptr; }));
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialogs.openDialog()), folder.file(name).c_str());
+        gtk_dialog_response(GTK_DIALOG(dialogWindowOf(driver->shell().window())), GTK_RESPONSE_ACCEPT);
+    };
+    saving = driver->start("return JSON.stringify(await app.SaveTextFile('Order.cs', 'class Line {}'))");
+    ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+    typeAndAccept("Line");
+    EXPECT_EQ(driver->wait(saving).value(), R"({"cancelled":false,"path":")" + folder.file("Line.cs") + R"("})");
+    EXPECT_EQ(readFile(folder.file("Line.cs")), "class Line {}");
+
+    saving = driver->start("return JSON.stringify(await app.SaveTextFile('Order.cs', 'class Other {}'))");
+    ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+    typeAndAccept("Order");
+    // GTK looks the typed name up before it answers.
+    EXPECT_TRUE(iterateUntil([&] {
+        if (dialogs.openDialog() == nullptr || dialogWindowOf(driver->shell().window()) == nullptr) return false;
+        char* again = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialogs.openDialog()));
+        const bool completed = again != nullptr && std::string(again) == "Order.cs";
+        g_free(again);
+        return completed;
+    })) << "the dialog was not shown again with the completed name";
+    EXPECT_FALSE(saving->done);
+    gtk_dialog_response(GTK_DIALOG(dialogWindowOf(driver->shell().window())), GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(driver->wait(saving).value(), R"({"cancelled":true})");
+    EXPECT_EQ(readFile(folder.file("Order.cs")), "public class Order {}\n");
+
     auto cancelling = driver->start("return JSON.stringify(await app.OpenJSONFile())");
     ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
     // Cancelled in GTK's own dialog window, as on a desktop without a portal.

@@ -58,6 +58,27 @@ TEST(FileFilters, SplitsPatternsInOrder) {
     EXPECT_FALSE(MatchesEveryFile("*.json"));
 }
 
+// A name typed without an extension in a save dialog.
+TEST(FileFilters, CompleteATypedNameWithTheSelectedTypesExtension) {
+    const FileFilter csharp{"C# Files (*.cs)", "*.cs"};
+    const FileFilter every{"All Files (*.*)", "*.*"};
+    const FileFilter two{"Scripts", "*.ts;*.js"};
+    const std::vector<std::tuple<std::string, const FileFilter*, std::string, std::string>> cases = {
+        {"/home/u/Order", &csharp, "cs", "/home/u/Order.cs"},
+        {"/home/u/Order", &every, "cs", "/home/u/Order.cs"},     // every file: the default
+        {"/home/u/Order", nullptr, "go", "/home/u/Order.go"},
+        {"/home/u/Order", &two, "ts", "/home/u/Order.ts"},       // no single extension: the default
+        {"/home/u/Order", &every, "", "/home/u/Order"},          // nothing to add
+        {"/home/u/Order.txt", &csharp, "cs", "/home/u/Order.txt"},
+        {"/home/u/.env", &csharp, "cs", "/home/u/.env"},
+        {"/home/u.v2/Order", &csharp, "cs", "/home/u.v2/Order.cs"},  // a dot in a folder does not count
+        {"C:\\Users\\u.v2\\Order", &csharp, "cs", "C:\\Users\\u.v2\\Order.cs"},
+    };
+    for (const auto& [path, selected, fallback, expected] : cases) {
+        EXPECT_EQ(WithDefaultExtension(path, selected, fallback), expected) << path;
+    }
+}
+
 TEST(RuntimeRequirement, ComparesVersionsNumberByNumber) {
     const std::vector<std::tuple<std::string, std::string, bool>> cases = {
         {"94.0.992.31", "94.0.992.31", true},   {"120.0.2210.91", "94.0.992.31", true},

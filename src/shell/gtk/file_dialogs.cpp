@@ -83,6 +83,30 @@ void configure(GtkFileChooserNative* native, GtkWindow* parent, const DialogOpti
     gtk_file_chooser_set_create_folders(chooser, options.CanCreateDirectories);
 }
 
+// A name typed without an extension gets the selected type's (GTK has no
+// default extension of its own). GTK confirmed replacing a file only for the
+// name as typed, so when the completed name is taken, the dialog is shown
+// again with it, and GTK asks before the user replaces that file. Answers
+// true when the dialog is shown again; otherwise path is the one to save.
+bool completeTypedName(GtkNativeDialog* dialog, const DialogOptions& options, std::string& path) {
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+    const char* filterName = filter != nullptr ? gtk_file_filter_get_name(filter) : nullptr;
+    const FileFilter* selected = nullptr;
+    for (const FileFilter& f : options.Filters) {
+        if (filterName != nullptr && f.DisplayName == filterName) selected = &f;
+    }
+    std::string completed = WithDefaultExtension(path, selected, options.DefaultExtension);
+    if (completed == path) return false;
+    if (!g_file_test(completed.c_str(), G_FILE_TEST_EXISTS)) {
+        path = std::move(completed);
+        return false;
+    }
+    gtk_file_chooser_set_current_name(chooser, completed.substr(completed.find_last_of('/') + 1).c_str());
+    gtk_native_dialog_show(dialog);
+    return true;
+}
+
 // GTK's own dialog may have opened message boxes of its own (a folder it
 // could not list, say); they go with it rather than stay behind.
 void closeChildrenOf(GtkWindow* parent) {
@@ -144,6 +168,10 @@ void DialogBroker::onResponse(GtkNativeDialog* dialog, int response, gpointer da
                                  : Result<std::string>(Error("the chosen file is not on a local disk"));
         g_free(path);
         if (file != nullptr) g_object_unref(file);
+        if (chosen.ok() && request->action == GTK_FILE_CHOOSER_ACTION_SAVE &&
+            completeTypedName(dialog, request->options, chosen.value())) {
+            return;  // shown again: its next response settles the request
+        }
     }
     std::shared_ptr<DialogBroker> broker = request->broker;
     std::shared_ptr<Request> owned;

@@ -59,6 +59,9 @@ Result<std::string> showFileDialog(HWND owner, bool save, const DialogOptions& o
         }
     }
     if (save && !options.DefaultFilename.empty()) dialog->SetFileName(Widen(options.DefaultFilename).c_str());
+    // The dialog itself completes "Order" to "Order.cs" before it checks
+    // whether the file exists, so replacing one is still confirmed.
+    if (save && !options.DefaultExtension.empty()) dialog->SetDefaultExtension(Widen(options.DefaultExtension).c_str());
 
     hr = dialog->Show(owner);
     if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::string();
