@@ -147,6 +147,13 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if (attributes & kept) SetFileAttributesW(temporary.path().c_str(), attributes & kept);
         failed = swapWithRetries([&] {
+            // Asked first, so that a file another program holds is never
+            // half-swapped: some implementations of the swap leave a stray
+            // file behind when it fails part-way.
+            Handle replaceable(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            if (!replaceable.valid()) return false;
+            replaceable.close();
             return ReplaceFileW(path.c_str(), temporary.path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                 nullptr, nullptr) != 0;
         });

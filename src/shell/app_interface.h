@@ -28,10 +28,10 @@ struct DialogOptions {
     std::string DefaultDirectory;  // empty: the platform's choice
     std::string DefaultFilename;   // the save dialog's suggested name; empty: none
     std::vector<FileFilter> Filters;  // in the order offered; the first is selected
+    bool CanCreateDirectories = false;
     // Save only: the extension (without its dot) a name typed without one
     // gets, so that "Order" is saved as "Order.cs"; empty: none.
     std::string DefaultExtension{};
-    bool CanCreateDirectories = false;
 };
 
 // The handle that start-up receives and that the dialogs need. A backend

@@ -70,5 +70,22 @@ TEST_F(FileOperations, SaveOntoAFileHeldOpenElsewhereFailsCleanly) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"Order.go"});
 }
 
+// Saving through a symbolic link replaces the file it points to, and the
+// link stays a link to it, as on other platforms.
+TEST_F(FileOperations, SaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
+    folder.write("Order.py", "old content");
+    std::string target = folder.file("Order.py");
+    std::string link = folder.file("link.py");
+    // Wine answers success but makes no link; the row runs where links exist.
+    if (!CreateSymbolicLinkW(Widen(link).c_str(), Widen(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        attributesOf(link) == INVALID_FILE_ATTRIBUTES || (attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "this system made no symbolic link";
+    }
+    EXPECT_EQ(save(link, "Order.py", "class Order: ...\n"), R"({"cancelled":false,"path":")" + inJson(link) + R"("})");
+    EXPECT_EQ(TempFolder::read(target), "class Order: ...\n");
+    EXPECT_TRUE(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT) << "the link was replaced by a file";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"Order.py", "link.py"}));
+}
+
 }  // namespace
 }  // namespace tarnwick::app
