@@ -8,7 +8,13 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const readline = require("node:readline");
-const { chromium } = require("playwright-core");
+const { chromium } = (() => {
+  try {
+    return require("playwright-core");
+  } catch (error) {
+    throw new Error(`playwright-core is not installed in ${__dirname} (scripts/install-deps.sh runs npm ci): ${error}`);
+  }
+})();
 
 const CHROMIUM = process.env.TARNWICK_CHROMIUM ?? "/usr/bin/chromium";
 const HOST = process.env.TARNWICK_PAGE_HOST;
@@ -96,6 +102,8 @@ class HostedPage {
     self.host = await startHost();
     try {
       self.context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+      // WebView2 asks no permission to write the clipboard from a click; a
+      // Playwright context denies it unless granted. Reading is for the test.
       await self.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: self.host.address });
       self.page = await self.context.newPage();
       self.page.on("pageerror", (error) => self.pageErrors.push(String(error)));
@@ -217,10 +225,14 @@ class HostedPage {
   }
 }
 
-// A folder of its own for a scenario's files, removed afterwards.
+// A folder of its own for a scenario's files, removed afterwards. A name
+// that ends in "/" is a folder.
 function scratchFolder(files) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarnwick-page-chromium-"));
-  for (const [name, content] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), content);
+  for (const [name, content] of Object.entries(files)) {
+    if (name.endsWith("/")) fs.mkdirSync(path.join(folder, name));
+    else fs.writeFileSync(path.join(folder, name), content);
+  }
   return {
     path: folder,
     file: (name) => path.join(folder, name),

@@ -7,7 +7,7 @@
 const { after, before, test } = require("node:test");
 const { HostedPage, launchBrowser, scratchFolder } = require("./harness.js");
 const {
-  click, clickHeld, clickQuietly, commitRoot, dialogAnswers, drop, expect, expectArguments, expectCalls,
+  click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, drop, expect, expectArguments, expectCalls,
   expectCallsSoon, expectClipboardIsCode, expectCodeContains, expectFocus, expectSavedFileIsCode, expectSaveName,
   hold, key, limit, menuPaste, paste, pasteKey, realPaste, realPasteHeld, release, releaseQuietly, tab,
 } = require("./steps.js");
@@ -61,7 +61,9 @@ const expectHeldExcerpt = (name, sample) => async (run) => {
   })(run);
 };
 
-const kFiles = { "orders.json": kThreeModels, "empty.json": "", "big.json": kTwoModelsLarge, "broken.json": kBrokenLarge };
+const kFiles = {
+  "orders.json": kThreeModels, "empty.json": "", "big.json": kTwoModelsLarge, "broken.json": kBrokenLarge, "samples/": "",
+};
 
 const scenarios = [
   ["at load",
@@ -72,6 +74,8 @@ const scenarios = [
       expect({ status: "success: " + kOneGenerated, tabs: "[C#] TypeScript Kotlin Python Go", count: "1 model",
         copy: "on", save: "on", busy: "free" }),
       expectArguments("GenerateModels", JSON.stringify([{ json: kOneModel, rootName: "Root", locateError: true }]))]],
+  ["Ctrl+Enter in the text area generates and adds no line break",
+    [paste(kOneModel), ctrlEnterIn("#json-input", "Generated"), expect({ status: "success: " + kOneGenerated, input: kOneModel })]],
   ["a parse error on Generate shows its position twice and empties the output",
     [paste(kOneModel), click("#btn-generate", "Generated"), paste(kMissingColon), click("#btn-generate", "Invalid JSON"),
       expect({ status: "error: Invalid JSON (line 2, column 7): line 2, column 7: invalid character '1' after object key",
@@ -104,6 +108,9 @@ const scenarios = [
       expectArguments("GenerateModels", JSON.stringify([{ json: kOneModel, rootName: "Root", locateError: true }])),
       expectArguments("PasteClipboard", `[{"holdAbove":${kLimit},"before":"","after":"","name":"pasted text"}]`),
       expectCalls("HoldSample", 0)]],
+  ["Ctrl+Shift+V and Shift+Insert are read by the program as Ctrl+V is",
+    [realPaste(kOneModel, "Control+Shift+V"), expect({ input: kOneModel }), expectCalls("PasteClipboard", 1),
+      realPaste(kOneModel, "Shift+Insert"), expect({ input: kOneModel + kOneModel }), expectCalls("PasteClipboard", 2)]],
   ["typing and pasting are undone and redone with the usual keys",
     [key("x"), key("Control+z"), expect({ input: "" }), key("Control+y"), expect({ input: "x" }),
       realPaste(kOneModel), key("Control+z"), expect({ input: "x" })]],
@@ -160,6 +167,11 @@ const scenarios = [
       expect({ status: "success: Loaded big.json.", input: heldPreview("big.json", kTwoModelsLarge),
         inputMode: "preview" }),
       click("#btn-generate", "Generated"), expectArguments("GenerateModels", '[{"heldSample":1,"rootName":"Root"}]')]],
+  ["a folder dropped on the window is named as a folder and changes nothing",
+    [paste(kOneModel), drop("samples", "#json-input", "Could not open file"),
+      expect({ status: "error: Could not open file: samples: is a directory", input: kOneModel, inputMode: "text",
+        busy: "free" }),
+      expectCalls("HoldSample", 0)]],
 ];
 
 let browser;

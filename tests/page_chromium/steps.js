@@ -46,6 +46,20 @@ const tab = (label) => async ({ page }) => {
   await page.click(`#language-tabs .tab:nth-child(${index})`);
   await page.waitFor((l) => document.querySelector("#language-tabs .active")?.textContent === l, label);
 };
+// Ctrl+Enter in the element. Whether the engine would add a line break for
+// it is its own choice, so the page's cancelling of it is watched directly:
+// a listener on the window runs after the page's on the document.
+const ctrlEnterIn = (selector, until) => async (run) => {
+  const { page } = run;
+  await page.page.evaluate(() => window.addEventListener("keydown", (event) => {
+    window.lastKeyDown = event.key + (event.defaultPrevented ? " cancelled" : " allowed");
+  }));
+  await act(run, async () => {
+    await page.focus(selector);
+    await page.key("Control+Enter");
+  }, { until });
+  assert.equal(await page.page.evaluate(() => window.lastKeyDown ?? "no key"), "Enter cancelled");
+};
 // Types a new root name, one real key at a time, and commits it with the key.
 const commitRoot = (name, key, until) => async (run) => {
   const { page } = run;
@@ -101,11 +115,11 @@ const limit = (bytes) => async ({ page }) => page.page.evaluate((n) => { window.
 // A real Ctrl+V into the text area with the text on the clipboard that the
 // program reads (the test host's); waits until the text area changed and
 // the buttons are free again.
-const realPaste = (text) => async ({ page }) => {
+const realPaste = (text, chord = "Control+v") => async ({ page }) => {
   await page.host.control({ clipboard: text });
   await page.page.evaluate(() => { window.inputBefore = document.getElementById("json-input").value; });
   await page.focus("#json-input");
-  await page.key("Control+v");
+  await page.key(chord);
   await page.waitFor(() => document.getElementById("json-input").value !== window.inputBefore &&
     !document.getElementById("btn-generate").disabled);
 };
@@ -150,7 +164,7 @@ const drop = (file, selector, until) => async (run) => {
 };
 
 module.exports = {
-  click, clickHeld, clickQuietly, commitRoot, dialogAnswers, dialogFails, drop, expect, expectArguments,
+  click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, dialogFails, drop, expect, expectArguments,
   expectCalls, expectCallsSoon, expectClipboardIsCode, expectCodeContains, expectFocus, expectSavedFileIsCode,
   expectSaveName, hold, key, limit, menuPaste, paste, pasteKey, realPaste, realPasteHeld, reject, release,
   releaseQuietly, tab,

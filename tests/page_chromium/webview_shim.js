@@ -12,6 +12,9 @@
   // Counted once the page's listeners have run, for tests that wait until
   // the page has handled its answers.
   window.testAnswers = 0;
+  // Counted as the page posts them, for tests that check that an action made
+  // no call.
+  window.testMessages = 0;
   answers.addEventListener("message", (event) => {
     target.dispatchEvent(new MessageEvent("message", { data: event.data }));
     window.testAnswers++;
@@ -24,6 +27,7 @@
       // The window reads only string messages (TryGetWebMessageAsString)
       // and drops anything else.
       if (typeof message !== "string") return;
+      window.testMessages++;
       sending = sending
         .then(() => fetch("/test/message", { method: "POST", body: message, headers: { "Content-Type": "text/plain" } }))
         .catch((error) => console.error(`the test host did not take a message: ${error}`));
