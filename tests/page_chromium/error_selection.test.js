@@ -6,7 +6,7 @@
 "use strict";
 const assert = require("node:assert/strict");
 const { after, before, test } = require("node:test");
-const { HostedPage, launchBrowser } = require("./harness.js");
+const { PageRunner } = require("./harness.js");
 
 function manyLines(count, last) {
   let text = "[\n";
@@ -29,17 +29,17 @@ const rows = [
   ["Validate, a tab before", manyLines(120, '\t{"id":\t1,\t}\n]'), "#btn-validate", "}", 121],
 ];
 
-let browser;
+let runner;
 before(async () => {
-  browser = await launchBrowser();
+  runner = await PageRunner.start();
 });
 after(async () => {
-  await browser?.close();
+  await runner?.close();
 });
 
 for (const [name, sample, button, selected, line] of rows) {
   test(name, async () => {
-    const page = await HostedPage.open(browser);
+    const page = await runner.open();
     try {
       await page.setInput(sample);
       await page.click(button);

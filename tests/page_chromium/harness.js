@@ -3,7 +3,7 @@
 // a person's clicks, keys, pastes and drops sent through the browser's own
 // input pipeline.
 "use strict";
-const { spawn } = require("node:child_process");
+const { execFileSync, spawn } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -56,7 +56,6 @@ async function startHost() {
     control: (settings) => call("POST", "/test/control", JSON.stringify(settings)),
     state: () => call("GET", "/test/state"),
     oracle: (what, sample) => call("POST", `/test/oracle/${what}`, sample),
-    bridgeScript: async () => (await fetch(address + "/test/bridge.js")).text(),
     stop: async () => {
       child.stdin.end();
       await exited;
@@ -94,32 +93,27 @@ const VIEW_SCRIPT = () => {
   };
 };
 
-// One page in a context of its own, served by a host of its own, so that
-// every scenario starts from a fresh App (the first held sample is 1).
-class HostedPage {
-  static async open(browser) {
-    const self = new HostedPage();
-    self.host = await startHost();
+// One browser page for a test file's rows. Each row loads the page afresh
+// from a host of its own, so that it starts from a fresh App (the first held
+// sample is 1) and a fresh page.
+class PageRunner {
+  static async start() {
+    const self = new PageRunner();
+    self.browser = await launchBrowser();
     try {
-      self.context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
-      // WebView2 asks no permission to write the clipboard from a click; a
-      // Playwright context denies it unless granted. Reading is for the test.
-      await self.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: self.host.address });
+      self.context = await self.browser.newContext({ viewport: { width: 1280, height: 820 } });
       self.page = await self.context.newPage();
-      self.page.on("pageerror", (error) => self.pageErrors.push(String(error)));
-      // As the Windows window does: the bridge's script is added to run
-      // on every document before the page's own, after the shim that stands
-      // in for the web view's window.chrome.webview.
+      // As the Windows window does: the bridge's script is added to run on
+      // every document before the page's own, after the shim that stands in
+      // for the web view's window.chrome.webview.
       await self.page.addInitScript({ content: SHIM });
-      await self.page.addInitScript({ content: await self.host.bridgeScript() });
+      await self.page.addInitScript({ content: execFileSync(HOST, ["--bridge-script"], { encoding: "utf8" }) });
       await self.page.addInitScript({
         content: `window.testInputEvents = 0;
           for (const type of ["keyup", "mouseup", "mousemove"]) {
             window.addEventListener(type, () => { window.testInputEvents++; }, true);
           }`,
       });
-      await self.page.goto(self.host.address + "/");
-      await self.waitFor("document.activeElement === document.getElementById('json-input')");
       self.cdp = await self.context.newCDPSession(self.page);
     } catch (error) {
       await self.close();
@@ -128,13 +122,42 @@ class HostedPage {
     return self;
   }
 
-  constructor() {
-    this.pageErrors = [];
+  async open() {
+    const hosted = new HostedPage(this.page, this.cdp, await startHost());
+    try {
+      // WebView2 asks no permission to write the clipboard from a click; a
+      // Playwright context denies it unless granted. Reading is for the test.
+      await this.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: hosted.host.address });
+      await this.page.goto(hosted.host.address + "/");
+      await hosted.waitFor("document.activeElement === document.getElementById('json-input')");
+    } catch (error) {
+      await hosted.close();
+      throw error;
+    }
+    return hosted;
   }
 
   async close() {
-    await this.context?.close();
-    await this.host?.stop();
+    await this.browser?.close();
+  }
+}
+
+class HostedPage {
+  constructor(page, cdp, host) {
+    this.page = page;
+    this.cdp = cdp;
+    this.host = host;
+    this.pageErrors = [];
+    this.onError = (error) => this.pageErrors.push(String(error));
+    page.on("pageerror", this.onError);
+  }
+
+  // Leaves the page before its host ends, so that nothing of it calls a
+  // host that is gone.
+  async close() {
+    this.page.off("pageerror", this.onError);
+    await this.page.goto("about:blank");
+    await this.host.stop();
   }
 
   view() {
@@ -241,4 +264,4 @@ function scratchFolder(files) {
   };
 }
 
-module.exports = { HostedPage, launchBrowser, scratchFolder };
+module.exports = { PageRunner, scratchFolder };

@@ -6,7 +6,7 @@
 "use strict";
 const assert = require("node:assert/strict");
 const { after, afterEach, before, beforeEach, test } = require("node:test");
-const { HostedPage, launchBrowser } = require("./harness.js");
+const { PageRunner } = require("./harness.js");
 
 // Two records: an empty list in one, a map keyed by id, two members of one
 // shape. Every option changes what is generated for it.
@@ -14,16 +14,16 @@ const kSample =
   '[{"id": 1, "tags": [], "byId": {"7": {"n": 1}}, "from": {"x": 1}, "to": {"x": 2}},' +
   ' {"id": 2, "tags": [{"name": "t"}], "byId": {"8": {"n": 2}}, "from": {"x": 3}, "to": {"x": 4}}]';
 
-let browser;
+let runner;
 let page;
 before(async () => {
-  browser = await launchBrowser();
+  runner = await PageRunner.start();
 });
 after(async () => {
-  await browser?.close();
+  await runner?.close();
 });
 beforeEach(async () => {
-  page = await HostedPage.open(browser);
+  page = await runner.open();
   await page.setInput(kSample);
 });
 afterEach(async () => {

@@ -7,8 +7,9 @@
 // fail it.
 //
 // It prints the page's address on its first line and runs until its
-// standard input closes. Besides the page's own files it answers:
-//   GET  /test/bridge.js   the script the Windows backend runs before the page's
+// standard input closes; with --bridge-script it prints the bridge's script
+// (the one the Windows backend runs before the page's) and ends. Besides the
+// page's own files it answers:
 //   GET  /test/answers     the event stream of the answers (one JSON line each)
 //   POST /test/message     one message of the page
 //   POST /test/control     {"dialog": path or "", "dialogError", "clipboard",
@@ -84,14 +85,13 @@ public:
         if (request.Method == "POST" && request.Path == "/test/message") return receive(request.Body);
         if (request.Method == "POST" && request.Path == "/test/control") return control(request.Body);
         if (request.Method == "GET" && request.Path == "/test/state") return state();
-        if (request.Method == "GET" && request.Path == "/test/bridge.js") {
-            return {200, "OK", "text/javascript", bridgeScript_};
-        }
         if (request.Method == "POST" && request.Path.starts_with("/test/oracle/")) return oracle(request);
         if (request.Method != "GET") return {405, "Method Not Allowed", "text/plain", ""};
         shell::PageResponse page = shell::RespondTo(assets_, request.Path);
         return {page.Status, std::string(page.Reason), std::string(page.MimeType), std::string(page.Body)};
     }
+
+    const std::string& bridgeScript() const { return bridgeScript_; }
 
     // Lets every held call go, so that the process can end.
     void releaseAll() { gate_->release(); }
@@ -193,9 +193,13 @@ private:
 }  // namespace
 }  // namespace tarnwick::page_chromium
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tarnwick::page_chromium;
     auto host = std::make_unique<PageHost>();
+    if (argc == 2 && std::string(argv[1]) == "--bridge-script") {
+        std::cout << host->bridgeScript();
+        return 0;
+    }
     auto server = LoopbackServer::start([&host](const HttpRequest& request) { return host->handle(request); },
                                         "/test/answers");
     if (!server.ok()) {

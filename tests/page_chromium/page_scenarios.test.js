@@ -5,7 +5,7 @@
 // outcomes. Each row opens a fresh page on a fresh App.
 "use strict";
 const { after, before, test } = require("node:test");
-const { HostedPage, launchBrowser, scratchFolder } = require("./harness.js");
+const { PageRunner, scratchFolder } = require("./harness.js");
 const {
   click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, drop, expect, expectArguments, expectCalls,
   expectCallsSoon, expectClipboardIsCode, expectCodeContains, expectFocus, expectSavedFileIsCode, expectSaveName,
@@ -174,18 +174,18 @@ const scenarios = [
       expectCalls("HoldSample", 0)]],
 ];
 
-let browser;
+let runner;
 before(async () => {
-  browser = await launchBrowser();
+  runner = await PageRunner.start();
 });
 after(async () => {
-  await browser?.close();
+  await runner?.close();
 });
 
 for (const [name, steps] of scenarios) {
   test(name, async () => {
     const folder = scratchFolder(kFiles);
-    const page = await HostedPage.open(browser);
+    const page = await runner.open();
     try {
       for (const [index, step] of steps.entries()) {
         try {
