@@ -19,7 +19,7 @@ const { chromium } = (() => {
 const CHROMIUM = process.env.TARNWICK_CHROMIUM ?? "/usr/bin/chromium";
 const HOST = process.env.TARNWICK_PAGE_HOST;
 // Long enough for a loaded machine; a wait that ends early passes at once.
-const WAIT_MS = 20000;
+const WAIT_MS = 30000;
 
 // Without the background-networking flags Chromium keeps reaching for
 // Google's services, which on a closed network only costs time.
