@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything building, running, testing and packaging Tarnwick needs
 # on Debian 12: Debian packages with apt-get, and the npm packages that check
-# the generated code, pinned in tests/clients/package-lock.json.
+# the generated code and drive the page in Chromium, pinned in
+# tests/clients/package-lock.json and tests/page_chromium/package-lock.json.
 # Idempotent: what is already there is neither fetched nor installed again.
 #
 # The Windows build (cross compiler, Wine, installer tools) is a stage of its
@@ -15,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
   xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev xclip
+  # the page in WebView2's engine: headless Chromium
+  chromium
   # the fuzz targets: clang and its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # toolchains that check the generated code: go and go vet, kotlinc, mcs
@@ -54,11 +57,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # npm ci installs exactly the lock file; a stamp beside node_modules skips it
-# while the lock file is unchanged. Native builds are skipped (--ignore-scripts):
-# the checks use the C# grammar's WebAssembly build, which needs no compiler.
-clients=tests/clients
-stamp="$clients/node_modules/.installed-lock"
-if ! cmp -s "$clients/package-lock.json" "$stamp" 2>/dev/null; then
-  (cd "$clients" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
-  cp "$clients/package-lock.json" "$stamp"
-fi
+# while the lock file is unchanged. Install scripts are skipped (--ignore-scripts):
+# the checks use the C# grammar's WebAssembly build, which needs no compiler,
+# and the page tests drive Debian's chromium, so no browser is ever downloaded.
+for folder in tests/clients tests/page_chromium; do
+  stamp="$folder/node_modules/.installed-lock"
+  if ! cmp -s "$folder/package-lock.json" "$stamp" 2>/dev/null; then
+    (cd "$folder" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+    cp "$folder/package-lock.json" "$stamp"
+  fi
+done

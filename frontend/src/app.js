@@ -210,7 +210,19 @@ function onDrop(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
   const file = event.dataTransfer?.files?.[0];
-  if (file) openDroppedFile(file);
+  if (!file) return;
+  if (isFolder(event.dataTransfer.items?.[0])) {
+    setStatus(`Could not open file: ${file.name}: is a directory`, "error");
+    return;
+  }
+  openDroppedFile(file);
+}
+
+// A dropped folder comes as a File too, whose reading fails with an error
+// that names no folder ("NotFoundError" in Chromium, WebView2's engine). Its
+// entry says what it is, but only while the drop event lasts.
+function isFolder(item) {
+  return item?.kind === "file" && item.webkitGetAsEntry?.()?.isDirectory === true;
 }
 
 async function openDroppedFile(file) {
