@@ -52,10 +52,15 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarnwick$' | he
 if [ -z "$window" ]; then
   fail "no window named 'Tarnwick' appeared"
 else
-  sleep 1
-  geometry=$(xwininfo -id "$window")
-  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-  height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  # Wine maps the window first and sizes it after: wait (up to 10 s) for
+  # the size it settles on.
+  for _ in $(seq 100); do
+    geometry=$(xwininfo -id "$window")
+    width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+    height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+    [ "$width" = 1280 ] && [ "$height" = 820 ] && break
+    sleep 0.1
+  done
   echo "X window $window: ${width}x${height}; $(cat "$tmp/out")"
   [ "$width" = 1280 ] && [ "$height" = 820 ] || fail "X window is ${width}x${height}, expected 1280x820"
   # Growing has no limit.
