@@ -12,22 +12,10 @@
 # error message box.
 set -uo pipefail
 prefix=$1 program=$2 double=$3 dist=$4 tests=$5
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run() { "$here/../../cmake/windows/wine-run.sh" "$prefix" "$@"; }
-export WINEPREFIX="$prefix"
-tmp=$(mktemp -d)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-cleanup() {
-  kill $(jobs -p) 2>/dev/null
-  timeout 30 wineserver --wait || wineserver --kill
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wine_checks.sh" "$prefix"
 # Wine's drive Z: is the root of the file system.
 winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 
-wine_run cmd /c exit 0 >/dev/null 2>&1
 mkdir "$tmp/app"
 cp "$program" "$tmp/app/tarnwick.exe"
 cp "$double" "$tmp/app/WebView2Loader.dll"
@@ -202,8 +190,4 @@ grep -qx 'Error: The WebView2 process crashed and the application needs to be re
   fail "standard error: $(cat "$session/stderr")"
 expect_all_released "session 2"
 
-if [ $failures -gt 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "web view contract checks passed ($assets page files)"
+end_checks "web view contract checks passed ($assets page files)"

@@ -10,22 +10,8 @@
 #    for windows of a fixed size, so that is read from the program).
 set -uo pipefail
 prefix=$1 program=$2 tests=$3
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run() { "$here/../../cmake/windows/wine-run.sh" "$prefix" "$@"; }
-export WINEPREFIX="$prefix"
-tmp=$(mktemp -d)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-cleanup() {
-  touch "$tmp/close"
-  kill $(jobs -p) 2>/dev/null
-  timeout 30 wineserver --wait || wineserver --kill
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# The prefix is made before any window is looked for.
-wine_run cmd /c exit 0 >/dev/null 2>&1
+source "$(dirname "$0")/wine_checks.sh" "$prefix"
+before_cleanup() { touch "$tmp/close"; }
 
 # 1. The runtime prompt.
 wine_run "$program" 2>"$tmp/err" &
@@ -77,8 +63,4 @@ touch "$tmp/close"
 timeout 30 tail --pid=$pid -f /dev/null || fail "the bare window did not close"
 wait $pid || fail "the bare window exited with $?"
 
-if [ $failures -gt 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "window program checks passed"
+end_checks "window program checks passed"

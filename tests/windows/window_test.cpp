@@ -222,25 +222,6 @@ TEST_F(BareWindow, HasTheTitleSizeAndMinimumSize) {
     EXPECT_EQ(minimum.cy, frame.bottom - frame.top);
 }
 
-// The test program carries the program's manifest: the window is per-monitor
-// DPI aware (so Windows never stretches its bitmap), and it opens inside its
-// monitor's work area. (Wine 8 knows no PerMonitorV2 and takes the
-// manifest's fallback, PerMonitor; ProgramResources checks that both are
-// declared.)
-TEST_F(BareWindow, IsPerMonitorDpiAwareAndInsideTheWorkArea) {
-    HWND hwnd = window->handle();
-    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(hwnd)), DPI_AWARENESS_PER_MONITOR_AWARE);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    RECT outer;
-    GetWindowRect(hwnd, &outer);
-    RECT inside;
-    IntersectRect(&inside, &outer, &monitor.rcWork);
-    EXPECT_TRUE(EqualRect(&inside, &outer));
-    EXPECT_FALSE(IsZoomed(hwnd));
-}
-
 // Moved to a monitor of another scale, the window takes the rectangle the
 // system suggests.
 TEST_F(BareWindow, TakesTheSuggestedRectangleWhenTheDpiChanges) {
@@ -290,32 +271,44 @@ TEST(WindowSizes, FirstPlacementIsCentredInTheWorkAreaOrMaximized) {
     }
 }
 
-// A default size larger than the screen: the window opens maximized, and
-// restores to the work area, not beyond it.
-TEST(WindowSizes, AWindowLargerThanTheScreenOpensMaximized) {
+// The first placement of the real window under Wine: inside its monitor's
+// work area, or maximized (restoring to no more than the work area) when the
+// default size does not fit. (Wine makes every process per-monitor DPI aware,
+// manifest or not, so the awareness is checked in the manifest itself, by
+// ProgramResources.)
+TEST(WindowSizes, TheWindowOpensInsideTheWorkAreaOrMaximized) {
+    struct Row {
+        int width, height;
+        bool maximized;
+    };
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    app::App app = app::NewApp();
-    Settings settings = programSettings(app);
-    settings.Width = 5000;
-    settings.Height = 3000;
-    auto opened = ShellWindow::open(settings, nullptr);
-    ASSERT_TRUE(opened.ok()) << opened.error().text();
-    HWND hwnd = opened.value()->handle();
-    EXPECT_TRUE(IsZoomed(hwnd));
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    GetWindowPlacement(hwnd, &placement);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    EXPECT_LE(placement.rcNormalPosition.right - placement.rcNormalPosition.left,
-              monitor.rcWork.right - monitor.rcWork.left);
-    EXPECT_LE(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top,
-              monitor.rcWork.bottom - monitor.rcWork.top);
-    opened.value()->close();
-    MSG message;
-    while (!opened.value()->closed() && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-    EXPECT_TRUE(opened.value()->finish().ok());
+    for (Row row : {Row{1280, 820, false}, Row{5000, 3000, true}}) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        app::App app = app::NewApp();
+        Settings settings = programSettings(app);
+        settings.Width = row.width;
+        settings.Height = row.height;
+        auto opened = ShellWindow::open(settings, nullptr);
+        ASSERT_TRUE(opened.ok()) << opened.error().text();
+        HWND hwnd = opened.value()->handle();
+        EXPECT_EQ(bool(IsZoomed(hwnd)), row.maximized);
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(hwnd, &placement);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+        // Workspace coordinates: the work area starts at (0, 0).
+        RECT work = monitor.rcWork;
+        OffsetRect(&work, -work.left, -work.top);
+        RECT inside;
+        IntersectRect(&inside, &placement.rcNormalPosition, &work);
+        EXPECT_TRUE(EqualRect(&inside, &placement.rcNormalPosition));
+        opened.value()->close();
+        MSG message;
+        while (!opened.value()->closed() && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        EXPECT_TRUE(opened.value()->finish().ok());
+    }
     CoUninitialize();
 }
 
