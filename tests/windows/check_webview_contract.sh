@@ -7,8 +7,8 @@
 # the events the script writes to its command file (see webview_double.cpp).
 # Session 1 checks the start (data folder, settings, filter before
 # navigation), the page's files, navigation, a bridge call, the context
-# menu, resize, move, minimize, activation, one render-process exit and the
-# close; session 2 a second render-process exit, which ends the run with the
+# menu, resize, move, minimize, activation, a file dialog, one
+# render-process exit and the close; session 2 a second render-process exit, which ends the run with the
 # error message box.
 set -uo pipefail
 prefix=$1 program=$2 double=$3 dist=$4 tests=$5
@@ -158,6 +158,19 @@ run=$(lines_of activate)
 away=$(sed -n '/^active: another window$/=' <<<"$run")
 sed -n "1,${away:-1}p" <<<"$run" | grep -q 'MoveFocus' && fail "focus moved when the window was deactivated"
 sed -n "${away:-1},\$p" <<<"$run" | grep -Eq '^controller#[0-9]+\.MoveFocus 0$' || fail "activation did not move the focus: $run"
+
+# Load File: the system's dialog over the window; once it is cancelled the
+# call is answered and the page has the keyboard again.
+send message https://tarnwick.localhost/ '{"id":42,"name":"OpenJSONFile","args":"[]"}'
+if dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Open JSON file$' | head -1) && [ -n "$dialog" ]; then
+  shown=$(log | wc -l)
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers Escape
+  wait_for '^webview#[0-9]+\.PostWebMessageAsString \{"id":42,' || fail "Load File was never answered"
+  log | tail -n "+$shown" | grep -Eq '^controller#[0-9]+\.MoveFocus 0$' || fail "the page lost the keyboard to the dialog"
+else
+  fail "no dialog named 'Open JSON file' appeared"
+fi
 
 # A render process that ends: the page is reloaded, the window stays.
 send process-failed 1
