@@ -628,9 +628,9 @@ void fireMenu(WebView* view, const std::string& list) {
                                                          as<ICoreWebView2ContextMenuRequestedEventArgs>(args));
     std::string left;
     for (MenuItem* item : items->items) {
-        left += (left.empty() ? "" : ",") + (item->kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR
-                                                 ? std::string("-")
-                                                 : narrow(item->itemName.c_str()));
+        if (!left.empty()) left += ',';
+        left += item->kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR ? std::string("-")
+                                                                            : narrow(item->itemName.c_str());
     }
     record("event ContextMenuRequested left=" + left + " handled=" + std::to_string(args->handled));
     release(args);
