@@ -6,8 +6,10 @@
 namespace tarnwick::shell {
 namespace {
 
-constexpr std::array<std::string_view, 7> kEditingCommands = {
-    "undo", "redo", "cut", "copy", "paste", "pasteAndMatchStyle", "selectAll"};
+// The web view names an item by its English label in lower camel case; a
+// spelling suggestion is "spellCheck" whatever its word.
+constexpr std::array<std::string_view, 10> kEditingCommands = {
+    "undo", "redo", "cut", "copy", "paste", "pasteAndMatchStyle", "delete", "selectAll", "spellCheck", "emoji"};
 
 bool isEditingCommand(std::string_view name) {
     for (std::string_view command : kEditingCommands) {

@@ -1,6 +1,7 @@
 // The context menu a text-editing window offers: the web view's own menu
 // with everything that belongs to a browser (back, reload, print, save,
-// inspect, share...) taken out, so that what is left edits text.
+// inspect, share...) taken out, so that what is left edits text: undo and
+// redo, the clipboard, select all, spelling suggestions and emoji.
 #pragma once
 
 #include <string>

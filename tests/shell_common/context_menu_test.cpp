@@ -21,7 +21,9 @@ TEST(EditingMenu, KeepsTheEditingCommandsAndOnlyTheSeparatorsBetweenThem) {
     const Row rows[] = {
         {"a text field's menu", {"emoji", "-", "undo", "redo", "-", "cut", "copy", "paste", "-", "selectAll", "-",
                                  "inspectElement"},
-         {2, 3, 4, 5, 6, 7, 8, 9}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a misspelt word's menu", {"spellCheck", "spellCheck", "-", "cut", "copy", "paste", "-", "print"},
+         {0, 1, 2, 3, 4, 5}},
         {"a page's menu: nothing edits", {"back", "forward", "reload", "-", "saveAs", "print", "-", "inspectElement"},
          {}},
         {"dropped groups leave one separator", {"copy", "-", "print", "-", "share", "-", "selectAll"}, {0, 5, 6}},
