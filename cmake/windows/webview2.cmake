@@ -34,6 +34,6 @@ set(webview2_shim ${webview2_root}/include-shim)
 file(WRITE ${webview2_shim}/EventToken.h.new "#include <eventtoken.h>\n")
 file(COPY_FILE ${webview2_shim}/EventToken.h.new ${webview2_shim}/EventToken.h ONLY_IF_DIFFERENT)
 
-add_library(WebView2::Headers INTERFACE IMPORTED)
+add_library(WebView2::Headers INTERFACE IMPORTED GLOBAL)
 target_include_directories(WebView2::Headers SYSTEM INTERFACE ${webview2_native}/include ${webview2_shim})
 set(WEBVIEW2_LOADER_DLL ${webview2_native}/x64/WebView2Loader.dll CACHE INTERNAL "The x64 WebView2 loader")

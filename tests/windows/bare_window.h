@@ -5,5 +5,6 @@
 namespace tarnwick::shell::win32::testing {
 
 int runBareWindow(const std::string& folder);
+int printBridgeAnswer(const std::string& file);
 
 }  // namespace tarnwick::shell::win32::testing

@@ -10,22 +10,8 @@
 #    for windows of a fixed size, so that is read from the program).
 set -uo pipefail
 prefix=$1 program=$2 tests=$3
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run() { "$here/../../cmake/windows/wine-run.sh" "$prefix" "$@"; }
-export WINEPREFIX="$prefix"
-tmp=$(mktemp -d)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-cleanup() {
-  touch "$tmp/close"
-  kill $(jobs -p) 2>/dev/null
-  timeout 30 wineserver --wait || wineserver --kill
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# The prefix is made before any window is looked for.
-wine_run cmd /c exit 0 >/dev/null 2>&1
+source "$(dirname "$0")/wine_checks.sh" "$prefix"
+before_cleanup() { touch "$tmp/close"; }
 
 # 1. The runtime prompt.
 wine_run "$program" 2>"$tmp/err" &
@@ -52,10 +38,15 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarnwick$' | he
 if [ -z "$window" ]; then
   fail "no window named 'Tarnwick' appeared"
 else
-  sleep 1
-  geometry=$(xwininfo -id "$window")
-  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-  height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  # Wine maps the window first and sizes it after: wait (up to 10 s) for
+  # the size it settles on.
+  for _ in $(seq 100); do
+    geometry=$(xwininfo -id "$window")
+    width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+    height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+    [ "$width" = 1280 ] && [ "$height" = 820 ] && break
+    sleep 0.1
+  done
   echo "X window $window: ${width}x${height}; $(cat "$tmp/out")"
   [ "$width" = 1280 ] && [ "$height" = 820 ] || fail "X window is ${width}x${height}, expected 1280x820"
   # Growing has no limit.
@@ -72,8 +63,4 @@ touch "$tmp/close"
 timeout 30 tail --pid=$pid -f /dev/null || fail "the bare window did not close"
 wait $pid || fail "the bare window exited with $?"
 
-if [ $failures -gt 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "window program checks passed"
+end_checks "window program checks passed"

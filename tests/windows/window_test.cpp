@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <atomic>
@@ -11,6 +12,8 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/bindings.h"
+#include "shell/bridge_protocol.h"
 #include "bare_window.h"
 #include "common/wide_text.h"
 #include "shell/win32/file_dialogs.h"
@@ -18,6 +21,7 @@
 #include "shell/win32/shell_window.h"
 #include "shell/win32/ui_queue.h"
 #include "shell/win32/web_view.h"
+#include "shell/win32/window_placement.h"
 #include "window_settings.h"
 
 namespace tarnwick::shell::win32 {
@@ -27,6 +31,7 @@ struct PromptRecord {
     int asked = 0;
     RuntimePrompt prompt;
     std::vector<std::string> opened;
+    std::vector<std::pair<std::string, std::string>> failures;  // caption, text
 };
 
 // Answers the prompt with the given button and keeps what was shown.
@@ -36,8 +41,26 @@ void answerPrompts(PromptRecord& record, bool ok) {
                                record.prompt = prompt;
                                return ok;
                            },
-                           [&record](std::string_view address) { record.opened.emplace_back(address); }});
+                           [&record](std::string_view address) { record.opened.emplace_back(address); },
+                           [&record](const std::string& caption, const std::string& text) {
+                               record.failures.emplace_back(caption, text);
+                           }});
 }
+
+// A runtime version in the current user's registry, as the runtime's
+// installer writes it, for as long as the object lives: the program then
+// goes past its runtime check and starts the loader.
+class RegisteredRuntime {
+public:
+    RegisteredRuntime() {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"pv", REG_SZ, L"120.0.2210.91", sizeof(L"120.0.2210.91"));
+    }
+    ~RegisteredRuntime() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+
+private:
+    static constexpr wchar_t kKey[] =
+        L"Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+};
 
 // No web-view runtime exists here (Wine has none), so the program's own
 // settings lead to the prompt, and the run fails whichever button is pressed.
@@ -60,6 +83,83 @@ TEST(RuntimeMissing, PromptsWithTheProgramsTextsAndOffersTheDownloadPage) {
         } else {
             EXPECT_TRUE(record.opened.empty());
         }
+        // The prompt was the message: no second box.
+        EXPECT_TRUE(record.failures.empty());
+    }
+}
+
+// Past the runtime check, a web view that cannot start closes the window;
+// the user sees why in a message box under the program's error caption.
+TEST(RunFailure, IsShownUnderTheErrorCaption) {
+    PromptRecord record;
+    answerPrompts(record, false);
+    RegisteredRuntime runtime;
+    app::App app = app::NewApp();
+    Result<std::monostate> run = shell::Run(programSettings(app));
+    ASSERT_FALSE(run.ok());
+    EXPECT_EQ(record.asked, 0);
+    ASSERT_EQ(record.failures.size(), 1u);
+    EXPECT_EQ(record.failures[0].first, "Error");
+    EXPECT_EQ(record.failures[0].second, run.error().text());
+    EXPECT_EQ(run.error().text().rfind("the web view could not start: ", 0), 0u) << run.error().text();
+}
+
+// What windres compiled into the built programs, read back as Windows reads
+// it: the window program declares per-monitor DPI awareness and carries its
+// icon; both carry long paths, the Windows 10 entry and the version.
+TEST(ProgramResources, CarryTheManifestIconAndVersion) {
+    struct Row {
+        const wchar_t* variable;  // names the built program (a Unix path)
+        bool window;
+    };
+    for (Row row : {Row{L"TARNWICK_PROGRAM", true}, Row{L"TARNWICK_CLI_PROGRAM", false}}) {
+        wchar_t unixPath[1024];
+        DWORD length = GetEnvironmentVariableW(row.variable, unixPath, 1024);
+        ASSERT_GT(length, 0u) << Narrow(row.variable) << " is not set";
+        std::wstring path = L"Z:" + std::wstring(unixPath, length);
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        SCOPED_TRACE(Narrow(path));
+
+        HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(image, nullptr);
+        HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+        ASSERT_NE(found, nullptr);
+        std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, found))),
+                             SizeofResource(image, found));
+        EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+        EXPECT_NE(manifest.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"), std::string::npos);
+        EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+        EXPECT_EQ(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos, row.window);
+        EXPECT_EQ(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos,
+                  row.window);
+        // Every size of the icon, down to the title bar's.
+        for (int side : {16, 32, 48, 256}) {
+            HANDLE icon = LoadImageW(image, MAKEINTRESOURCEW(1), IMAGE_ICON, side, side, 0);
+            EXPECT_EQ(icon != nullptr, row.window) << side;
+            if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
+        }
+        FreeLibrary(image);
+
+        DWORD ignored = 0;
+        std::vector<char> version(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+        ASSERT_FALSE(version.empty());
+        ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, DWORD(version.size()), version.data()));
+        auto text = [&](const wchar_t* name) {
+            wchar_t* value = nullptr;
+            UINT size = 0;
+            std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+            if (!VerQueryValueW(version.data(), key.c_str(), reinterpret_cast<void**>(&value), &size)) return std::string();
+            return Narrow(value);
+        };
+        EXPECT_EQ(text(L"ProductVersion"), TARNWICK_VERSION);
+        EXPECT_EQ(text(L"ProductName"), "Tarnwick");
+        EXPECT_EQ(text(L"OriginalFilename"), row.window ? "tarnwick.exe" : "tarnwick-cli.exe");
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT size = 0;
+        ASSERT_TRUE(VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+        EXPECT_EQ(std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
+                      "." + std::to_string(HIWORD(fixed->dwFileVersionLS)),
+                  TARNWICK_VERSION);
     }
 }
 
@@ -112,7 +212,7 @@ TEST_F(BareWindow, HasTheTitleSizeAndMinimumSize) {
 
     MINMAXINFO limits{};
     SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    SIZE minimum = outerSizeFor(860, 560, GetWindowLongW(hwnd, GWL_STYLE));
+    SIZE minimum = outerSizeFor(860, 560, GetWindowLongW(hwnd, GWL_STYLE), GetDpiForWindow(hwnd));
     EXPECT_EQ(limits.ptMinTrackSize.x, minimum.cx);
     EXPECT_EQ(limits.ptMinTrackSize.y, minimum.cy);
     // The frame around an 860 x 560 client area, no smaller.
@@ -120,6 +220,96 @@ TEST_F(BareWindow, HasTheTitleSizeAndMinimumSize) {
     AdjustWindowRectEx(&frame, GetWindowLongW(hwnd, GWL_STYLE), FALSE, 0);
     EXPECT_EQ(minimum.cx, frame.right - frame.left);
     EXPECT_EQ(minimum.cy, frame.bottom - frame.top);
+}
+
+// Moved to a monitor of another scale, the window takes the rectangle the
+// system suggests.
+TEST_F(BareWindow, TakesTheSuggestedRectangleWhenTheDpiChanges) {
+    HWND hwnd = window->handle();
+    // Smaller than the screen, which bounds a window's size under Wine.
+    RECT suggested{100, 80, 100 + 1300, 80 + 900};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    RECT now;
+    GetWindowRect(hwnd, &now);
+    EXPECT_TRUE(EqualRect(&now, &suggested)) << now.left << "," << now.top << "," << now.right << "," << now.bottom;
+}
+
+// The client area scales with the DPI; the frame is the system's for it.
+TEST(WindowSizes, ScaleTheClientAreaWithTheDpi) {
+    struct Row {
+        UINT dpi;
+        SIZE client;  // of 860 x 560 logical pixels
+    };
+    for (Row row : {Row{96, {860, 560}}, Row{120, {1075, 700}}, Row{144, {1290, 840}}, Row{192, {1720, 1120}}}) {
+        SIZE outer = outerSizeFor(860, 560, WS_OVERLAPPEDWINDOW, row.dpi);
+        SIZE frame = outerSizeFor(0, 0, WS_OVERLAPPEDWINDOW, row.dpi);
+        EXPECT_EQ(outer.cx - frame.cx, row.client.cx) << row.dpi;
+        EXPECT_EQ(outer.cy - frame.cy, row.client.cy) << row.dpi;
+        EXPECT_GT(frame.cy, 0) << row.dpi;
+    }
+}
+
+TEST(WindowSizes, FirstPlacementIsCentredInTheWorkAreaOrMaximized) {
+    struct Row {
+        const char* what;
+        SIZE outer;
+        RECT work;
+        RECT bounds;
+        bool maximized;
+    };
+    const Row rows[] = {
+        {"fits: centred", {1296, 859}, {0, 0, 1920, 1040}, {312, 90, 1608, 949}, false},
+        {"fits exactly", {1920, 1040}, {0, 0, 1920, 1040}, {0, 0, 1920, 1040}, false},
+        {"a second monitor's work area", {1296, 859}, {1920, 40, 3840, 1120}, {2232, 150, 3528, 1009}, false},
+        {"too wide", {1296, 859}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, true},
+        {"too tall (150 % on a 1080p laptop)", {1938, 1269}, {0, 0, 2560, 1040}, {0, 0, 2560, 1040}, true},
+    };
+    for (const Row& row : rows) {
+        Placement placement = initialPlacement(row.outer, row.work);
+        EXPECT_TRUE(EqualRect(&placement.Bounds, &row.bounds)) << row.what;
+        EXPECT_EQ(placement.Maximized, row.maximized) << row.what;
+    }
+}
+
+// The first placement of the real window under Wine: inside its monitor's
+// work area, or maximized (restoring to no more than the work area) when the
+// default size does not fit. (Wine makes every process per-monitor DPI aware,
+// manifest or not, so the awareness is checked in the manifest itself, by
+// ProgramResources.)
+TEST(WindowSizes, TheWindowOpensInsideTheWorkAreaOrMaximized) {
+    struct Row {
+        int width, height;
+        bool maximized;
+    };
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    for (Row row : {Row{1280, 820, false}, Row{5000, 3000, true}}) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        app::App app = app::NewApp();
+        Settings settings = programSettings(app);
+        settings.Width = row.width;
+        settings.Height = row.height;
+        auto opened = ShellWindow::open(settings, nullptr);
+        ASSERT_TRUE(opened.ok()) << opened.error().text();
+        HWND hwnd = opened.value()->handle();
+        EXPECT_EQ(bool(IsZoomed(hwnd)), row.maximized);
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(hwnd, &placement);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+        // Workspace coordinates: the work area starts at (0, 0).
+        RECT work = monitor.rcWork;
+        OffsetRect(&work, -work.left, -work.top);
+        RECT inside;
+        IntersectRect(&inside, &placement.rcNormalPosition, &work);
+        EXPECT_TRUE(EqualRect(&inside, &placement.rcNormalPosition));
+        opened.value()->close();
+        MSG message;
+        while (!opened.value()->closed() && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        EXPECT_TRUE(opened.value()->finish().ok());
+    }
+    CoUninitialize();
 }
 
 TEST_F(BareWindow, PaintsTheBackgroundColourAndStartsTheApp) {
@@ -201,6 +391,35 @@ TEST(FileDialogs, OfferTheFiltersInOrder) {
     EXPECT_EQ(Narrow(types[2].second), "*.*");
 }
 
+// Closing the window while a task waits on an open dialog: the dialog
+// closes first, the task gets "cancelled" (""), and the window goes.
+TEST_F(BareWindow, ClosingWithADialogOpenClosesTheDialogFirst) {
+    ASSERT_NE(started, nullptr);
+    Result<std::string> chosen = Error("not answered");
+    std::thread asker([&] { chosen = started->OpenFileDialog({"Open a sample", "", "", {}, false}); });
+    // The dialog runs its own loop inside pump(): the window is closed from
+    // another thread, as a failure closes it, while that loop runs.
+    std::atomic<HWND> dialog{nullptr};
+    std::thread closer([&] {
+        for (int i = 0; i < 300 && dialog == nullptr; ++i) {
+            dialog = FindWindowW(nullptr, L"Open a sample");
+            Sleep(50);
+        }
+        window->close();
+    });
+    for (int i = 0; i < 1000 && !window->closed(); ++i) {
+        pump();
+        Sleep(10);
+    }
+    closer.join();
+    EXPECT_NE(dialog.load(), nullptr);
+    EXPECT_TRUE(window->closed());
+    asker.join();
+    ASSERT_TRUE(chosen.ok()) << chosen.error().text();
+    EXPECT_EQ(chosen.value(), "");
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
 // Wine has the system's save dialog: it opens with the title asked for,
 // owned by the window, and cancelling it answers "".
 TEST_F(BareWindow, TheSaveDialogShowsItsTitleAndCancelAnswersEmpty) {
@@ -239,12 +458,44 @@ TEST_F(BareWindow, AWebViewWithoutItsRuntimeFailsToStart) {
     EXPECT_EQ(failure->text().rfind("the web view could not start: making its environment failed (0x", 0), 0u)
         << failure->text();
     view->close();
-    EXPECT_NE(userDataFolder().find(L"\\win32_window_tests.exe"), std::wstring::npos);
+}
+
+// The web view's data stays on this machine, under the local profile.
+TEST(WebViewData, LivesUnderLocalAppData) {
+    wchar_t local[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    Result<std::wstring> folder = userDataFolder();
+    ASSERT_TRUE(folder.ok()) << folder.error().text();
+    EXPECT_EQ(Narrow(folder.value()), Narrow(std::wstring(local, length)) + "\\Tarnwick\\WebView2");
 }
 
 }  // namespace
 
 namespace testing {
+
+int printBridgeAnswer(const std::string& file) {
+    std::string message;
+    if (FILE* in = _wfopen(Widen(file).c_str(), L"rb")) {
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0) message.append(buffer, read);
+        std::fclose(in);
+    }
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    Result<BridgeCall> call = ParseBridgeCall(message);
+    if (!call.ok()) {
+        std::fprintf(stderr, "%s\n", call.error().text().c_str());
+        return 1;
+    }
+    app::App app = app::NewApp();
+    std::vector<Operation> operations = app::BoundOperations(app);
+    const Operation* operation = FindOperation(operations, call->Name);
+    if (operation == nullptr) return 1;
+    CancelFlag never;
+    std::printf("%s\n", EncodeBridgeAnswer(call->Id, CallOperation(*operation, call->Arguments, never)).c_str());
+    return 0;
+}
 
 int runBareWindow(const std::string& folder) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -108,6 +108,7 @@ void DialogBroker::show(const std::shared_ptr<Request>& request) {
     // Modal: the dialog runs its own message loop, so the page and the other
     // calls' answers go on while it is open.
     request->answer.set_value(showFileDialog(owner_, request->save, request->options));
+    if (afterDialog_) afterDialog_();
 }
 
 void DialogBroker::close() {

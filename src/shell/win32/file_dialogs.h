@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,8 @@ public:
     Result<std::string> ask(bool save, const DialogOptions& options);
     // Window thread.
     void close();
+    // Runs on the window's thread after each dialog has closed.
+    void afterEachDialog(std::function<void()> then) { afterDialog_ = std::move(then); }
 
 private:
     struct Request;
@@ -34,6 +37,7 @@ private:
 
     HWND owner_;
     std::shared_ptr<UiQueue> ui_;
+    std::function<void()> afterDialog_;
     std::mutex mutex_;
     bool closed_ = false;
     std::vector<std::shared_ptr<Request>> waiting_;

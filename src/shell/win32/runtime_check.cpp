@@ -31,12 +31,16 @@ bool askWithMessageBox(const RuntimePrompt& prompt) {
     return answer == IDOK;
 }
 
+void showWithMessageBox(const std::string& caption, const std::string& text) {
+    MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 void openWithShell(std::string_view address) {
     ShellExecuteW(nullptr, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 RuntimePromptHooks& hooks() {
-    static RuntimePromptHooks installed{askWithMessageBox, openWithShell};
+    static RuntimePromptHooks installed{askWithMessageBox, openWithShell, showWithMessageBox};
     return installed;
 }
 
@@ -79,6 +83,11 @@ void setRuntimePromptHooks(RuntimePromptHooks replacement) { hooks() = std::move
 Error promptForRuntime(const RuntimeMessages& messages) {
     if (hooks().ask(RuntimeDownloadPrompt(messages))) hooks().openInBrowser(WindowsRuntimeDownloadPage);
     return Error(messages.FailedToInstall);
+}
+
+Error reportFailure(const RuntimeMessages& messages, Error failure) {
+    if (hooks().showFailure) hooks().showFailure(messages.ErrorCaption, failure.text());
+    return failure;
 }
 
 }  // namespace tarnwick::shell::win32

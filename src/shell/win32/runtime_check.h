@@ -23,13 +23,16 @@ Result<HMODULE> loadWebViewLoader();
 // runtime's installer wrote in the registry; "" when there is none.
 std::string installedRuntimeVersion(HMODULE loader);
 
-// How the prompt reaches the user. Tests replace both to read the texts back
-// and to answer without a screen.
+// How the prompt and the failure message reach the user. Tests replace them
+// to read the texts back and to answer without a screen.
 struct RuntimePromptHooks {
     // Shows the prompt; true when the user chose OK.
     std::function<bool(const RuntimePrompt&)> ask;
     // Opens an address in the user's browser.
     std::function<void(std::string_view address)> openInBrowser;
+    // Shows a failure that ends the run, under a caption (a message box:
+    // a program of the graphical subsystem has no console to write to).
+    std::function<void(const std::string& caption, const std::string& text)> showFailure;
 };
 
 void setRuntimePromptHooks(RuntimePromptHooks hooks);
@@ -37,5 +40,9 @@ void setRuntimePromptHooks(RuntimePromptHooks hooks);
 // Asks, opens the download page on OK, and answers the failure that ends the
 // run, whichever button was pressed.
 Error promptForRuntime(const RuntimeMessages& messages);
+
+// Shows a failure after start under the program's error caption; answers it
+// again, for standard error and the exit status.
+Error reportFailure(const RuntimeMessages& messages, Error failure);
 
 }  // namespace tarnwick::shell::win32

@@ -1,33 +1,49 @@
 #include "shell/win32/shell_window.h"
 
+#include <dwmapi.h>
+
+#include <vector>
+
 #include "common/wide_text.h"
+#include "shell/win32/window_placement.h"
 
 namespace tarnwick::shell::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TarnwickWindow";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+// DWMWA_USE_IMMERSIVE_DARK_MODE (Windows 10 20H1 and later; older systems
+// refuse it and keep the light title bar).
+constexpr DWORD kDarkTitleBar = 20;
+// How often closing waits for an open dialog to end before it goes on.
+constexpr int kDialogCloseAttempts = 100;
 
-int scaled(int logical) {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    return MulDiv(logical, dpi > 0 ? dpi : 96, 96);
+// The visible windows this window owns: the file dialogs and message boxes
+// open over it.
+std::vector<HWND> ownedWindows(HWND owner) {
+    std::vector<HWND> owned;
+    std::pair<HWND, std::vector<HWND>*> search{owner, &owned};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) -> BOOL {
+            auto* wanted = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(found);
+            if (GetWindow(candidate, GW_OWNER) == wanted->first && IsWindowVisible(candidate)) {
+                wanted->second->push_back(candidate);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return owned;
 }
 
 }  // namespace
-
-SIZE outerSizeFor(int clientWidth, int clientHeight, DWORD style) {
-    RECT rect{0, 0, scaled(clientWidth), scaled(clientHeight)};
-    AdjustWindowRectEx(&rect, style, FALSE, 0);
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
 
 Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings, HMODULE loader) {
     std::unique_ptr<ShellWindow> self(new ShellWindow());
     self->ui_ = std::make_shared<UiQueue>();
     const Colour& c = settings.Background;
     self->background_ = CreateSolidBrush(RGB(c.Red, c.Green, c.Blue));
+    self->minimumClient_ = {settings.MinWidth, settings.MinHeight};
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -36,28 +52,52 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     windowClass.lpfnWndProc = receive;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));          // the program's own icon, if any
+    // The program's own icon (resource 1), at the sizes the system asks for.
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                        LR_DEFAULTCOLOR));
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);  // fails harmlessly when already registered
 
-    if (settings.MinWidth > 0 || settings.MinHeight > 0) {
-        self->minimumTrackSize_ = outerSizeFor(settings.MinWidth, settings.MinHeight, kStyle);
-    }
-    SIZE outer = outerSizeFor(settings.Width, settings.Height, kStyle);
+    // Made hidden at the default place, then sized for the DPI and the work
+    // area of the monitor it landed on.
     self->window_ = CreateWindowExW(0, kWindowClass, Widen(settings.Title).c_str(), kStyle, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, self.get());
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                                    self.get());
     if (self->window_ == nullptr) return Error("the window could not be made");
+    if (settings.DarkTheme) {
+        BOOL dark = TRUE;
+        DwmSetWindowAttribute(self->window_, kDarkTitleBar, &dark, sizeof dark);
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(self->window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    Placement placement = initialPlacement(outerSizeFor(settings.Width, settings.Height, kStyle, dpiOf(self->window_)),
+                                           monitor.rcWork);
+    WINDOWPLACEMENT shown{};
+    shown.length = sizeof shown;
+    GetWindowPlacement(self->window_, &shown);
+    // Workspace coordinates: the work area's own origin is (0, 0).
+    shown.rcNormalPosition = placement.Bounds;
+    OffsetRect(&shown.rcNormalPosition, monitor.rcMonitor.left - monitor.rcWork.left,
+               monitor.rcMonitor.top - monitor.rcWork.top);
+    shown.showCmd = SW_HIDE;
+    SetWindowPlacement(self->window_, &shown);
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
+    ShellWindow* window = self.get();
+    self->dialogs_->afterEachDialog([window] {
+        if (window->webView_) window->webView_->focus();
+    });
     self->context_ = std::make_unique<Win32Context>(self->dialogs_);
     // Before the page loads, so no call from the page can find the handle
     // missing.
     if (settings.OnStartup) settings.OnStartup(self->context_.get());
 
-    ShowWindow(self->window_, SW_SHOWNORMAL);
+    ShowWindow(self->window_, placement.Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     UpdateWindow(self->window_);
     if (loader != nullptr) {
-        ShellWindow* window = self.get();
         self->webView_ = std::make_shared<WebView>(settings, self->ui_, [window](Error e) { window->fail(std::move(e)); });
         self->webView_->start(self->window_, loader);
     }
@@ -89,6 +129,27 @@ void ShellWindow::fail(Error error) {
     close();
 }
 
+SIZE ShellWindow::minimumTrackSize() const {
+    if (minimumClient_.cx <= 0 && minimumClient_.cy <= 0) return {0, 0};
+    return outerSizeFor(minimumClient_.cx, minimumClient_.cy, kStyle, dpiOf(window_));
+}
+
+void ShellWindow::closeInOrder() {
+    // A dialog runs a loop of its own, below which this call may be running:
+    // it is asked to close, and the window closes once that loop has ended.
+    std::vector<HWND> dialogs = ownedWindows(window_);
+    if (!dialogs.empty() && closeAttempts_++ < kDialogCloseAttempts) {
+        for (HWND dialog : dialogs) PostMessageW(dialog, WM_CLOSE, 0, 0);
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        return;
+    }
+    // Dialogs first: a call waiting for one must be released before the
+    // web view waits for the calls.
+    dialogs_->close();
+    if (webView_) webView_->close();
+    DestroyWindow(window_);
+}
+
 LRESULT CALLBACK ShellWindow::receive(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
@@ -99,8 +160,17 @@ LRESULT CALLBACK ShellWindow::receive(HWND window, UINT message, WPARAM wparam, 
     switch (message) {
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-        if (self->minimumTrackSize_.cx > 0) limits->ptMinTrackSize.x = self->minimumTrackSize_.cx;
-        if (self->minimumTrackSize_.cy > 0) limits->ptMinTrackSize.y = self->minimumTrackSize_.cy;
+        SIZE minimum = self->minimumTrackSize();
+        if (minimum.cx > 0) limits->ptMinTrackSize.x = minimum.cx;
+        if (minimum.cy > 0) limits->ptMinTrackSize.y = minimum.cy;
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the system suggests the
+        // rectangle that keeps the window's logical size.
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_ERASEBKGND: {
@@ -111,15 +181,30 @@ LRESULT CALLBACK ShellWindow::receive(HWND window, UINT message, WPARAM wparam, 
     }
     case WM_SIZE:
         if (self->webView_) {
-            RECT area;
-            GetClientRect(window, &area);
-            self->webView_->resize(area);
+            const bool minimized = wparam == SIZE_MINIMIZED;
+            if (!minimized) {
+                RECT area;
+                GetClientRect(window, &area);
+                self->webView_->resize(area);
+            }
+            self->webView_->setVisible(!minimized);
         }
+        return 0;
+    case WM_MOVE:
+    case WM_MOVING:
+        if (self->webView_) self->webView_->parentMoved();
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wparam) != WA_INACTIVE && self->webView_) self->webView_->focus();
+        break;
+    case WM_SETFOCUS:
+        if (self->webView_) self->webView_->focus();
+        return 0;
+    case WM_CLOSE:
+        self->closeInOrder();
         return 0;
     case WM_DESTROY:
         self->closed_ = true;
-        // Dialogs first: a call waiting for one must be released before the
-        // web view waits for the calls.
         self->dialogs_->close();
         if (self->webView_) self->webView_->close();
         self->window_ = nullptr;

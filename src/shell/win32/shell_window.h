@@ -1,5 +1,7 @@
 // The one window: a Win32 window with the program's title, size, minimum
-// size and background colour, filled by the web view. Run drives it; the
+// size and background colour, sized for its monitor's DPI and work area,
+// filled by the web view, which it keeps informed (size, visibility,
+// position, keyboard focus). Run drives it; the
 // window tests open it without a web view to check the window alone.
 #pragma once
 
@@ -37,11 +39,16 @@ public:
 private:
     ShellWindow() = default;
     void fail(Error error);
+    // The outer size of the minimum client area at the window's own DPI.
+    SIZE minimumTrackSize() const;
+    // Open dialogs, then the web view, then the window.
+    void closeInOrder();
     static LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     HWND window_ = nullptr;
     HBRUSH background_ = nullptr;
-    SIZE minimumTrackSize_{0, 0};  // the whole window, frame included
+    SIZE minimumClient_{0, 0};  // logical pixels
+    int closeAttempts_ = 0;
     std::shared_ptr<UiQueue> ui_;
     std::shared_ptr<DialogBroker> dialogs_;
     std::unique_ptr<Win32Context> context_;
@@ -50,9 +57,5 @@ private:
     bool finished_ = false;
     std::optional<Error> failure_;
 };
-
-// The window's outer size for a client area of the given logical size, at
-// the system's scale.
-SIZE outerSizeFor(int clientWidth, int clientHeight, DWORD style);
 
 }  // namespace tarnwick::shell::win32

@@ -4,8 +4,11 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+
 #include "common/wide_text.h"
 #include "shell/bridge_protocol.h"
+#include "shell/context_menu.h"
 #include "shell/win32/com_handler.h"
 
 namespace tarnwick::shell::win32 {
@@ -26,14 +29,17 @@ bool isOwnAddress(std::string_view address) {
 
 }  // namespace
 
-std::wstring userDataFolder() {
-    CoString appData;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, appData.put()))) return L"";
-    wchar_t program[MAX_PATH];
-    DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring name(program, length);
-    name.erase(0, name.find_last_of(L"\\/") + 1);
-    return std::wstring(appData.get()) + L"\\" + name;
+Result<std::wstring> userDataFolder() {
+    constexpr wchar_t kBelowLocalAppData[] = L"\\Tarnwick\\WebView2";
+    CoString localAppData;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, localAppData.put())) ||
+        *localAppData.get() == L'\0') {
+        // An empty folder would put the data beside the program, which under
+        // Program Files the user cannot write to.
+        return Error("the web view has no folder for its data: %LOCALAPPDATA%" + Narrow(kBelowLocalAppData) +
+                     " cannot be found");
+    }
+    return std::wstring(localAppData.get()) + kBelowLocalAppData;
 }
 
 namespace {
@@ -59,6 +65,11 @@ void WebView::start(HWND parent, HMODULE loader) {
         reinterpret_cast<void*>(GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")));
     if (create == nullptr) {
         fail_(Error("WebView2Loader.dll does not offer CreateCoreWebView2EnvironmentWithOptions"));
+        return;
+    }
+    Result<std::wstring> dataFolder = userDataFolder();
+    if (!dataFolder.ok()) {
+        fail_(dataFolder.error());
         return;
     }
     std::weak_ptr<WebView> weak = weak_from_this();
@@ -90,7 +101,7 @@ void WebView::start(HWND parent, HMODULE loader) {
             if (FAILED(hr)) self->fail_(startError("making its control", hr));
             return S_OK;
         });
-    HRESULT hr = create(nullptr, userDataFolder().c_str(), nullptr, environmentCreated);
+    HRESULT hr = create(nullptr, dataFolder.value().c_str(), nullptr, environmentCreated);
     environmentCreated->Release();
     if (FAILED(hr)) fail_(startError("making its environment", hr));
 }
@@ -112,9 +123,60 @@ void WebView::created(ICoreWebView2Controller* controller) {
     RECT bounds;
     GetClientRect(parent_, &bounds);
     controller_->put_Bounds(bounds);
-    controller_->put_IsVisible(TRUE);
+    controller_->put_IsVisible(IsIconic(parent_) ? FALSE : TRUE);
+    limitToAWindow();
     attach();
     view_->Navigate(Widen(std::string(kPageOrigin) + "/").c_str());
+    // The window was shown before the web view existed: it takes the
+    // keyboard now, so that typing works without a click.
+    if (GetForegroundWindow() == parent_ || GetActiveWindow() == parent_) focus();
+}
+
+void WebView::limitToAWindow() {
+#ifdef NDEBUG
+    // A reload (F5, Ctrl+R) would lose the user's sample and code; the
+    // inspector, printing, zoom and the status bar belong to a browser.
+    ComPtr<ICoreWebView2Settings> settings;
+    if (SUCCEEDED(view_->get_Settings(settings.put())) && settings) {
+        settings->put_AreDevToolsEnabled(FALSE);
+        settings->put_IsStatusBarEnabled(FALSE);
+        if (auto keys = settings.as<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3)) {
+            keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+        }
+    }
+#endif
+    // Only the editing commands in the context menu (runtimes before the
+    // menu could be changed keep their own).
+    ComPtr<ICoreWebView2_11> withMenus;
+    view_->QueryInterface(IID_ICoreWebView2_11, reinterpret_cast<void**>(withMenus.put()));
+    if (!withMenus) return;
+    auto* menuRequested = MakeHandler<ICoreWebView2ContextMenuRequestedEventHandler>(
+        IID_ICoreWebView2ContextMenuRequestedEventHandler,
+        [](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) -> HRESULT {
+            ComPtr<ICoreWebView2ContextMenuItemCollection> collection;
+            UINT32 count = 0;
+            if (FAILED(args->get_MenuItems(collection.put())) || FAILED(collection->get_Count(&count))) return S_OK;
+            std::vector<MenuItem> items;
+            for (UINT32 i = 0; i < count; ++i) {
+                ComPtr<ICoreWebView2ContextMenuItem> item;
+                CoString name;
+                COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind = COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_COMMAND;
+                if (SUCCEEDED(collection->GetValueAtIndex(i, item.put())) && item) {
+                    item->get_Name(name.put());
+                    item->get_Kind(&kind);
+                }
+                items.push_back({Narrow(name.get()), kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR});
+            }
+            std::vector<size_t> kept = EditingMenuItems(items);
+            if (kept.empty()) return args->put_Handled(TRUE);  // nothing to edit here: no menu
+            for (size_t i = items.size(); i-- > 0;) {
+                if (std::find(kept.begin(), kept.end(), i) == kept.end()) collection->RemoveValueAtIndex(UINT32(i));
+            }
+            return S_OK;
+        });
+    EventRegistrationToken token;
+    withMenus->add_ContextMenuRequested(menuRequested, &token);
+    menuRequested->Release();
 }
 
 void WebView::attach() {
@@ -193,15 +255,23 @@ void WebView::attach() {
             std::shared_ptr<WebView> self = weak.lock();
             if (!self || self->closed_) return S_OK;
             COREWEBVIEW2_PROCESS_FAILED_KIND kind;
-            if (SUCCEEDED(args->get_ProcessFailedKind(&kind)) &&
-                (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
-                 kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)) {
-                self->fail_(Error(self->crashedText_));
-            }
+            if (SUCCEEDED(args->get_ProcessFailedKind(&kind))) self->onProcessFailed(kind);
             return S_OK;
         });
     view_->add_ProcessFailed(processFailed, &token);
     processFailed->Release();
+}
+
+void WebView::onProcessFailed(int kind) {
+    if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED && ++renderExits_ == 1) {
+        // The page comes back; what the user loaded stays held by the App.
+        view_->Reload();
+        return;
+    }
+    if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
+        kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) {
+        fail_(Error(crashedText_));
+    }
 }
 
 void WebView::onMessage(std::string message) {
@@ -250,6 +320,18 @@ void WebView::onMessage(std::string message) {
 
 void WebView::resize(RECT bounds) {
     if (controller_ != nullptr) controller_->put_Bounds(bounds);
+}
+
+void WebView::setVisible(bool visible) {
+    if (controller_ != nullptr) controller_->put_IsVisible(visible ? TRUE : FALSE);
+}
+
+void WebView::focus() {
+    if (controller_ != nullptr) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+}
+
+void WebView::parentMoved() {
+    if (controller_ != nullptr) controller_->NotifyParentWindowPositionChanged();
 }
 
 void WebView::close() {

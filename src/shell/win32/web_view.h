@@ -39,6 +39,15 @@ public:
     void start(HWND parent, HMODULE loader);
     // Window thread: follows the window's client area.
     void resize(RECT bounds);
+    // Window thread: hidden while the window is minimized, so that the page
+    // neither draws nor runs its timers at full speed for no one.
+    void setVisible(bool visible);
+    // Window thread: gives the page the keyboard (the window was activated,
+    // a dialog closed).
+    void focus();
+    // Window thread: the window moved; the web view places its pop-ups
+    // (menus, the IME's window) by it.
+    void parentMoved();
     // Window thread: stops answering the page, cancels running calls and
     // takes the control down.
     void close();
@@ -46,6 +55,8 @@ public:
 private:
     void created(ICoreWebView2Controller* controller);
     void attach();
+    void limitToAWindow();
+    void onProcessFailed(int kind);
     void onMessage(std::string message);
 
     std::vector<Operation> operations_;
@@ -53,6 +64,9 @@ private:
     std::string bridgeScript_;
     Colour background_;
     std::string crashedText_;
+    // Render processes that ended under the page: the first reloads it,
+    // the second ends the run.
+    int renderExits_ = 0;
     std::shared_ptr<UiQueue> ui_;
     std::function<void(Error)> fail_;
     HWND parent_ = nullptr;
@@ -67,8 +81,10 @@ private:
     WorkerPool workers_;
 };
 
-// The user-data folder the web view keeps its cache in: a folder named after
-// the program's file under the user's application-data folder.
-std::wstring userDataFolder();
+// The user-data folder the web view keeps its cache and profile in:
+// %LOCALAPPDATA%\Tarnwick\WebView2, on this machine only (never in the
+// roaming profile); an Error naming it when the local application-data
+// folder cannot be found.
+Result<std::wstring> userDataFolder();
 
 }  // namespace tarnwick::shell::win32

@@ -29,17 +29,22 @@ Result<std::monostate> run(const Settings& settings) {
     if (!RuntimeVersionAtLeast(version, WindowsMinimumRuntimeVersion)) {
         return win32::promptForRuntime(settings.Windows.Messages);
     }
-    if (!loader.ok()) return loader.error();
+    // From here on every failure is shown as well as answered: the user
+    // started a program without a console, and would see it vanish.
+    const RuntimeMessages& messages = settings.Windows.Messages;
+    if (!loader.ok()) return win32::reportFailure(messages, loader.error());
 
     Result<std::unique_ptr<win32::ShellWindow>> window = win32::ShellWindow::open(settings, loader.value());
-    if (!window.ok()) return window.error();
+    if (!window.ok()) return win32::reportFailure(messages, window.error());
     while (!window.value()->closed()) {
         MSG message;
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return window.value()->finish();
+    Result<std::monostate> finished = window.value()->finish();
+    if (!finished.ok()) return win32::reportFailure(messages, finished.error());
+    return finished;
 }
 
 }  // namespace tarnwick::shell::backend
