@@ -36,6 +36,13 @@ if(MAKENSIS)
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/check_installer.sh ${PROJECT_BINARY_DIR}/wine-installer
             ${TARNWICK_SETUP} ${TARNWICK_ZIP} ${PROJECT_SOURCE_DIR}/tests/package/sample.json)
   set_tests_properties(windows_installer PROPERTIES LABELS "package;windows" TIMEOUT 600)
+  # On a display: the installer's own word that the web-view runtime is missing.
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  add_test(NAME windows_installer_prompt
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" bash ${PROJECT_SOURCE_DIR}/tests/windows/check_installer_prompt.sh
+            ${PROJECT_BINARY_DIR}/wine-gui ${TARNWICK_SETUP})
+  set_tests_properties(windows_installer_prompt PROPERTIES
+    LABELS "package;windows;gui" TIMEOUT 300 RESOURCE_LOCK wine_gui)
 else()
   message(WARNING "makensis not found: the Windows installer is not built (install Debian's nsis)")
   add_custom_target(windows_packages ALL DEPENDS ${TARNWICK_ZIP})
