@@ -7,9 +7,12 @@ namespace tarnwick::shell {
 namespace {
 
 // The web view names an item by its English label in lower camel case; a
-// spelling suggestion is "spellCheck" whatever its word.
-constexpr std::array<std::string_view, 10> kEditingCommands = {
-    "undo", "redo", "cut", "copy", "paste", "pasteAndMatchStyle", "delete", "selectAll", "spellCheck", "emoji"};
+// spelling suggestion is "spellCheck" whatever its word. The GTK web view's
+// items are given the same names, and two of its own: its input methods and
+// Unicode control characters.
+constexpr std::array<std::string_view, 12> kEditingCommands = {
+    "undo",       "redo",  "cut",          "copy",   "paste",        "pasteAndMatchStyle",
+    "delete",     "selectAll", "spellCheck", "emoji", "inputMethods", "unicode"};
 
 bool isEditingCommand(std::string_view name) {
     for (std::string_view command : kEditingCommands) {

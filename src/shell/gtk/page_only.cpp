@@ -1,25 +1,33 @@
 #include "shell/gtk/page_only.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/context_menu.h"
+
 namespace tarnwick::shell::gtk {
 namespace {
 
-bool isEditingAction(WebKitContextMenuAction action) {
+// The shared rule's name for a stock item; "" for what is not about editing.
+std::string_view commandOf(WebKitContextMenuAction action) {
     switch (action) {
-    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
-    case WEBKIT_CONTEXT_MENU_ACTION_COPY:
-    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
-    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
-    case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
-    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
-    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
-    case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
-    case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT: return "cut";
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY: return "copy";
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE: return "paste";
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT: return "pasteAndMatchStyle";
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE: return "delete";
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL: return "selectAll";
+    case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI: return "emoji";
+    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS: return "inputMethods";
+    case WEBKIT_CONTEXT_MENU_ACTION_UNICODE: return "unicode";
     case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
     case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
     case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
     case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
-    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR: return true;
-    default: return false;
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR: return "spellCheck";
+    default: return "";
     }
 }
 
@@ -43,33 +51,20 @@ bool isBrowserNavigation(WebKitNavigationType type) {
 }
 
 bool keepEditingItems(WebKitContextMenu* menu) {
-    // Backwards, so that removing an item leaves the ones still to look at
-    // where they were.
-    for (guint i = webkit_context_menu_get_n_items(menu); i-- > 0;) {
-        WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, i);
-        if (!webkit_context_menu_item_is_separator(item) &&
-            !isEditingAction(webkit_context_menu_item_get_stock_action(item))) {
-            webkit_context_menu_remove(menu, item);
-        }
-    }
-    // Separators only between two groups of items: none first, none twice
-    // in a row, none last.
-    bool previousWasItem = false;
-    for (guint i = 0; i < webkit_context_menu_get_n_items(menu);) {
+    std::vector<MenuItem> items;
+    std::vector<WebKitContextMenuItem*> offered;
+    for (guint i = 0; i < webkit_context_menu_get_n_items(menu); ++i) {
         WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, i);
         const bool separator = webkit_context_menu_item_is_separator(item);
-        if (separator && !previousWasItem) {
-            webkit_context_menu_remove(menu, item);
-            continue;
-        }
-        previousWasItem = !separator;
-        ++i;
+        items.push_back({separator ? "" : std::string(commandOf(webkit_context_menu_item_get_stock_action(item))),
+                         separator});
+        offered.push_back(item);
     }
-    const guint count = webkit_context_menu_get_n_items(menu);
-    if (count > 0 && webkit_context_menu_item_is_separator(webkit_context_menu_get_item_at_position(menu, count - 1))) {
-        webkit_context_menu_remove(menu, webkit_context_menu_get_item_at_position(menu, count - 1));
+    const std::vector<size_t> kept = EditingMenuItems(items);
+    for (size_t i = offered.size(); i-- > 0;) {
+        if (std::find(kept.begin(), kept.end(), i) == kept.end()) webkit_context_menu_remove(menu, offered[i]);
     }
-    return webkit_context_menu_get_n_items(menu) > 0;
+    return !kept.empty();
 }
 
 void keepToThePage(WebKitWebView* view) {
