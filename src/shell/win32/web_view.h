@@ -9,14 +9,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "shell/bridge_core.h"
 #include "shell/page_assets.h"
 #include "shell/shell.h"
-#include "common/cancel.h"
-#include "shell/worker_pool.h"
 #include "shell/win32/ui_queue.h"
 
 struct ICoreWebView2;
@@ -39,16 +36,15 @@ public:
     void start(HWND parent, HMODULE loader);
     // Window thread: follows the window's client area.
     void resize(RECT bounds);
-    // Window thread: stops answering the page, cancels running calls and
-    // takes the control down.
+    // Window thread: stops answering the page, cancels the calls in flight
+    // without waiting for them, and takes the control down.
     void close();
 
 private:
     void created(ICoreWebView2Controller* controller);
     void attach();
-    void onMessage(std::string message);
+    void onMessage(const std::string& origin, const std::string& message);
 
-    std::vector<Operation> operations_;
     PageAssets assets_;
     std::string bridgeScript_;
     Colour background_;
@@ -60,11 +56,8 @@ private:
     ICoreWebView2Controller* controller_ = nullptr;
     ICoreWebView2* view_ = nullptr;
     std::atomic<bool> closed_{false};
-    // The cancel flags of the calls still running, so that a newer call of a
-    // superseding operation, or closing, can stop them.
-    std::mutex runningMutex_;
-    std::vector<std::pair<const Operation*, std::weak_ptr<CancelFlag>>> running_;
-    WorkerPool workers_;
+    // The page's calls; each answer goes back as a message of its own.
+    BridgeCore bridge_;
 };
 
 // The user-data folder the web view keeps its cache in: a folder named after
