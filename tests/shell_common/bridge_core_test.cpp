@@ -33,7 +33,8 @@ public:
         std::unique_lock lock(mutex_);
         started_.push_back(name);
         changed_.notify_all();
-        changed_.wait(lock, [&] { return all_ || released_.count(name) > 0; });
+        // Not for ever: a bridge that waits for its calls fails instead of hanging.
+        changed_.wait_for(lock, testing::kPatience, [&] { return all_ || released_.count(name) > 0; });
         if (cancel.cancelled()) flagged_.push_back(name);
         return "done " + name;
     }

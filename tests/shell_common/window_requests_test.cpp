@@ -94,8 +94,12 @@ TEST(WindowRequests, ClosingAnswersEveryOpenRequestAndEveryLaterOneAtOnce) {
     EXPECT_EQ(started.size(), 1u) << "a request closed before it started never starts";
     EXPECT_FALSE(f.requests->settle(started[0], "too late"));
 
-    std::string late = f.requests->ask([&](Requests::Id id) { started.push_back(id); });
-    EXPECT_EQ(late, "closed");
+    Asker late(*f.requests, [&](Requests::Id id) { started.push_back(id); });
+    if (!waitUntil([&] { return late.answered.load(); })) {
+        ADD_FAILURE() << "a request after closing waits";
+        f.requests->close();  // lets it go
+    }
+    EXPECT_EQ(late.answer, "closed");
     f.window.runQueued();
     EXPECT_EQ(started.size(), 1u);
     // What the window's thread sets up for a request closed meanwhile goes at once.
