@@ -81,7 +81,8 @@ inline Result<std::string> DroppedFilePath(Context* ctx, int64_t id) {
 // rejected with its text. Operations run on the window's workers, possibly
 // several at once, so a handler must be safe to run concurrently. The flag
 // is set when the answer is no longer wanted (the call was superseded, or
-// the window closed); a handler may then stop early.
+// the window closed); a handler may then stop early. What the page gets in
+// each case is the bridge's one rule, in shell/bridge_core.h.
 using Handler = std::function<Result<std::string>(std::string_view argumentsJson, const CancelFlag& cancel)>;
 
 struct Operation {

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/app.h"
 #include "app/bindings.h"
@@ -197,6 +199,7 @@ protected:
     app::App app = app::NewApp();
     Context* started = nullptr;
     std::unique_ptr<ShellWindow> window;
+    const DWORD windowThread = GetCurrentThreadId();
 };
 
 TEST_F(BareWindow, HasTheTitleSizeAndMinimumSize) {
@@ -438,6 +441,46 @@ TEST_F(BareWindow, TheSaveDialogShowsItsTitleAndCancelAnswersEmpty) {
     EXPECT_TRUE(seen);
     ASSERT_TRUE(chosen.ok()) << chosen.error().text();
     EXPECT_EQ(chosen.value(), "");
+}
+
+// A task's dialog shows on the window's thread. Once the user has answered
+// it and it is gone, the after-dialog hook runs there too: the window takes
+// over again (the keyboard focus goes back to the page).
+TEST_F(BareWindow, ATasksDialogHandsTheWindowBackThroughTheAfterDialogHook) {
+    const wchar_t* const title = L"Pick a sample";
+    auto dialogs = std::make_shared<DialogBroker>(window->handle(), std::make_shared<UiQueue>());
+    std::vector<std::string> after;
+    dialogs->setAfterDialog([&] {
+        after.push_back(std::string(GetCurrentThreadId() == windowThread ? "window thread" : "other thread") +
+                        (FindWindowW(nullptr, title) == nullptr ? ", dialog gone" : ", dialog still shown"));
+    });
+    std::atomic<bool> seen{false};
+    std::thread canceller([&] {
+        for (int i = 0; i < 300 && !seen; ++i) {
+            if (HWND dialog = FindWindowW(nullptr, title)) {
+                seen = true;
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+            Sleep(100);
+        }
+    });
+    std::atomic<bool> answered{false};
+    Result<std::string> chosen = Error("not answered");
+    std::thread task([&] {
+        chosen = dialogs->ask(false, {"Pick a sample", "", "", {}, false});
+        answered = true;
+    });
+    for (int i = 0; i < 300 && !answered; ++i) {
+        pump();
+        Sleep(20);
+    }
+    dialogs->close();  // lets the task go, should the dialog never have answered
+    task.join();
+    canceller.join();
+    EXPECT_TRUE(seen);
+    ASSERT_TRUE(chosen.ok()) << chosen.error().text();
+    EXPECT_EQ(chosen.value(), "");
+    EXPECT_EQ(after, std::vector<std::string>{"window thread, dialog gone"});
 }
 
 // The loader is there but the runtime is not: the web view reports that it

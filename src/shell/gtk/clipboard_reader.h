@@ -9,13 +9,13 @@
 #include <gtk/gtk.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
 #include "shell/gtk/ui_queue.h"
+#include "shell/window_requests.h"
 
 namespace tarnwick::shell::gtk {
 
@@ -31,31 +31,40 @@ public:
     void close();
 
 private:
-    struct Request;
     // What the window's thread hands the task: GDK's copy of the text, or
     // the pieces another program's text arrived in, so that putting
-    // megabytes together happens on the task's thread.
-    struct Answer {
-        char* text = nullptr;          // g_free'd by whoever takes it
-        std::vector<GBytes*> pieces;   // unref'd by whoever takes them
-        std::optional<Error> error;
+    // megabytes together happens on the task's thread. An answer nobody
+    // takes frees what it holds.
+    class Answer {
+    public:
+        Answer() = default;
+        explicit Answer(Error error) : error_(std::move(error)) {}
+        Answer(Answer&& other) noexcept;
+        Answer& operator=(Answer&& other) noexcept;
+        ~Answer();
+        static Answer ofText(char* text);
+        static Answer ofPieces(std::vector<GBytes*> pieces);
+        Result<std::string> take();
+
+    private:
+        void release();
+        char* text_ = nullptr;         // g_free'd
+        std::vector<GBytes*> pieces_;  // unref'd
+        std::optional<Error> error_;
     };
-    static std::string takeText(Answer& answer);
-    static void release(Answer& answer);
-    void start(const std::shared_ptr<Request>& request);
-    void settle(const std::shared_ptr<Request>& request, Answer answer);
-    static void onRead(GObject* clipboard, GAsyncResult* result, gpointer request);
-    static void onStreamOpened(GObject* clipboard, GAsyncResult* result, gpointer request);
-    static void readPiece(GInputStream* stream, std::shared_ptr<Request> request);
-    static void readNextPieceSoon(GInputStream* stream, std::shared_ptr<Request> request);
-    static void onPiece(GObject* stream, GAsyncResult* result, gpointer request);
-    void failed(const std::shared_ptr<Request>& request, GError* error);
+    using Requests = WindowRequests<Answer>;
+    struct Read;
+    void start(Requests::Id id);
+    static void onRead(GObject* clipboard, GAsyncResult* result, gpointer read);
+    static void onStreamOpened(GObject* clipboard, GAsyncResult* result, gpointer read);
+    static void readPiece(GInputStream* stream, std::shared_ptr<Read> read);
+    static void readNextPieceSoon(GInputStream* stream, std::shared_ptr<Read> read);
+    static void onPiece(GObject* stream, GAsyncResult* result, gpointer read);
+    static void failed(const std::shared_ptr<Read>& read, GError* error);
+    static void finished(const std::shared_ptr<Read>& read, Answer answer);
 
     GdkClipboard* clipboard_;  // the display's, which outlives every window
-    std::shared_ptr<UiQueue> ui_;
-    std::mutex mutex_;
-    bool closed_ = false;
-    std::vector<std::shared_ptr<Request>> pending_;
+    std::shared_ptr<Requests> requests_;
 };
 
 }  // namespace tarnwick::shell::gtk

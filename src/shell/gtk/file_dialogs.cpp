@@ -118,48 +118,47 @@ void closeChildrenOf(GtkWindow* parent) {
 
 }  // namespace
 
-struct DialogBroker::Request {
-    GtkFileChooserAction action;
-    DialogOptions options;
-    std::promise<Result<std::string>> answer;
-    bool settled = false;                      // guarded by the broker's mutex
-    std::optional<PooledChooser> chooser;      // window thread only, while shown
-    gulong responseHandler = 0;
-    std::shared_ptr<DialogBroker> broker;      // while shown, so a response can reach it
+// What a shown dialog's response handler needs to find its request.
+struct DialogBroker::Response {
+    std::weak_ptr<DialogBroker> broker;
+    Requests::Id id;
 };
 
-DialogBroker::DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui) : parent_(parent), ui_(std::move(ui)) {}
+DialogBroker::DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui)
+    : parent_(parent),
+      requests_(std::make_shared<Requests>(postingTo(std::move(ui)),
+                                           [] { return Result<std::string>(std::string()); })) {}
 
 Result<std::string> DialogBroker::ask(GtkFileChooserAction action, const DialogOptions& options) {
     if (onUiThread()) return Error("a file dialog cannot wait on the window's own thread");
-    auto request = std::make_shared<Request>();
-    request->action = action;
-    request->options = options;
-    std::future<Result<std::string>> answer = request->answer.get_future();
-    {
-        std::lock_guard lock(mutex_);
-        if (closed_) return std::string();
-        pending_.push_back(request);
-    }
-    ui_->post([self = shared_from_this(), request] { self->show(request); });
-    return answer.get();
+    return requests_->ask([self = shared_from_this(), action, options](Requests::Id id) {
+        self->show(id, action, options);
+    });
 }
 
-void DialogBroker::show(const std::shared_ptr<Request>& request) {
-    {
-        std::lock_guard lock(mutex_);
-        if (request->settled) return;
-    }
-    PooledChooser chooser = takeChooser(request->action, request->options.Filters);
-    configure(chooser.native, parent_, request->options);
-    request->chooser = chooser;
-    request->broker = shared_from_this();
-    request->responseHandler = g_signal_connect(chooser.native, "response", G_CALLBACK(onResponse), request.get());
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser.native));
+void DialogBroker::show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options) {
+    PooledChooser chooser = takeChooser(action, options.Filters);
+    configure(chooser.native, parent_, options);
+    GtkNativeDialog* dialog = GTK_NATIVE_DIALOG(chooser.native);
+    gulong handler = g_signal_connect_data(
+        chooser.native, "response", G_CALLBACK(onResponse), new Response{weak_from_this(), id},
+        [](gpointer data, GClosure*) { delete static_cast<Response*>(data); }, GConnectFlags(0));
+    gtk_native_dialog_show(dialog);
+    shown_.emplace_back(id, dialog);
+    // Whichever way the request settles, the dialog goes back to the pool.
+    requests_->onSettle(id, [self = shared_from_this(), id, chooser, handler] {
+        std::erase_if(self->shown_, [id](const auto& entry) { return entry.first == id; });
+        g_signal_handler_disconnect(chooser.native, handler);
+        gtk_native_dialog_hide(GTK_NATIVE_DIALOG(chooser.native));
+        closeChildrenOf(chooser.fallback);
+        gtk_native_dialog_set_transient_for(GTK_NATIVE_DIALOG(chooser.native), nullptr);
+        idleChoosers().push_back(chooser);
+    });
 }
 
 void DialogBroker::onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
-    auto* request = static_cast<Request*>(data);
+    // Copied first: settling disconnects this handler and frees data.
+    const Response target = *static_cast<Response*>(data);
     Result<std::string> chosen = std::string();
     if (response == GTK_RESPONSE_ACCEPT) {
         GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
@@ -173,62 +172,20 @@ void DialogBroker::onResponse(GtkNativeDialog* dialog, int response, gpointer da
             return;  // shown again: its next response settles the request
         }
     }
-    std::shared_ptr<DialogBroker> broker = request->broker;
-    std::shared_ptr<Request> owned;
-    {
-        std::lock_guard lock(broker->mutex_);
-        for (const auto& r : broker->pending_) {
-            if (r.get() == request) owned = r;
-        }
-    }
-    if (owned) broker->settle(owned, std::move(chosen));
+    if (std::shared_ptr<DialogBroker> broker = target.broker.lock()) broker->requests_->settle(target.id, std::move(chosen));
 }
 
-void DialogBroker::settle(const std::shared_ptr<Request>& request, Result<std::string> chosen) {
-    {
-        std::lock_guard lock(mutex_);
-        if (request->settled) return;
-        request->settled = true;
-        pending_.erase(std::remove(pending_.begin(), pending_.end(), request), pending_.end());
-    }
-    if (std::optional<PooledChooser> chooser = std::exchange(request->chooser, std::nullopt)) {
-        g_signal_handler_disconnect(chooser->native, request->responseHandler);
-        gtk_native_dialog_hide(GTK_NATIVE_DIALOG(chooser->native));
-        closeChildrenOf(chooser->fallback);
-        gtk_native_dialog_set_transient_for(GTK_NATIVE_DIALOG(chooser->native), nullptr);
-        idleChoosers().push_back(*chooser);
-    }
-    request->broker.reset();
-    request->answer.set_value(std::move(chosen));
-}
+void DialogBroker::close() { requests_->close(); }
 
-void DialogBroker::close() {
-    std::vector<std::shared_ptr<Request>> open;
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        open = pending_;
-    }
-    for (const auto& request : open) settle(request, std::string());
-}
-
-GtkNativeDialog* DialogBroker::openDialog() const {
-    std::lock_guard lock(mutex_);
-    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-        if ((*it)->chooser) return GTK_NATIVE_DIALOG((*it)->chooser->native);
-    }
-    return nullptr;
-}
+GtkNativeDialog* DialogBroker::openDialog() const { return shown_.empty() ? nullptr : shown_.back().second; }
 
 void DialogBroker::answer(GtkNativeDialog* dialog, Result<std::string> chosen) {
-    std::shared_ptr<Request> request;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& r : pending_) {
-            if (r->chooser && GTK_NATIVE_DIALOG(r->chooser->native) == dialog) request = r;
+    for (const auto& [id, shown] : shown_) {
+        if (shown == dialog) {
+            requests_->settle(id, std::move(chosen));
+            return;
         }
     }
-    if (request) settle(request, std::move(chosen));
 }
 
 Result<std::string> GtkContext::OpenFileDialog(const DialogOptions& options) {

@@ -11,16 +11,15 @@
 
 #include <gtk/gtk.h>
 
-#include <future>
 #include <memory>
-#include <mutex>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "shell/app_interface.h"
 #include "shell/dropped_files.h"
 #include "shell/gtk/clipboard_reader.h"
 #include "shell/gtk/ui_queue.h"
+#include "shell/window_requests.h"
 
 namespace tarnwick::shell::gtk {
 
@@ -40,16 +39,15 @@ public:
     void answer(GtkNativeDialog* dialog, Result<std::string> chosen);
 
 private:
-    struct Request;
-    void show(const std::shared_ptr<Request>& request);
-    void settle(const std::shared_ptr<Request>& request, Result<std::string> chosen);
-    static void onResponse(GtkNativeDialog* dialog, int response, gpointer request);
+    using Requests = WindowRequests<Result<std::string>>;
+    struct Response;
+    void show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options);
+    static void onResponse(GtkNativeDialog* dialog, int response, gpointer target);
 
     GtkWindow* parent_;
-    std::shared_ptr<UiQueue> ui_;
-    mutable std::mutex mutex_;
-    bool closed_ = false;
-    std::vector<std::shared_ptr<Request>> pending_;
+    std::shared_ptr<Requests> requests_;
+    // The dialogs on screen, oldest first; window thread only.
+    std::vector<std::pair<Requests::Id, GtkNativeDialog*>> shown_;
 };
 
 // The context handle the App keeps: its dialogs go through the broker, its

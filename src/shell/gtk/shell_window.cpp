@@ -94,10 +94,10 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     WebKitWebContext* webContext = webkit_web_context_new();
     registerPageScheme(webContext, settings.Assets);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    self->bridge_ = std::make_unique<Bridge>(settings.Bound, self->ui_);
-    self->bridge_->attach(content);
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "network-session",
                                                programSession(), "user-content-manager", content, nullptr));
+    self->bridge_ = std::make_unique<Bridge>(settings.Bound, self->ui_);
+    self->bridge_->attach(content, self->view_);
     g_object_unref(webContext);
     g_object_unref(content);
     if (rendering == Rendering::Software) {

@@ -2,7 +2,7 @@
 
 #include <shobjidl.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "common/wide_text.h"
 #include "shell/file_filters.h"
@@ -75,51 +75,24 @@ Result<std::string> showFileDialog(HWND owner, bool save, const DialogOptions& o
     return Narrow(path.get());
 }
 
-struct DialogBroker::Request {
-    bool save = false;
-    DialogOptions options;
-    std::promise<Result<std::string>> answer;
-};
-
-DialogBroker::DialogBroker(HWND owner, std::shared_ptr<UiQueue> ui) : owner_(owner), ui_(std::move(ui)) {}
+DialogBroker::DialogBroker(HWND owner, std::shared_ptr<UiQueue> ui)
+    : owner_(owner),
+      requests_(std::make_shared<Requests>(postingTo(std::move(ui)),
+                                           [] { return Result<std::string>(std::string()); })) {}
 
 Result<std::string> DialogBroker::ask(bool save, const DialogOptions& options) {
     if (onUiThread()) return Error("a file dialog cannot wait on the window's own thread");
-    auto request = std::make_shared<Request>();
-    request->save = save;
-    request->options = options;
-    std::future<Result<std::string>> answer = request->answer.get_future();
-    {
-        std::lock_guard lock(mutex_);
-        if (closed_) return std::string();
-        waiting_.push_back(request);
-    }
-    ui_->post([self = shared_from_this(), request] { self->show(request); });
-    return answer.get();
-}
-
-void DialogBroker::show(const std::shared_ptr<Request>& request) {
-    {
-        std::lock_guard lock(mutex_);
-        auto it = std::find(waiting_.begin(), waiting_.end(), request);
-        if (it == waiting_.end()) return;  // answered by close()
-        waiting_.erase(it);
-    }
     // Modal: the dialog runs its own message loop, so the page and the other
-    // calls' answers go on while it is open.
-    request->answer.set_value(showFileDialog(owner_, request->save, request->options));
-    if (afterDialog_) afterDialog_();
+    // calls' answers go on while it is open. When the window closes meanwhile,
+    // the request is answered already and the dialog's answer is dropped.
+    return requests_->ask([owner = owner_, requests = requests_, save, options](Requests::Id id) {
+        requests->settle(id, showFileDialog(owner, save, options));
+    });
 }
 
-void DialogBroker::close() {
-    std::vector<std::shared_ptr<Request>> waiting;
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        waiting.swap(waiting_);
-    }
-    for (const auto& request : waiting) request->answer.set_value(std::string());
-}
+void DialogBroker::close() { requests_->close(); }
+
+void DialogBroker::setAfterDialog(std::function<void()> hook) { requests_->setAfterSettle(std::move(hook)); }
 
 Result<std::string> Win32Context::OpenFileDialog(const DialogOptions& options) { return broker_->ask(false, options); }
 

@@ -1,15 +1,13 @@
 // The system's open and save dialogs (IFileOpenDialog, IFileSaveDialog) for
 // bridge tasks. A task asks and waits; the dialog is shown on the window's
-// thread, owned by the window. Closing the window answers every dialog not
-// yet shown as cancelled, and every later request at once.
+// thread, owned by the window. Closing the window answers every dialog still
+// open as cancelled, and every later request at once.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "shell/app_interface.h"
 #include "shell/dropped_files.h"
 #include "shell/win32/ui_queue.h"
+#include "shell/window_requests.h"
 
 namespace tarnwick::shell::win32 {
 
@@ -26,21 +25,18 @@ public:
 
     // Bridge task threads only (the window's thread would wait for itself).
     Result<std::string> ask(bool save, const DialogOptions& options);
-    // Window thread.
+    // Window thread: answers every dialog asked for and still open as
+    // cancelled, and every later request at once.
     void close();
-    // Runs on the window's thread after each dialog has closed.
-    void afterEachDialog(std::function<void()> then) { afterDialog_ = std::move(then); }
+    // Window thread: runs after each dialog the user answered, once it is
+    // gone, for the window to take over again (the keyboard focus, say).
+    void setAfterDialog(std::function<void()> hook);
 
 private:
-    struct Request;
-    void show(const std::shared_ptr<Request>& request);
+    using Requests = WindowRequests<Result<std::string>>;
 
     HWND owner_;
-    std::shared_ptr<UiQueue> ui_;
-    std::function<void()> afterDialog_;
-    std::mutex mutex_;
-    bool closed_ = false;
-    std::vector<std::shared_ptr<Request>> waiting_;
+    std::shared_ptr<Requests> requests_;
 };
 
 class Win32Context : public Context {

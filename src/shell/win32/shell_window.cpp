@@ -87,7 +87,7 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
     ShellWindow* window = self.get();
-    self->dialogs_->afterEachDialog([window] {
+    self->dialogs_->setAfterDialog([window] {
         if (window->webView_) window->webView_->focus();
     });
     self->context_ = std::make_unique<Win32Context>(self->dialogs_);

@@ -42,20 +42,15 @@ Result<std::wstring> userDataFolder() {
     return std::wstring(localAppData.get()) + kBelowLocalAppData;
 }
 
-namespace {
-// Enough for a generation, a validation and two dialogs at once.
-constexpr size_t kWorkers = 4;
-}  // namespace
-
 WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail)
-    : operations_(settings.Bound),
-      assets_(settings.Assets),
+    : assets_(settings.Assets),
       bridgeScript_(BridgeScript(settings.Bound, BridgeTransport::NumberedMessages)),
       background_(settings.Background),
       crashedText_(settings.Windows.Messages.WebviewProcessCrashed),
       ui_(std::move(ui)),
       fail_(std::move(fail)),
-      workers_(kWorkers, {}) {}
+      bridge_(settings.Bound, postingTo(ui_),
+              [](std::string_view origin) { return !RequestPathOf(origin, kPageOrigin).empty(); }) {}
 
 WebView::~WebView() { close(); }
 
@@ -211,18 +206,17 @@ void WebView::attach() {
     view_->add_WebResourceRequested(served, &token);
     served->Release();
 
-    // The page's calls, from its own documents only.
+    // The page's calls; the bridge takes them from its own documents only.
     auto* received = MakeHandler<ICoreWebView2WebMessageReceivedEventHandler>(
         IID_ICoreWebView2WebMessageReceivedEventHandler,
         [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
             std::shared_ptr<WebView> self = weak.lock();
             if (!self || self->closed_) return S_OK;
             CoString source, message;
-            if (FAILED(args->get_Source(source.put())) || RequestPathOf(Narrow(source.get()), kPageOrigin).empty()) {
+            if (FAILED(args->get_Source(source.put())) || FAILED(args->TryGetWebMessageAsString(message.put()))) {
                 return S_OK;
             }
-            if (FAILED(args->TryGetWebMessageAsString(message.put()))) return S_OK;
-            self->onMessage(Narrow(message.get()));
+            self->onMessage(Narrow(source.get()), Narrow(message.get()));
             return S_OK;
         });
     view_->add_WebMessageReceived(received, &token);
@@ -274,48 +268,19 @@ void WebView::onProcessFailed(int kind) {
     }
 }
 
-void WebView::onMessage(std::string message) {
+void WebView::onMessage(const std::string& origin, const std::string& message) {
     Result<BridgeCall> call = ParseBridgeCall(message);
     if (!call.ok()) return;  // not a call of the bridge's script: nothing to answer
-    const Operation* operation = FindOperation(operations_, call->Name);
-    if (operation == nullptr) {
-        view_->PostWebMessageAsString(
-            Widen(EncodeBridgeAnswer(call->Id, Error("unknown operation: " + call->Name))).c_str());
-        return;
-    }
-    auto cancel = std::make_shared<CancelFlag>();
-    {
-        std::lock_guard<std::mutex> lock(runningMutex_);
-        std::erase_if(running_, [](const auto& entry) { return entry.second.expired(); });
-        if (operation->Superseding) {
-            for (auto& [op, flag] : running_) {
-                if (op != operation) continue;
-                if (std::shared_ptr<CancelFlag> older = flag.lock()) older->cancel();
-            }
-        }
-        running_.emplace_back(operation, cancel);
-    }
-    // The task holds no strong reference to the web view, so the view is
-    // never released on a worker thread.
+    // The answer holds no strong reference to the web view, so the view is
+    // never released by a call.
     std::weak_ptr<WebView> weak = weak_from_this();
-    std::shared_ptr<UiQueue> ui = ui_;
-    bool queued = workers_.post([weak, ui, op = *operation, cancel, id = call->Id,
-                                 arguments = std::move(call->Arguments)]() noexcept {
-        Result<std::string> result =
-            cancel->cancelled() ? Error::cancellation() : CallOperation(op, arguments, *cancel);
-        // Back on the window's thread: the web view is not to be touched
-        // from any other.
-        ui->post([weak, answer = EncodeBridgeAnswer(id, result)] {
-            std::shared_ptr<WebView> self = weak.lock();
-            if (self && !self->closed_ && self->view_ != nullptr) {
-                self->view_->PostWebMessageAsString(Widen(answer).c_str());
-            }
-        });
-    });
-    if (!queued) {
-        view_->PostWebMessageAsString(
-            Widen(EncodeBridgeAnswer(call->Id, Error("the bridge could not take the call"))).c_str());
-    }
+    bridge_.call(origin, call->Name, CallArguments::copyOf(std::move(call->Arguments)),
+                 [weak, id = call->Id](const Result<std::string>& answer) {
+                     std::shared_ptr<WebView> self = weak.lock();
+                     if (self && self->view_ != nullptr) {
+                         self->view_->PostWebMessageAsString(Widen(EncodeBridgeAnswer(id, answer)).c_str());
+                     }
+                 });
 }
 
 void WebView::resize(RECT bounds) {
@@ -336,13 +301,7 @@ void WebView::parentMoved() {
 
 void WebView::close() {
     if (closed_.exchange(true)) return;
-    {
-        std::lock_guard<std::mutex> lock(runningMutex_);
-        for (auto& entry : running_) {
-            if (std::shared_ptr<CancelFlag> flag = entry.second.lock()) flag->cancel();
-        }
-    }
-    workers_.stop();
+    bridge_.close();
     if (controller_ != nullptr) controller_->Close();
     if (view_ != nullptr) view_->Release();
     if (controller_ != nullptr) controller_->Release();

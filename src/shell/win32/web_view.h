@@ -9,14 +9,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "shell/bridge_core.h"
 #include "shell/page_assets.h"
 #include "shell/shell.h"
-#include "common/cancel.h"
-#include "shell/worker_pool.h"
 #include "shell/win32/ui_queue.h"
 
 struct ICoreWebView2;
@@ -48,8 +45,8 @@ public:
     // Window thread: the window moved; the web view places its pop-ups
     // (menus, the IME's window) by it.
     void parentMoved();
-    // Window thread: stops answering the page, cancels running calls and
-    // takes the control down.
+    // Window thread: stops answering the page, cancels the calls in flight
+    // without waiting for them, and takes the control down.
     void close();
 
 private:
@@ -57,9 +54,8 @@ private:
     void attach();
     void limitToAWindow();
     void onProcessFailed(int kind);
-    void onMessage(std::string message);
+    void onMessage(const std::string& origin, const std::string& message);
 
-    std::vector<Operation> operations_;
     PageAssets assets_;
     std::string bridgeScript_;
     Colour background_;
@@ -74,11 +70,8 @@ private:
     ICoreWebView2Controller* controller_ = nullptr;
     ICoreWebView2* view_ = nullptr;
     std::atomic<bool> closed_{false};
-    // The cancel flags of the calls still running, so that a newer call of a
-    // superseding operation, or closing, can stop them.
-    std::mutex runningMutex_;
-    std::vector<std::pair<const Operation*, std::weak_ptr<CancelFlag>>> running_;
-    WorkerPool workers_;
+    // The page's calls; each answer goes back as a message of its own.
+    BridgeCore bridge_;
 };
 
 // The user-data folder the web view keeps its cache and profile in:
