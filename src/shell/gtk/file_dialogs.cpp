@@ -122,6 +122,8 @@ void closeChildrenOf(GtkWindow* parent) {
 struct DialogBroker::Response {
     std::weak_ptr<DialogBroker> broker;
     Requests::Id id;
+    GtkFileChooserAction action;
+    DialogOptions options;
 };
 
 DialogBroker::DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui)
@@ -141,7 +143,7 @@ void DialogBroker::show(Requests::Id id, GtkFileChooserAction action, const Dial
     configure(chooser.native, parent_, options);
     GtkNativeDialog* dialog = GTK_NATIVE_DIALOG(chooser.native);
     gulong handler = g_signal_connect_data(
-        chooser.native, "response", G_CALLBACK(onResponse), new Response{weak_from_this(), id},
+        chooser.native, "response", G_CALLBACK(onResponse), new Response{weak_from_this(), id, action, options},
         [](gpointer data, GClosure*) { delete static_cast<Response*>(data); }, GConnectFlags(0));
     gtk_native_dialog_show(dialog);
     shown_.emplace_back(id, dialog);
@@ -167,8 +169,8 @@ void DialogBroker::onResponse(GtkNativeDialog* dialog, int response, gpointer da
                                  : Result<std::string>(Error("the chosen file is not on a local disk"));
         g_free(path);
         if (file != nullptr) g_object_unref(file);
-        if (chosen.ok() && request->action == GTK_FILE_CHOOSER_ACTION_SAVE &&
-            completeTypedName(dialog, request->options, chosen.value())) {
+        if (chosen.ok() && target.action == GTK_FILE_CHOOSER_ACTION_SAVE &&
+            completeTypedName(dialog, target.options, chosen.value())) {
             return;  // shown again: its next response settles the request
         }
     }
