@@ -443,6 +443,52 @@ TEST_F(BareWindow, TheSaveDialogShowsItsTitleAndCancelAnswersEmpty) {
     EXPECT_EQ(chosen.value(), "");
 }
 
+// Shows the save dialog, types the path into its file name field as a
+// person would, and presses Save.
+Result<std::string> typeIntoTheSaveDialog(HWND owner, const std::wstring& typed, const DialogOptions& options) {
+    std::atomic<bool> typedIn{false};
+    std::thread user([&] {
+        for (int i = 0; i < 300 && !typedIn; ++i) {
+            HWND dialog = FindWindowW(nullptr, L"Save generated code");
+            // The file name field: the dialog's first edit control.
+            HWND name = dialog != nullptr ? FindWindowExW(dialog, nullptr, L"Edit", nullptr) : nullptr;
+            for (HWND child = dialog != nullptr ? GetWindow(dialog, GW_CHILD) : nullptr; name == nullptr && child;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                name = FindWindowExW(child, nullptr, L"Edit", nullptr);
+            }
+            if (name != nullptr) {
+                SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+                typedIn = true;
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            }
+            Sleep(100);
+        }
+    });
+    Result<std::string> chosen = showFileDialog(owner, true, options);
+    user.join();
+    EXPECT_TRUE(typedIn);
+    return chosen;
+}
+
+// A name typed without an extension gets the language's, from the selected
+// file type or, failing that, from the default extension the dialog is given.
+TEST_F(BareWindow, TheSaveDialogCompletesATypedNameWithTheLanguagesExtension) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring typed = std::wstring(temp) + L"Order";
+    const std::vector<std::vector<FileFilter>> offered = {
+        {{"C# Files (*.cs)", "*.cs"}, {"All Files (*.*)", "*.*"}},
+        {},
+    };
+    for (const std::vector<FileFilter>& filters : offered) {
+        DialogOptions options{"Save generated code", "", "Root.cs", filters, false};
+        options.DefaultExtension = "cs";
+        Result<std::string> chosen = typeIntoTheSaveDialog(window->handle(), typed, options);
+        ASSERT_TRUE(chosen.ok()) << chosen.error().text();
+        EXPECT_EQ(Widen(chosen.value()), typed + L".cs") << filters.size() << " file types offered";
+    }
+}
+
 // A task's dialog shows on the window's thread. Once the user has answered
 // it and it is gone, the after-dialog hook runs there too: the window takes
 // over again (the keyboard focus goes back to the page).
