@@ -4,7 +4,7 @@ namespace tarnwick::cli {
 
 const char* const kUsage =
     "usage: tarnwick-cli validate [OPTIONS] [--json] [FILE]\n"
-    "       tarnwick-cli generate [OPTIONS] [--lang KEY|all] [--root NAME] [--out DIR] [--json] [FILE]\n"
+    "       tarnwick-cli generate [OPTIONS] [--lang LANGUAGE|all] [--root NAME] [--out DIR] [--json] [FILE]\n"
     "       tarnwick-cli --help | --version\n"
     "options (all off unless given):\n"
     "  --maps                  objects whose keys are data become maps\n"

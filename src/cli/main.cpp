@@ -62,8 +62,12 @@ int validate(const Args& args, std::string& out) {
     return result.Valid ? kOk : kFailed;
 }
 
-bool knownLanguage(const std::string& lang) {
-    return lang == "all" || !generator::InfoFor(lang).Language.empty();
+// The language key --lang names, "all", or "" for a name of no language.
+std::string languageOf(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    if (lower == "all") return "all";
+    return generator::KeyFor(name);
 }
 
 std::string languageKeys() {
@@ -73,7 +77,8 @@ std::string languageKeys() {
 }
 
 int generate(const Args& args, std::string& out) {
-    if (!knownLanguage(args.lang)) return usage("unknown language: " + args.lang + " (one of " + languageKeys() + ")");
+    const std::string lang = languageOf(args.lang);
+    if (lang.empty()) return usage("unknown language: " + args.lang + " (one of " + languageKeys() + ")");
     Result<app::FileBytes> sample = readSample(args.file);
     if (!sample) {
         std::cerr << sample.error().text() << "\n";
@@ -89,8 +94,8 @@ int generate(const Args& args, std::string& out) {
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;
     app::GenerateResponse response = app::NewApp().GenerateModels(request);
-    if (args.lang != "all") {
-        std::erase_if(response.Files, [&](const app::GeneratedFile& f) { return f.Language != args.lang; });
+    if (lang != "all") {
+        std::erase_if(response.Files, [&](const app::GeneratedFile& f) { return f.Language != lang; });
     }
     if (args.json) {
         out += app::toJson(response) + "\n";

@@ -1,5 +1,6 @@
 #include "generator/registry.h"
 
+#include <algorithm>
 #include <array>
 
 #include "generator/csharp/csharp.h"
@@ -58,6 +59,21 @@ const std::vector<Language>& Languages() {
         return list;
     }();
     return keys;
+}
+
+Language KeyFor(std::string_view name) {
+    auto sameLetters = [](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            return lower(x) == lower(y);
+        });
+    };
+    for (const Entry& entry : languageInfo) {
+        if (sameLetters(name, entry.key) || sameLetters(name, entry.label) || sameLetters(name, entry.fileExt.substr(1))) {
+            return Language(entry.key);
+        }
+    }
+    return {};
 }
 
 Info InfoFor(std::string_view key) {

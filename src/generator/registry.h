@@ -27,6 +27,12 @@ const std::vector<Language>& Languages();
 // case-sensitive).
 Info InfoFor(std::string_view key);
 
+// The key a person means by name: the key itself, the label or the short
+// name (the file extension without its dot: "ts", "cs", "kt", "py", "go"),
+// in any case, so "TypeScript", "typescript" and "TS" all give "typescript".
+// Empty when the name is none of them.
+Language KeyFor(std::string_view name);
+
 struct Generated {
     std::string Code;
     int64_t ModelCount = 0;

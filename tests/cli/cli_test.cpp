@@ -219,6 +219,13 @@ TEST(Cli, UsageErrorsExitTwo) {
         EXPECT_NE(r.err.find("usage: tarnwick-cli"), std::string::npos);
     }
     EXPECT_NE(cli({"generate", "--lang", "java"}).err.find("csharp, typescript, kotlin, python, go"), std::string::npos);
+    // Short names and labels in any case name a language too.
+    for (const char* name : {"ts", "TypeScript", "TS"}) {
+        Outcome r = cli({"generate", "--lang", name}, R"({"id": 1})");
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.out, "export interface Root {\n  id: number;\n}\n") << name;
+    }
+    EXPECT_EQ(cli({"generate", "--lang", "ALL"}, R"({"id": 1})").status, 0);
     EXPECT_EQ(cli({"--version"}).status, 0);
     EXPECT_EQ(cli({"--help"}).out.rfind("usage: tarnwick-cli", 0), 0u);
 }

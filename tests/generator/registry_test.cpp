@@ -37,6 +37,19 @@ TEST(Registry, ListsTheLanguagesInTabOrder) {
     }
 }
 
+// What a person may type for a language: its key, label or short name, in
+// any case.
+TEST(Registry, FindsTheKeyByKeyLabelOrShortNameInAnyCase) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"csharp", "csharp"}, {"C#", "csharp"},         {"cs", "csharp"},     {"CS", "csharp"},
+        {"CSharp", "csharp"}, {"ts", "typescript"},     {"TypeScript", "typescript"}, {"TYPESCRIPT", "typescript"},
+        {"kt", "kotlin"},     {"Kotlin", "kotlin"},     {"py", "python"},     {"PYTHON", "python"},
+        {"go", "go"},         {"Go", "go"},             {"golang", ""},       {"java", ""},
+        {"", ""},             {".ts", ""},              {"c", ""},            {"all", ""},
+    };
+    for (const auto& [name, key] : names) EXPECT_EQ(KeyFor(name), key) << name;
+}
+
 TEST(Registry, GeneratesWithTheKeysGenerator) {
     const auto model = inferModel(R"({"a": 1})", "");
     const Result<Generated> generated = Generate("csharp", model.schema.Root, "");
