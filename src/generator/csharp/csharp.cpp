@@ -115,7 +115,12 @@ bool isCSharpKeyword(std::string_view word) {
 }
 
 std::string namespaceSegment(std::string_view segment) {
-    return isCSharpKeyword(segment) ? "@" + std::string(segment) : std::string(segment);
+    std::string text;
+    if (isCSharpKeyword(segment)) {
+        text += '@';
+    }
+    text += segment;
+    return text;
 }
 
 std::string header(const HeaderNeeds& needs, std::string_view namespaceName) {

@@ -223,10 +223,16 @@ void writeClass(std::string& out, const schema::Node& type) {
 // A package part between grave accents when Kotlin would read it as a
 // keyword, or as one of the names made of underscores alone, which it keeps.
 std::string packageSegment(std::string_view segment) {
-    if (isKotlinKeyword(segment) || segment.find_first_not_of('_') == std::string_view::npos) {
-        return "`" + std::string(segment) + "`";
+    const bool escaped = isKotlinKeyword(segment) || segment.find_first_not_of('_') == std::string_view::npos;
+    std::string text;
+    if (escaped) {
+        text += '`';
     }
-    return std::string(segment);
+    text += segment;
+    if (escaped) {
+        text += '`';
+    }
+    return text;
 }
 
 }  // namespace
@@ -238,7 +244,9 @@ std::string Generate(const schema::TypeList& types, const GenerateOptions& optio
     if (options.namespaceName.empty()) {
         return text;
     }
-    std::string header = "package " + writeNamespace(options.namespaceName, packageSegment) + "\n";
+    std::string header = "package ";
+    header += writeNamespace(options.namespaceName, packageSegment);
+    header += '\n';
     if (!text.empty()) {
         header += '\n';
     }
