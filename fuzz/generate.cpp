@@ -2,7 +2,8 @@
 // as a user would type it, the rest the sample (an input without a line feed
 // is all sample, with a blank root name). Samples Infer refuses are left to
 // the reading target; for the rest every generator must succeed and its text
-// must hold exactly the model's declarations, in type-list order.
+// must hold exactly the model's declarations, in type-list order, with the
+// writing options as without them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "generator/namespace_name.h"
 #include "generator/registry.h"
 #include "schema/model.h"
 #include "unicode/unicode.h"
@@ -108,6 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!model.ok()) return 0;
     fuzz::checkModel(sample, model.value());
     const schema::TypeList types = schema::CollectTypes(model->Root);
+
+    // The writing options too, with the root name as the namespace when it
+    // is a valid one: the namespace line declares no type, and no member line
+    // is lost to the required marks.
+    generator::GenerateOptions writing;
+    writing.csharpRequired = true;
+    if (generator::CheckNamespace(rootName).ok()) writing.namespaceName = std::string(rootName);
+    for (const generator::Language& language : generator::Languages()) {
+        Result<generator::Generated> written = generator::Generate(language, model->Root, rootName, writing);
+        fuzz::check(written.ok(), "a registered language failed to generate with options", language);
+        checkText(language, written->Code);
+        checkDeclarations(written.value(), language, types);
+    }
 
     for (const generator::Language& language : generator::Languages()) {
         Result<generator::Generated> out = generator::Generate(language, model->Root, rootName);

@@ -3,6 +3,7 @@
 #include "app/error_location.h"
 #include "app/files.h"
 #include "app/read_file.h"
+#include "generator/namespace_name.h"
 #include "generator/registry.h"
 #include "schema/model.h"
 
@@ -120,15 +121,23 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
+    // A name no generator would take is refused before a large sample is read.
+    if (Result<std::monostate> valid = generator::CheckNamespace(req.Namespace); !valid.ok()) {
+        response.Error = valid.error().text();
+        return response;
+    }
     Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON);
     Result<schema::Schema> inferred = inferFrom(sample, req.RootName, options, cancel);
     if (!inferred.ok()) {
         describeFailure(response, inferred.error(), sample, req.LocateError);
         return response;
     }
+    generator::GenerateOptions writing;
+    writing.csharpRequired = req.CSharpRequired;
+    writing.namespaceName = req.Namespace;
     for (const auto& language : generator::Languages()) {
         std::string key(language);
-        auto generated = generator::Generate(key, inferred->Root, req.RootName);
+        auto generated = generator::Generate(key, inferred->Root, req.RootName, writing);
         if (!generated.ok()) {
             response.Error = generated.error().text();
             response.Files.clear();

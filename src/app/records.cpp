@@ -138,10 +138,14 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
     for (size_t i = 0; i < object.keys.size(); ++i) {
         const std::string& key = object.keys[i];
         schema::DecodedValue& value = doc.values[object.items[i]];
-        std::string* text = key == "json" ? &request.JSON : key == "rootName" ? &request.RootName : nullptr;
+        std::string* text = key == "json"        ? &request.JSON
+                            : key == "rootName"  ? &request.RootName
+                            : key == "namespace" ? &request.Namespace
+                                                 : nullptr;
         bool* option = key == "detectMaps"           ? &request.DetectMaps
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
                        : key == "mergeIdentical"     ? &request.MergeIdentical
+                       : key == "csharpRequired"     ? &request.CSharpRequired
                        : key == "locateError"        ? &request.LocateError
                                                      : nullptr;
         if (text != nullptr) {

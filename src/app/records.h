@@ -23,6 +23,10 @@ struct GenerateRequest {
     bool DetectMaps = false;          // "detectMaps"
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
+    // How C# and Kotlin are written; absent keys mean no `required` marks
+    // and no namespace.
+    bool CSharpRequired = false;  // "csharpRequired"
+    std::string Namespace = {};   // "namespace": dotted names, or empty for none
     // The id of a sample the App holds (see HeldSamples), used instead of
     // JSON; absent in requests that carry their sample.
     std::optional<int64_t> HeldSample = std::nullopt;  // "heldSample"
@@ -105,6 +109,8 @@ std::string toJson(const ReleaseResult& result);
 // leave their field empty (or off) and unknown keys are ignored; anything
 // that is not an object, or a known key that does not hold a string (a
 // boolean for the options, a whole number for "heldSample"), gives nullopt.
+// A namespace that is a string but no valid name is read as it is; generating
+// refuses it.
 std::optional<GenerateRequest> generateRequestFromJson(std::string_view json);
 // The same for a value inside an already decoded document (the bridge decodes
 // a whole argument list at once). The texts are moved out of doc, not copied:

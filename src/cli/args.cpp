@@ -1,16 +1,22 @@
 #include "cli/args.h"
 
+#include "generator/namespace_name.h"
+
 namespace tarnwick::cli {
 
 const char* const kUsage =
     "usage: tarnwick-cli validate [OPTIONS] [--json] [FILE]\n"
-    "       tarnwick-cli generate [OPTIONS] [--lang LANGUAGE|all] [--root NAME] [--out DIR] [--json] [FILE]\n"
+    "       tarnwick-cli generate [OPTIONS] [--lang LANGUAGE|all] [--root NAME] [--csharp-required]\n"
+    "                             [--namespace NAME] [--out DIR] [--json] [FILE]\n"
     "       tarnwick-cli --help | --version\n"
     "options (all off unless given):\n"
     "  --maps                  objects whose keys are data become maps\n"
     "  --empty-arrays-unknown  an empty array says nothing about its element\n"
     "  --merge-identical       object types of the same shape are declared once\n"
-    "  --smart                 all three\n";
+    "  --smart                 all three\n"
+    "generate options (off unless given):\n"
+    "  --csharp-required       C# properties never null or absent are `required`\n"
+    "  --namespace NAME        a C# namespace and a Kotlin package, such as Acme.Models\n";
 
 Args parseArgs(const std::vector<std::string>& argv) {
     Args a;
@@ -60,6 +66,16 @@ Args parseArgs(const std::vector<std::string>& argv) {
             auto v = value("--root");
             if (!v) return a;
             a.root = *v;
+        } else if (generate && arg == "--csharp-required") {
+            a.csharpRequired = true;
+        } else if (generate && arg == "--namespace") {
+            auto v = value("--namespace");
+            if (!v) return a;
+            if (Result<std::monostate> valid = generator::CheckNamespace(*v); !valid.ok()) {
+                a.usageError = valid.error().text();
+                return a;
+            }
+            a.namespaceName = *v;
         } else if (generate && arg == "--out") {
             auto v = value("--out");
             if (!v) return a;

@@ -93,6 +93,8 @@ int generate(const Args& args, std::string& out) {
     request.DetectMaps = args.maps;
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;
+    request.CSharpRequired = args.csharpRequired;
+    request.Namespace = args.namespaceName;
     app::GenerateResponse response = app::NewApp().GenerateModels(request);
     if (lang != "all") {
         std::erase_if(response.Files, [&](const app::GeneratedFile& f) { return f.Language != lang; });

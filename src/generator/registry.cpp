@@ -6,13 +6,20 @@
 #include "generator/csharp/csharp.h"
 #include "generator/golang/golang.h"
 #include "generator/kotlin/kotlin.h"
+#include "generator/namespace_name.h"
 #include "generator/python/python.h"
 #include "generator/typescript/typescript.h"
 
 namespace tarnwick::generator {
 namespace {
 
-using GenerateFn = std::string (*)(const schema::TypeList&);
+using GenerateFn = std::string (*)(const schema::TypeList&, const GenerateOptions&);
+
+// The languages without a namespace or a `required` mark read no option.
+template <std::string (*generate)(const schema::TypeList&)>
+std::string withoutOptions(const schema::TypeList& types, const GenerateOptions&) {
+    return generate(types);
+}
 
 struct Entry {
     std::string_view key;
@@ -24,10 +31,10 @@ struct Entry {
 // In generation and tab order.
 constexpr std::array<Entry, 5> languageInfo = {{
     {"csharp", "C#", ".cs", &csharp::Generate},
-    {"typescript", "TypeScript", ".ts", &typescript::Generate},
+    {"typescript", "TypeScript", ".ts", &withoutOptions<&typescript::Generate>},
     {"kotlin", "Kotlin", ".kt", &kotlin::Generate},
-    {"python", "Python", ".py", &python::Generate},
-    {"go", "Go", ".go", &golang::Generate},
+    {"python", "Python", ".py", &withoutOptions<&python::Generate>},
+    {"go", "Go", ".go", &withoutOptions<&golang::Generate>},
 }};
 
 const Entry* entryFor(std::string_view key) {
@@ -84,14 +91,20 @@ Info InfoFor(std::string_view key) {
     return {Language(entry->key), std::string(entry->label), std::string(entry->fileExt)};
 }
 
-Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName) {
+Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName,
+                           const GenerateOptions& options) {
     const schema::TypeList types = schema::CollectTypes(root);
     const Entry* entry = entryFor(language);
     if (entry == nullptr) {
         return Error("unsupported language: " + std::string(language));
     }
+    // One name serves every language, so each refuses what one of them
+    // could not compile.
+    if (Result<std::monostate> valid = CheckNamespace(options.namespaceName); !valid.ok()) {
+        return valid.error();
+    }
     Generated generated;
-    generated.Code = entry->generate(types);
+    generated.Code = entry->generate(types, options);
     generated.ModelCount = static_cast<int64_t>(types.size());
     generated.FileName = rootNameForFile(types, rootName) + std::string(entry->fileExt);
     return generated;

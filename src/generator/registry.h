@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "generator/options.h"
 #include "schema/model.h"
 
 namespace tarnwick::generator {
@@ -39,8 +40,10 @@ struct Generated {
     std::string FileName;
 };
 
-// Runs the language's generator on the object types below root. Fails only
-// with "unsupported language: <key>" for a key without a record.
-Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName);
+// Runs the language's generator on the object types below root. Fails with
+// "unsupported language: <key>" for a key without a record, and with
+// CheckNamespace's refusal of the options' namespace, whatever the language.
+Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName,
+                           const GenerateOptions& options = {});
 
 }  // namespace tarnwick::generator

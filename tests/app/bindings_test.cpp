@@ -94,7 +94,8 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical and locateError are booleans, and heldSample a whole number)";
+        "emptyArraysUnknown, mergeIdentical, csharpRequired and locateError are booleans, namespace a string, and "
+        "heldSample a whole number)";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
         {"GenerateModels", R"(["{}"])", kNotARequest},
@@ -151,8 +152,15 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     EXPECT_TRUE(some->DetectMaps);
     EXPECT_FALSE(some->EmptyArraysUnknown);
     EXPECT_TRUE(some->MergeIdentical);
+    auto writing = generateRequestFromJson(R"({"json":"{}","csharpRequired":true,"namespace":"Acme.Models"})");
+    ASSERT_TRUE(writing);
+    EXPECT_TRUE(writing->CSharpRequired);
+    EXPECT_EQ(writing->Namespace, "Acme.Models");
+    EXPECT_FALSE(none->CSharpRequired);
+    EXPECT_EQ(none->Namespace, "");
     for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
-                              R"({"json":"{}","emptyArraysUnknown":null})"}) {
+                              R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","csharpRequired":"yes"})",
+                              R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})"}) {
         EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
     }
     // Through the bound operation, the keys reach inference.

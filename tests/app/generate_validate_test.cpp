@@ -78,6 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"valid":false,"error":"root JSON value must be an object or an array of objects"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The request's writing options reach the C# and Kotlin files only.
+TEST(GenerateModels, WritingOptionsShapeCSharpAndKotlin) {
+    GenerateRequest request{R"({"id": 1, "note": null})", "Order"};
+    request.CSharpRequired = true;
+    request.Namespace = "Acme.Models";
+    const GenerateResponse with = NewApp().GenerateModels(request);
+    const GenerateResponse without = NewApp().GenerateModels({request.JSON, "Order"});
+    ASSERT_TRUE(with.Success && without.Success) << with.Error;
+    ASSERT_EQ(with.Files.size(), 5u);
+    EXPECT_EQ(with.Files[0].Code,
+              "#nullable enable\n\nusing System.Text.Json.Serialization;\n\nnamespace Acme.Models;\n\n"
+              "public class Order\n{\n    [JsonPropertyName(\"id\")]\n    public required long Id { get; set; }\n"
+              "    [JsonPropertyName(\"note\")]\n    public object? Note { get; set; }\n}\n");
+    EXPECT_EQ(with.Files[2].Code, "package Acme.Models\n\n" + without.Files[2].Code);
+    for (size_t i : {1u, 3u, 4u}) EXPECT_EQ(with.Files[i].Code, without.Files[i].Code) << with.Files[i].Language;
+}
+
+// A name no language could compile is refused before the sample is read, so
+// even a malformed sample answers the namespace's failure, without position.
+TEST(GenerateModels, RefusesAnInvalidNamespace) {
+    GenerateRequest request{"{\"a\": x}", "Root"};
+    request.Namespace = "1x";
+    EXPECT_EQ(toJson(NewApp().GenerateModels(request)),
+              R"x({"success":false,"error":"invalid namespace: \"1x\" (each part must start with a letter or _ )x"
+              R"x(and hold only letters, digits and _)"})x");
+}
+
 TEST(ValidateJSON, CountsModelTypes) {
     App app = NewApp();
     EXPECT_EQ(toJson(app.ValidateJSON(R"({"a": 1, "b": "x"})")),

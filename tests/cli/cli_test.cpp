@@ -165,6 +165,35 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
     EXPECT_NE(json.out.find("Tags []Tag `json:\\\"tags\\\"`"), std::string::npos) << json.out;
 }
 
+// The C# and Kotlin writing flags; --smart, which is about inference, turns
+// neither on.
+TEST(Cli, RequiredMembersAndNamespaces) {
+    const std::string sample = R"({"id": 1, "note": null})";
+    const std::string csharpClass = "public class Root\n{\n    [JsonPropertyName(\"id\")]\n"
+                                    "    public required long Id { get; set; }\n";
+    Outcome both = cli({"generate", "--lang", "cs", "--csharp-required", "--namespace", "Acme.Models"}, sample);
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_NE(both.out.find("\n\nnamespace Acme.Models;\n\n" + csharpClass), std::string::npos) << both.out;
+    Outcome kotlin = cli({"generate", "--lang", "kt", "--namespace", "com.acme.in"}, sample);
+    EXPECT_EQ(kotlin.out.rfind("package com.acme.`in`\n\ndata class Root(\n", 0), 0u) << kotlin.out;
+
+    Outcome smart = cli({"generate", "--lang", "cs", "--smart"}, sample);
+    EXPECT_EQ(smart.status, 0);
+    EXPECT_EQ(smart.out.find("required"), std::string::npos) << smart.out;
+    EXPECT_EQ(smart.out.find("namespace"), std::string::npos) << smart.out;
+
+    // An empty name asks for none.
+    EXPECT_EQ(cli({"generate", "--lang", "kt", "--namespace", ""}, sample).out, cli({"generate", "--lang", "kt"}, sample).out);
+
+    for (const char* name : {"1x", "Acme..Models", "Acme Models", "kotlin.x"}) {
+        Outcome r = cli({"generate", "--namespace", name}, sample);
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(r.err.rfind(std::string("tarnwick-cli: invalid namespace: \"") + name + "\" (", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("usage: tarnwick-cli"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 #ifndef _WIN32
 // Output that cannot be written is a failure, whatever the command; /dev/full
 // refuses every write with "No space left on device".
@@ -213,7 +242,8 @@ TEST(Cli, NonAsciiFileAndFolderNames) {
 TEST(Cli, UsageErrorsExitTwo) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {}, {"frobnicate"}, {"validate", "--nope"}, {"validate", "a", "b"}, {"generate", "--lang"},
-             {"generate", "--lang", "java"}, {"validate", "--lang", "go"}}) {
+             {"generate", "--lang", "java"}, {"validate", "--lang", "go"}, {"generate", "--namespace"},
+             {"validate", "--namespace", "Acme"}, {"validate", "--csharp-required"}}) {
         Outcome r = cli(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.err.find("usage: tarnwick-cli"), std::string::npos);

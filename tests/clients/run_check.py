@@ -2,8 +2,9 @@
 """Generates one language's code for every sample with tarnwick-cli and checks
 it with that language's real toolchain: the hand-written samples, and the
 corpus of realistic documents twice, as is and with --smart (skipped, with a
-message, where tarnwick-cli has no such flag). Exits non-zero on any failure,
-a missing toolchain included."""
+message, where tarnwick-cli has no such flag). A variant check (such as
+csharp_required) generates every sample with its flags as well. Exits
+non-zero on any failure, a missing toolchain included."""
 from __future__ import annotations
 
 import argparse
@@ -15,14 +16,15 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 
 from harness.generate import SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases, supports_flag
-from harness.languages import EXTENSIONS, checks
+from harness.languages import EXTENSIONS, NAMESPACES, VARIANTS, checks, language_of
 from harness.report import Report
 from harness.toolchain import CLIENTS_DIR, ToolMissing
 
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--lang", required=True, choices=sorted(EXTENSIONS))
+    parser.add_argument("--lang", required=True, choices=sorted([*EXTENSIONS, *VARIANTS]),
+                        help="a language, or a variant check of one")
     parser.add_argument("--cli", required=True, type=Path, help="the built tarnwick-cli")
     parser.add_argument("--work", required=True, type=Path, help="a scratch folder, emptied first")
     parser.add_argument("--samples", type=Path, default=CLIENTS_DIR / "samples")
@@ -34,13 +36,17 @@ def main() -> int:
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     check = checks(go_cache=work.parent / "go-cache")[args.lang]
+    language = language_of(args.lang)
+    flags = VARIANTS[args.lang][1] if args.lang in VARIANTS else ()
+    namespace = NAMESPACES.get(args.lang)
     try:
         cli = args.cli.resolve()
         generated = work / "generated"
-        cases = generate_cases(cli, args.samples.resolve(), generated, args.lang)
-        cases += generate_cases(cli, args.corpus.resolve(), generated, args.lang)
+        cases = generate_cases(cli, args.samples.resolve(), generated, language, flags, namespace=namespace)
+        cases += generate_cases(cli, args.corpus.resolve(), generated, language, flags, namespace=namespace)
         if supports_flag(cli, SMART_FLAG, work / "probe"):
-            cases += generate_cases(cli, args.corpus.resolve(), generated, args.lang, (SMART_FLAG,), SMART_SUFFIX)
+            cases += generate_cases(cli, args.corpus.resolve(), generated, language, (*flags, SMART_FLAG),
+                                    SMART_SUFFIX, namespace)
         else:
             print(f"SKIP {args.lang}: the corpus with {SMART_FLAG}: tarnwick-cli has no such flag")
         report = Report(cases)

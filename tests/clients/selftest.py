@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True
 
 from harness import csharp_check
 from harness.case import Case, load_sample
-from harness.languages import EXTENSIONS, checks
+from harness.languages import EXTENSIONS, checks, language_of
 from harness.report import Report
 from harness.toolchain import CLIENTS_DIR, ToolMissing
 
@@ -42,6 +42,11 @@ EXPECTED_CSHARP = {
         "csharp_roundtrip": ("csharp", "the encoding differs from the sample: sample.id is 7"),
         # A null given to a reference type that is not nullable.
         "csharp_null_literal": ("csharp", "error CS8625"),
+        # The strict build of --csharp-required code: one property lacks
+        # `required`, and that warning is an error there.
+        "csharp_required_missing": ("csharp_required", "error CS8618"),
+        # A member the sample lacks is marked required.
+        "csharp_required_absent": ("csharp_required", "missing required properties including: 'site'"),
     },
     "mcs": {
         "csharp_syntax": ("csharp", "tree-sitter: "),
@@ -86,7 +91,7 @@ def main() -> int:
             if not sample_path.exists():
                 sample_path = FAULTS / "sample.json"
             cases.append(Case(name=folder, sample=load_sample(sample_path), sample_path=sample_path,
-                              source=FAULTS / folder / f"Root{EXTENSIONS[language]}", root_type="Root",
+                              source=FAULTS / folder / f"Root{EXTENSIONS[language_of(language)]}", root_type="Root",
                               root_is_array=False))
         report = Report(cases)
         scratch = work / batch[0]

@@ -162,5 +162,77 @@ TEST(CSharpGenerator, PropertyNamesAndAttributes) {
     }
 }
 
+// Only members the sample always gave a value are `required`: one that was
+// null, or missing from some of the objects, stays optional.
+TEST(CSharpGenerator, RequiredMarksMembersNeverNullOrAbsent) {
+    const auto model = inferModel(
+        R"([{"id": 1, "tags": ["a", null], "owner": {"login": "x"}, "note": null, "score": 1.5, "flags": [[true]]},)"
+        R"( {"id": 2, "tags": ["b"], "owner": {"login": "y", "site": "s"}, "note": null}])");
+    GenerateOptions options;
+    options.csharpRequired = true;
+    EXPECT_EQ(Generate(model.types, options), R"(#nullable enable
+
+using System.Collections.Generic;
+using System.Text.Json.Serialization;
+
+public class Owner
+{
+    [JsonPropertyName("login")]
+    public required string Login { get; set; }
+    [JsonPropertyName("site")]
+    public string? Site { get; set; }
+}
+
+public class Root
+{
+    [JsonPropertyName("id")]
+    public required long Id { get; set; }
+    [JsonPropertyName("tags")]
+    public required List<string?> Tags { get; set; }
+    [JsonPropertyName("owner")]
+    public required Owner Owner { get; set; }
+    [JsonPropertyName("note")]
+    public object? Note { get; set; }
+    [JsonPropertyName("score")]
+    public double? Score { get; set; }
+    [JsonPropertyName("flags")]
+    public List<List<bool>>? Flags { get; set; }
+}
+)");
+    // Off, the same model prints as it always has.
+    EXPECT_EQ(Generate(model.types, GenerateOptions{}), Generate(model.types));
+}
+
+// The file-scoped namespace follows the using lines, whichever of them the
+// classes need; a part that is a C# keyword is written with @.
+TEST(CSharpGenerator, NamespaceStandsAfterTheUsingLines) {
+    ModelBuilder b;
+    struct Case {
+        std::string name;
+        schema::TypeList types;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"Acme.Models", {b.object("Root", {{"Id", b.scalar(KindInteger)}})},
+         "#nullable enable\n\nnamespace Acme.Models;\n\n"
+         "public class Root\n{\n    public long Id { get; set; }\n}\n"},
+        {"Acme", {b.object("Root", {{"tags", b.array(b.scalar(KindString))}})},
+         "#nullable enable\n\nusing System.Collections.Generic;\nusing System.Text.Json.Serialization;\n\n"
+         "namespace Acme;\n\npublic class Root\n{\n    [JsonPropertyName(\"tags\")]\n"
+         "    public List<string> Tags { get; set; }\n}\n"},
+        {"Acme.Models", {}, "#nullable enable\n\nnamespace Acme.Models;\n\n"},
+        // Reserved words take @; contextual ones (var, record, global) and
+        // Kotlin's keywords (fun, val) are plain names here.
+        {"Acme.class.in.__arglist.object", {}, "#nullable enable\n\nnamespace Acme.@class.@in.@__arglist.@object;\n\n"},
+        {"var.record.global.fun.val._.Ünïcode", {},
+         "#nullable enable\n\nnamespace var.record.global.fun.val._.Ünïcode;\n\n"},
+    };
+    for (const Case& c : cases) {
+        GenerateOptions options;
+        options.namespaceName = c.name;
+        EXPECT_EQ(Generate(c.types, options), c.code) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick::generator::csharp

@@ -162,5 +162,32 @@ TEST(KotlinGenerator, WideObjectsBecomeClassesWithBodyProperties) {
               "    // json: \"active\"\n    var active2: Boolean = false\n");
 }
 
+// The package line comes first. A part Kotlin reads as a keyword, or one of
+// underscores alone, stands between grave accents; C#'s keywords do not.
+TEST(KotlinGenerator, PackageLineComesFirst) {
+    ModelBuilder b;
+    const schema::TypeList one = {b.object("Root", {{"id", b.scalar(KindInteger)}})};
+    struct Case {
+        std::string name;
+        schema::TypeList types;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"com.acme.models", one, "package com.acme.models\n\ndata class Root(\n    val id: Long\n)\n"},
+        {"com.acme", {}, "package com.acme\n"},
+        {"com.in.fun.object._.__.init", {},
+         "package com.`in`.`fun`.`object`.`_`.`__`.`init`\n"},
+        {"Acme.namespace.string._id.été", {}, "package Acme.namespace.string._id.été\n"},
+    };
+    for (const Case& c : cases) {
+        GenerateOptions options;
+        options.namespaceName = c.name;
+        // `required` is C#'s alone.
+        options.csharpRequired = true;
+        EXPECT_EQ(Generate(c.types, options), c.code) << c.name;
+    }
+    EXPECT_EQ(Generate(one, GenerateOptions{}), Generate(one));
+}
+
 }  // namespace
 }  // namespace tarnwick::generator::kotlin

@@ -7,8 +7,10 @@
 
 #include "generator/csharp/csharp.h"
 #include "generator/kotlin/kotlin.h"
+#include "generator/namespace_name.h"
 #include "generator/typescript/typescript.h"
 #include "model_fixture.h"
+#include "schema/quote.h"
 
 namespace tarnwick::generator {
 namespace {
@@ -82,6 +84,58 @@ TEST(Registry, RefusesUnknownKeys) {
         EXPECT_EQ(generated.error().text(), "unsupported language: " + key);
         const Info info = InfoFor(key);
         EXPECT_TRUE(info.Language.empty() && info.Label.empty() && info.FileExt.empty()) << key;
+    }
+}
+
+// The options reach C# and Kotlin; the other languages print as without them.
+TEST(Registry, PassesTheOptionsToTheGeneratorsThatReadThem) {
+    const auto model = inferModel(R"({"id": 1, "note": null})");
+    GenerateOptions options;
+    options.csharpRequired = true;
+    options.namespaceName = "Acme.Models";
+    for (const Language& key : Languages()) {
+        const Result<Generated> with = Generate(key, model.schema.Root, "Root", options);
+        const Result<Generated> without = Generate(key, model.schema.Root, "Root");
+        ASSERT_TRUE(with.ok() && without.ok()) << key;
+        if (key == "csharp") {
+            EXPECT_EQ(with->Code, csharp::Generate(model.types, options));
+        } else if (key == "kotlin") {
+            EXPECT_EQ(with->Code, kotlin::Generate(model.types, options));
+        } else {
+            EXPECT_EQ(with->Code, without->Code) << key;
+        }
+        EXPECT_NE(key == "csharp" || key == "kotlin", with->Code == without->Code) << key;
+        EXPECT_EQ(with->FileName, without->FileName);
+    }
+}
+
+// A namespace is dotted identifiers of letters, digits and _, as both C# and
+// Kotlin take them; anything else is refused for every language, never
+// printed into code that cannot compile.
+TEST(Registry, RefusesNamespacesNoLanguageCouldCompile) {
+    const std::string parts = " (each part must start with a letter or _ and hold only letters, digits and _)";
+    const std::string dots = " (a dot must stand between two names)";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"1x", parts},          {"Acme.2go", parts},      {"Acme Models", parts}, {"Acme-Models", parts},
+        {"Acme.@class", parts}, {"a.`in`", parts},        {"x\xC3", parts},      {"a\xE2\x80\xA8" "b", parts},
+        {" Acme", parts},       {"Acme::Models", parts},  {"Acme.", dots},        {".Acme", dots},
+        {"Acme..Models", dots}, {".", dots},
+        {"kotlin.models", " (Kotlin keeps the kotlin package for its own library)"},
+    };
+    const auto model = inferModel(R"({"a": 1})");
+    for (const auto& [name, reason] : refused) {
+        EXPECT_EQ(CheckNamespace(name).ok(), false) << name;
+        GenerateOptions options;
+        options.namespaceName = name;
+        for (const Language& key : Languages()) {
+            const Result<Generated> generated = Generate(key, model.schema.Root, "Root", options);
+            ASSERT_FALSE(generated.ok()) << key << " " << name;
+            EXPECT_EQ(generated.error().text(), "invalid namespace: " + schema::QuoteString(name) + reason) << key;
+        }
+    }
+    for (const std::string name : {"", "Acme", "Acme.Models", "com.acme.models", "_x._1", "A.class.in",
+                                   "\xC3\xA9t\xC3\xA9.\xE6\x97\xA5\xE6\x9C\xAC", "Kotlin", "my.kotlin"}) {
+        EXPECT_TRUE(CheckNamespace(name).ok()) << name;
     }
 }
 

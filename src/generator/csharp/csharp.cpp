@@ -1,9 +1,12 @@
 #include "generator/csharp/csharp.h"
 
+#include <array>
 #include <string_view>
+#include <unordered_set>
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
+#include "generator/namespace_name.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
 
@@ -62,7 +65,7 @@ std::string typeName(const schema::Node* node, HeaderNeeds& needs) {
     return text;
 }
 
-void writeClass(std::string& out, const schema::Node& type, HeaderNeeds& needs) {
+void writeClass(std::string& out, const schema::Node& type, bool markRequired, HeaderNeeds& needs) {
     out += "public class ";
     out += type.Name;
     out += "\n{\n";
@@ -79,6 +82,11 @@ void writeClass(std::string& out, const schema::Node& type, HeaderNeeds& needs) 
             needs.attributes = true;
         }
         out += "    public ";
+        // A property the sample always gave a value is one the reader must
+        // find; with `required` the compiler knows it is set.
+        if (markRequired && !isNullable(field.Node)) {
+            out += "required ";
+        }
         out += typeText;
         out += ' ';
         out += property;
@@ -87,7 +95,35 @@ void writeClass(std::string& out, const schema::Node& type, HeaderNeeds& needs) 
     out += "}\n";
 }
 
-std::string header(const HeaderNeeds& needs) {
+// C#'s reserved words, and the undocumented ones the compiler also keeps; a
+// namespace part that is one of them is written with `@`. Contextual keywords
+// (var, record, global and the like) are plain names in a namespace.
+bool isCSharpKeyword(std::string_view word) {
+    static constexpr std::array<std::string_view, 81> keywordList = {
+        "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char", "checked", "class",
+        "const", "continue", "decimal", "default", "delegate", "do", "double", "else", "enum", "event",
+        "explicit", "extern", "false", "finally", "fixed", "float", "for", "foreach", "goto", "if",
+        "implicit", "in", "int", "interface", "internal", "is", "lock", "long", "namespace", "new", "null",
+        "object", "operator", "out", "override", "params", "private", "protected", "public", "readonly",
+        "ref", "return", "sbyte", "sealed", "short", "sizeof", "stackalloc", "static", "string", "struct",
+        "switch", "this", "throw", "true", "try", "typeof", "uint", "ulong", "unchecked", "unsafe",
+        "ushort", "using", "virtual", "void", "volatile", "while", "__arglist", "__makeref", "__reftype",
+        "__refvalue",
+    };
+    static const std::unordered_set<std::string_view> keywords(keywordList.begin(), keywordList.end());
+    return keywords.count(word) != 0;
+}
+
+std::string namespaceSegment(std::string_view segment) {
+    std::string text;
+    if (isCSharpKeyword(segment)) {
+        text += '@';
+    }
+    text += segment;
+    return text;
+}
+
+std::string header(const HeaderNeeds& needs, std::string_view namespaceName) {
     std::string text = "#nullable enable\n";
     if (needs.lists || needs.attributes) {
         text += '\n';
@@ -99,16 +135,24 @@ std::string header(const HeaderNeeds& needs) {
         text += "using System.Text.Json.Serialization;\n";
     }
     text += '\n';
+    if (!namespaceName.empty()) {
+        text += "namespace ";
+        text += writeNamespace(namespaceName, namespaceSegment);
+        text += ";\n\n";
+    }
     return text;
 }
 
 }  // namespace
 
-std::string Generate(const schema::TypeList& types) {
+std::string Generate(const schema::TypeList& types) { return Generate(types, GenerateOptions{}); }
+
+std::string Generate(const schema::TypeList& types, const GenerateOptions& options) {
     HeaderNeeds needs;
-    std::string body = writeDeclarations(
-        types, "\n", [&needs](std::string& out, const schema::Node& type) { writeClass(out, type, needs); });
-    body.insert(0, header(needs));
+    std::string body = writeDeclarations(types, "\n", [&](std::string& out, const schema::Node& type) {
+        writeClass(out, type, options.csharpRequired, needs);
+    });
+    body.insert(0, header(needs, options.namespaceName));
     return body;
 }
 

@@ -8,6 +8,7 @@
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
+#include "generator/namespace_name.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
 
@@ -219,10 +220,38 @@ void writeClass(std::string& out, const schema::Node& type) {
     }
 }
 
+// A package part between grave accents when Kotlin would read it as a
+// keyword, or as one of the names made of underscores alone, which it keeps.
+std::string packageSegment(std::string_view segment) {
+    const bool escaped = isKotlinKeyword(segment) || segment.find_first_not_of('_') == std::string_view::npos;
+    std::string text;
+    if (escaped) {
+        text += '`';
+    }
+    text += segment;
+    if (escaped) {
+        text += '`';
+    }
+    return text;
+}
+
 }  // namespace
 
-std::string Generate(const schema::TypeList& types) {
-    return writeDeclarations(types, "\n", writeClass);
+std::string Generate(const schema::TypeList& types) { return writeDeclarations(types, "\n", writeClass); }
+
+std::string Generate(const schema::TypeList& types, const GenerateOptions& options) {
+    std::string text = Generate(types);
+    if (options.namespaceName.empty()) {
+        return text;
+    }
+    std::string header = "package ";
+    header += writeNamespace(options.namespaceName, packageSegment);
+    header += '\n';
+    if (!text.empty()) {
+        header += '\n';
+    }
+    text.insert(0, header);
+    return text;
 }
 
 }  // namespace tarnwick::generator::kotlin

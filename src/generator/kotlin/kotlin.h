@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "generator/options.h"
 #include "schema/model.h"
 
 namespace tarnwick::generator::kotlin {
 
 // The whole text for the type list, classes in list order.
 std::string Generate(const schema::TypeList& types);
+// The same under the options' package line, when they name one.
+std::string Generate(const schema::TypeList& types, const GenerateOptions& options);
 
 }  // namespace tarnwick::generator::kotlin

@@ -3,6 +3,10 @@ in a namespace of its own, and a program that reads each sample into its root
 type with System.Text.Json and writes it back. dotnet is slow to start, so
 there is one build and one run for all samples.
 
+The strict build is for code generated with --csharp-required: every warning
+is an error, CS8618 (a non-nullable property left uninitialized) included,
+and System.Text.Json refuses a sample that lacks a required member.
+
 Offline and reproducible: the project uses nothing beyond the SDK's own
 framework (System.Text.Json ships in it), a nuget.config with no package
 source, caches under the build tree, and no build server left running."""
@@ -18,13 +22,15 @@ from xml.sax.saxutils import escape
 from .case import Case
 from .json_compare import round_trip_problem
 from .report import Report
-from .toolchain import CLIENTS_DIR, run
+from .toolchain import CLIENTS_DIR, require, run
 
 ROUND_TRIP_PROGRAM = CLIENTS_DIR / "csharp" / "RoundTrip.cs"
 
 # The first line of a generated file's declarations; the namespace goes
 # in front of it, after the directive and the using lines.
 _FIRST_CLASS = re.compile(r"^public class ", re.MULTILINE)
+# The namespace a file names itself.
+_OWN_NAMESPACE = re.compile(r"^namespace (.+);$", re.MULTILINE)
 
 
 def find_dotnet() -> str | None:
@@ -53,22 +59,33 @@ def namespace_of(case: Case) -> str:
     return "Check_" + re.sub(r"\W", "_", case.name)
 
 
+def generated_namespace(case_name: str) -> str:
+    """The --namespace of a sample of the strict build; one of its parts is a
+    C# keyword, so that the escape is compiled too."""
+    return f"Required.in.{case_name}"
+
+
 def in_namespace(generated: str, namespace: str) -> str:
     match = _FIRST_CLASS.search(generated)
     at = match.start() if match else len(generated)
     return generated[:at] + f"namespace {namespace};\n\n" + generated[at:]
 
 
-def write_project(cases: list[Case], work: Path, framework: str) -> dict[str, Path]:
+def write_project(cases: list[Case], work: Path, framework: str, strict: bool) -> dict[str, Path]:
     folders = {}
     entries = []
     for case in cases:
         folder = work / case.name
         folder.mkdir(parents=True, exist_ok=True)
         folders[case.name] = folder
-        namespace = namespace_of(case)
         generated = case.source.read_text(encoding="utf-8")
-        (folder / case.source.name).write_text(in_namespace(generated, namespace), encoding="utf-8")
+        # A file generated with --namespace keeps its own (as written, with
+        # any @ escape, which a reference may use too); the others get one.
+        own = _OWN_NAMESPACE.search(generated)
+        namespace = own.group(1) if own else namespace_of(case)
+        if not own:
+            generated = in_namespace(generated, namespace)
+        (folder / case.source.name).write_text(generated, encoding="utf-8")
         root = f"global::{namespace}.{case.root_type}"
         target = f"global::System.Collections.Generic.List<{root}>" if case.root_is_array else root
         # A JSON string literal is a valid C# string literal.
@@ -81,15 +98,13 @@ def write_project(cases: list[Case], work: Path, framework: str) -> dict[str, Pa
         + "\n".join(entries) + "\n    };\n}\n", encoding="utf-8")
     sources = [work / "RoundTrip.cs", work / "Checks.cs"] + [folders[c.name] / c.source.name for c in cases]
     compile_items = "\n".join(f'    <Compile Include="{escape(str(s))}" />' for s in sources)
+    warnings = STRICT_WARNINGS if strict else PLAIN_WARNINGS
     (work / "Check.csproj").write_text(f"""<Project Sdk="Microsoft.NET.Sdk">
   <PropertyGroup>
     <OutputType>Exe</OutputType>
     <TargetFramework>{framework}</TargetFramework>
     <Nullable>enable</Nullable>
-    <WarningsAsErrors>nullable</WarningsAsErrors>
-    <!-- Properties are set by the deserializer, not by a constructor: the
-         declarations carry no initializers, so CS8618 is not a fault here. -->
-    <NoWarn>$(NoWarn);CS8618</NoWarn>
+{warnings}
     <ImplicitUsings>disable</ImplicitUsings>
     <EnableDefaultCompileItems>false</EnableDefaultCompileItems>
     <UseAppHost>false</UseAppHost>
@@ -108,11 +123,18 @@ def write_project(cases: list[Case], work: Path, framework: str) -> dict[str, Pa
     return folders
 
 
-def check(cases: list[Case], work: Path, report: Report, cache: Path) -> None:
-    dotnet = find_dotnet()
+PLAIN_WARNINGS = """    <WarningsAsErrors>nullable</WarningsAsErrors>
+    <!-- Properties are set by the deserializer, not by a constructor: the
+         declarations carry no initializers, so CS8618 is not a fault here. -->
+    <NoWarn>$(NoWarn);CS8618</NoWarn>"""
+STRICT_WARNINGS = "    <TreatWarningsAsErrors>true</TreatWarningsAsErrors>"
+
+
+def check(cases: list[Case], work: Path, report: Report, cache: Path, strict: bool = False) -> None:
+    dotnet = require("dotnet")
     env = dotnet_environment(cache)
     framework = target_framework(dotnet, env)
-    folders = write_project(cases, work, framework)
+    folders = write_project(cases, work, framework, strict)
     build = run([dotnet, "build", work / "Check.csproj", "--disable-build-servers", "-nologo", "-v:quiet",
                  "-clp:NoSummary", "-o", work / "bin"], cwd=work, env=env, timeout=1500)
     if build.returncode != 0:

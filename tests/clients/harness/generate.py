@@ -2,6 +2,7 @@
 from __future__ import annotations
 
 from pathlib import Path
+from typing import Callable
 
 from .case import Case, load_sample
 from .languages import EXTENSIONS
@@ -28,13 +29,17 @@ def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
 
 
 def generate_cases(cli: Path, samples_dir: Path, out_root: Path, language: str,
-                   flags: tuple[str, ...] = (), suffix: str = "") -> list[Case]:
+                   flags: tuple[str, ...] = (), suffix: str = "",
+                   namespace: Callable[[str], str] | None = None) -> list[Case]:
+    """namespace, when given, names the --namespace of each case by the
+    case's name."""
     cases = []
     for sample_path in sorted(samples_dir.glob("*.json")):
         name = sample_path.stem + suffix
         out = out_root / name
         out.mkdir(parents=True, exist_ok=True)
-        result = run([cli, "generate", "--lang", language, *flags, "--out", out, sample_path], timeout=60)
+        own = ("--namespace", namespace(name)) if namespace else ()
+        result = run([cli, "generate", "--lang", language, *flags, *own, "--out", out, sample_path], timeout=60)
         if result.returncode != 0:
             raise GenerationFailed(f"tarnwick-cli failed on {sample_path.name} "
                                    f"(exit {result.returncode}): {result.stdout.strip()}")

@@ -8,6 +8,7 @@ from __future__ import annotations
 
 import json
 import os
+import re
 from pathlib import Path
 
 from .case import Case
@@ -18,8 +19,22 @@ from .report import Report
 from .toolchain import require, run
 
 
+# The package line a file begins with.
+_OWN_PACKAGE = re.compile(r"package (.+)\n")
+
+
+def generated_package(case_name: str) -> str:
+    """The --namespace each sample is generated with; one of its parts is a
+    Kotlin keyword, so that the escape is compiled too."""
+    return f"check.in.{case_name}"
+
+
 def package_of(case: Case) -> str:
-    return f"check_{case.name}"
+    """The package of the case's code as Kotlin source names it: the one the
+    generated file begins with, or for code without one (the self-test's
+    faults) a package of its own."""
+    own = _OWN_PACKAGE.match(case.source.read_text(encoding="utf-8"))
+    return own.group(1) if own else f"check_{case.name}"
 
 
 def write_files(case: Case, folder: Path) -> list[Path]:
@@ -27,14 +42,17 @@ def write_files(case: Case, folder: Path) -> list[Path]:
     generated = case.source.read_text(encoding="utf-8")
     declarations = read_declarations(generated)
     source = folder / case.source.name
-    source.write_text(f"package {package}\n\n" + generated, encoding="utf-8")
+    if not _OWN_PACKAGE.match(generated):
+        generated = f"package {package}\n\n" + generated
+    source.write_text(generated, encoding="utf-8")
     root = TypeRef(case.root_type)
     declared = TypeRef("List", (root,)) if case.root_is_array else root
     syntax = KotlinSyntax(read_body_classes(generated))
     value = SampleWriter(declarations, syntax).write(case.sample, declared, "sample")
     # Loading a class by name makes the JVM check it, whether the sample
     # builds one or not.
-    class_names = ", ".join(json.dumps(f"{package}.{name}") for name in declarations)
+    # The JVM's names are written without Kotlin's grave accents.
+    class_names = ", ".join(json.dumps(f"{package.replace('`', '')}.{name}") for name in declarations)
     construction = folder / "Sample.kt"
     construction.write_text(
         f"package {package}\n\n"
