@@ -232,7 +232,8 @@ std::vector<const Node*> reachableNodes(const Node* root) {
 void checkNode(const Node& n) {
     const Kind k = n.Kind;
     check(k >= schema::KindNull && k <= schema::KindAny, "a node of no known kind");
-    check(k != schema::KindNull || n.Nullable, "a null node that is not nullable");
+    check(k != schema::KindNull || n.SawNull, "a null node that saw no null");
+    check(!n.SawNull || n.Nullable, "a node that saw a null but is not nullable");
     check((n.Element != nullptr) == (k == schema::KindArray), "an element on a non-array, or an array without one");
     check(k == schema::KindObject || n.Fields.empty(), "members on a non-object");
     check((k == schema::KindObject) == !n.Name.empty(), "a type name on a non-object, or an object without one", n.Name);

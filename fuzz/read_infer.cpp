@@ -19,8 +19,8 @@ using schema::Node;
 
 namespace {
 
-// The folded model and the reference have the same shape: kinds, nullability,
-// members in order and elements. Walked with a stack, as both can be deep.
+// The folded model and the reference have the same shape: kinds, nullability
+// (a null seen apart from a member missing), members in order and elements. Walked with a stack, as both can be deep.
 void checkSameShape(const Node* got, const Node* want) {
     std::vector<std::pair<const Node*, const Node*>> stack{{got, want}};
     std::set<std::pair<const Node*, const Node*>> seen;
@@ -32,8 +32,8 @@ void checkSameShape(const Node* got, const Node* want) {
             continue;
         }
         if (!seen.emplace(a, b).second) continue;
-        fuzz::check(a->Kind == b->Kind && a->Nullable == b->Nullable, "a node's kind or nullability differs from the reference",
-                    a->Name);
+        fuzz::check(a->Kind == b->Kind && a->Nullable == b->Nullable && a->SawNull == b->SawNull,
+                    "a node's kind or nullability differs from the reference", a->Name);
         fuzz::check(a->Fields.size() == b->Fields.size(), "member count differs from the reference", a->Name);
         for (size_t i = 0; i < a->Fields.size(); ++i) {
             fuzz::check(a->Fields[i].JSONName == b->Fields[i].JSONName, "member names or order differ from the reference",

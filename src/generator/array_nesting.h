@@ -15,9 +15,9 @@ struct ArrayNesting {
     // The array and map nodes from the outermost in; containers[i + 1] is
     // the element of containers[i]. Empty when the node is neither.
     std::vector<const schema::Node*> containers;
-    // The innermost element that is not a container; nullptr only for an
-    // array built without an element, which the generators print like
-    // KindAny.
+    // The innermost element that is not a container; nullptr for an open
+    // map, whose values nothing is known of, and for an array built without
+    // an element, which the generators print like KindAny.
     const schema::Node* leaf = nullptr;
 
     // The element of containers[i]: the next container, or the leaf.
@@ -25,6 +25,9 @@ struct ArrayNesting {
         return i + 1 < containers.size() ? containers[i + 1] : leaf;
     }
     bool isMap(size_t i) const { return containers[i]->Kind == schema::KindMap; }
+    // The innermost container is an open map: each language prints its own
+    // type of unknown values.
+    bool endsInOpenMap() const { return leaf == nullptr && !containers.empty() && isMap(containers.size() - 1); }
 };
 
 inline ArrayNesting unwrapArrays(const schema::Node* node) {

@@ -24,6 +24,8 @@ TypeList CollectTypes(const Node* node) {
         n = throughArrays(n);
         if (n != nullptr && n->Kind == KindObject && n->SameShapeAs == nullptr && listed.insert(n).second) stack.emplace_back(n, 0);
     };
+    // A root map is declared under the root's name, after its values' types.
+    const Node* rootMap = node != nullptr && node->Kind == KindMap ? node : nullptr;
     enter(node);
     while (!stack.empty()) {
         auto& [obj, next] = stack.back();
@@ -35,6 +37,7 @@ TypeList CollectTypes(const Node* node) {
             stack.pop_back();
         }
     }
+    if (rootMap != nullptr) out.push_back(rootMap);
     return out;
 }
 

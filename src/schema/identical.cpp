@@ -39,6 +39,8 @@ void mergeIdenticalTypes(Node* root) {
     std::vector<const Node*> kept;
     std::string sig;
     for (const Node* type : types) {
+        // A root map is an alias under the root's name, never a repeat.
+        if (type->Kind != KindObject) continue;
         sig.clear();
         for (const Field& f : type->Fields) {
             sig += std::to_string(f.JSONName.size());

@@ -153,27 +153,43 @@ FoldNode* mergeMapValues(FoldTree& tree, FoldNode* obj) {
     return value;
 }
 
+// The public node of a folded one, without members or element yet.
+Node* exportedNode(NodeArena& arena, const FoldNode* from) {
+    Node* n = arena.make(from->kind, from->nullable);
+    n->SawNull = from->sawNull;
+    return n;
+}
+
 }  // namespace
 
 Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps) {
-    // The root's own type stays a declared type even when its keys are data.
-    const FoldNode* rootType = root->kind == KindArray ? root->element : root;
-    Node* out = arena.make(root->kind, root->nullable);
+    // A root array's element is the type a root array is declared by, so it
+    // stays a declared type even when its keys are data or it has none.
+    const FoldNode* rootElement = root->kind == KindArray ? root->element : nullptr;
+    Node* out = exportedNode(arena, root);
     std::vector<std::pair<FoldNode*, Node*>> todo{{root, out}};
     while (!todo.empty()) {
         auto [from, to] = todo.back();
         todo.pop_back();
         if (from->kind == KindObject) {
-            if (detectMaps && from != rootType && LooksLikeMap(evidenceOf(from))) {
-                FoldNode* value = mergeMapValues(tree, from);
-                to->Kind = KindMap;
-                to->Element = arena.make(value->kind, value->nullable);
-                todo.emplace_back(value, to->Element);
-                continue;
+            if (detectMaps && from != rootElement) {
+                // {} wherever it was seen: an open map, of values nothing is
+                // known of, rather than a type that could never hold any.
+                if (from->fields.empty()) {
+                    to->Kind = KindMap;
+                    continue;
+                }
+                if (LooksLikeMap(evidenceOf(from))) {
+                    FoldNode* value = mergeMapValues(tree, from);
+                    to->Kind = KindMap;
+                    to->Element = exportedNode(arena, value);
+                    todo.emplace_back(value, to->Element);
+                    continue;
+                }
             }
             to->Fields.reserve(from->fields.size());
             for (const FoldField& f : from->fields) {
-                Node* child = arena.make(f.node->kind, f.node->nullable);
+                Node* child = exportedNode(arena, f.node);
                 to->Fields.push_back(Field{std::string(f.name), child});
                 todo.emplace_back(f.node, child);
             }
@@ -183,7 +199,7 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
                 to->Element = arena.make(KindAny);
                 continue;
             }
-            to->Element = arena.make(from->element->kind, from->element->nullable);
+            to->Element = exportedNode(arena, from->element);
             todo.emplace_back(from->element, to->Element);
         }
     }

@@ -159,9 +159,10 @@ void markMissingNullable(FoldNode* obj, uint64_t stamp, uint32_t requiredSeen);
 void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b);
 
 // Copies the folded tree into the public model, without recursion. With
-// detectMaps, an object below the root type whose keys look like data is
-// exported as a map of the merge of its values (which takes its members'
-// folded nodes over).
+// detectMaps, an object whose keys look like data (the root too, but not a
+// root array's element) is exported as a map of the merge of its values
+// (which takes its members' folded nodes over), and one that never held a
+// member as an open map, without an element.
 Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps);
 
 }  // namespace tarnwick::schema

@@ -21,7 +21,10 @@ enum Kind : int64_t {
     KindObject = 5,
     KindArray = 6,
     KindAny = 7,
-    KindMap = 8,  // only with InferOptions::detectMaps: string keys to Element
+    // Only with InferOptions::detectMaps: string keys to Element. An open map
+    // (an object that was {} wherever it was seen) has no Element: nothing is
+    // known of its values.
+    KindMap = 8,
 };
 
 struct Node;
@@ -34,10 +37,14 @@ struct Field {
 
 struct Node {
     schema::Kind Kind = KindAny;
+    // Null was seen here, or the member was missing from some object.
     bool Nullable = false;
+    // A null was among the values here (so Nullable is set too); a member
+    // that was only ever missing has Nullable alone.
+    bool SawNull = false;
     std::vector<Field> Fields;        // members of an object, first-seen order
     schema::Node* Element = nullptr;  // element of an array, value of a map
-    std::string Name;                 // type name of a named object
+    std::string Name;                 // type name of a named object or a root map
     // With InferOptions::mergeIdentical: the earlier object type of the same
     // shape, whose name this one carries and which is declared instead.
     const schema::Node* SameShapeAs = nullptr;
@@ -52,6 +59,7 @@ public:
         Node& n = nodes_.emplace_back();
         n.Kind = kind;
         n.Nullable = nullable;
+        n.SawNull = kind == KindNull;
         return &n;
     }
     size_t size() const { return nodes_.size(); }
@@ -61,14 +69,16 @@ private:
 };
 
 // The result of inference. Root is an object node, or an array node whose
-// element is an object node. The arena keeps the tree alive.
+// element is an object node; with InferOptions::detectMaps it may also be a
+// map node, which carries the root's name. The arena keeps the tree alive.
 struct Schema {
     Node* Root = nullptr;
     std::shared_ptr<NodeArena> arena;
 };
 
 // The object types of a model: each once, nested types first, the root's own
-// type (or an array root's element type) last.
+// type (or an array root's element type) last. A root map is declared too: it
+// is the last entry, a KindMap node carrying the root's name.
 using TypeList = std::vector<const Node*>;
 
 // Choices beyond the plain rules; all off gives the plain model.
@@ -91,8 +101,9 @@ struct InferOptions {
 Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options = {},
                      const CancelFlag* cancel = nullptr);
 
-// Lists the object types reachable from node (nullptr gives an empty list);
-// a type with SameShapeAs set is left out, with what it holds.
+// Lists the object types reachable from node (nullptr gives an empty list),
+// and node itself last when it is a map; a type with SameShapeAs set is left
+// out, with what it holds.
 TypeList CollectTypes(const Node* node);
 
 }  // namespace tarnwick::schema

@@ -67,7 +67,14 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table) {
     // Depth first, a parent before its children and members in order, with an
     // explicit stack so that nesting depth costs memory, not call stack.
     std::vector<std::pair<Node*, std::string>> todo;
-    todo.emplace_back(node, std::string(proposed));
+    if (node != nullptr && node->Kind == KindMap) {
+        // A root map is declared under the root's name; its values are the
+        // entries of a catalogue or a message file.
+        node->Name = allocateName(table, PascalCase(proposed), node);
+        todo.emplace_back(node->Element, "Entry");
+    } else {
+        todo.emplace_back(node, std::string(proposed));
+    }
     while (!todo.empty()) {
         auto [n, name] = std::move(todo.back());
         todo.pop_back();

@@ -194,6 +194,18 @@ TEST(Cli, RequiredMembersAndNamespaces) {
     }
 }
 
+// A catalogue keyed by id: with --maps the root is the map itself, one model
+// more than its entries, under the root's name.
+TEST(Cli, AMapRootIsDeclaredUnderTheRootName) {
+    const std::string catalogue = R"({"1001": {"name": "a", "closed_at": null}, "1002": {"name": "b", "closed_at": "x"}})";
+    Outcome maps = cli({"generate", "--lang", "ts", "--maps", "--root", "catalogue"}, catalogue);
+    EXPECT_EQ(maps.status, 0) << maps.err;
+    EXPECT_EQ(maps.out, "export interface Entry {\n  name: string;\n  closed_at?: string | null;\n}\n\n"
+                        "export type Catalogue = Record<string, Entry>;\n");
+    EXPECT_EQ(cli({"validate", "--maps"}, catalogue).out, "Valid JSON \u2014 2 models detected.\n");
+    EXPECT_EQ(cli({"validate"}, catalogue).out, "Valid JSON \u2014 3 models detected.\n");
+}
+
 #ifndef _WIN32
 // Output that cannot be written is a failure, whatever the command; /dev/full
 // refuses every write with "No space left on device".

@@ -186,6 +186,63 @@ def issue_comment_event(rnd: random.Random) -> dict:
             "repository": repository(rnd), "sender": issue_user}
 
 
+def issue_list(rnd: random.Random, count: int) -> list:
+    """An API page of issues: members that are null in some records and set
+    in others (closed_at, assignee, milestone), set in none of them (locked
+    reason) or present only on some (pull_request), and empty objects."""
+    milestones = [{"id": rnd.randint(1, 10**6), "number": number, "title": f"v{number}.0", "due_on": None}
+                  for number in range(1, 4)]
+    issues = []
+    for index in range(count):
+        closed = rnd.random() < 0.4
+        issue: dict = {"id": rnd.randint(1, 10**9), "number": 100 + index, "title": sentence(rnd, 5),
+                       "state": "closed" if closed else "open", "user": user(rnd),
+                       "assignee": user(rnd) if rnd.random() < 0.5 else None,
+                       "milestone": rnd.choice(milestones) if rnd.random() < 0.4 else None,
+                       "labels": [label(rnd) for _ in range(rnd.randint(0, 2))],
+                       "comments": rnd.randint(0, 40), "created_at": timestamp(rnd),
+                       "closed_at": timestamp(rnd) if closed else None,
+                       "closed_by": user(rnd) if closed else None,
+                       "body": sentence(rnd, 10) if rnd.random() < 0.8 else None,
+                       "active_lock_reason": None, "score": round(rnd.uniform(0, 1), 3) if rnd.random() < 0.5 else None,
+                       "performed_via_app": {} if rnd.random() < 0.3 else None, "reactions_extra": {}}
+        if rnd.random() < 0.3:
+            issue["pull_request"] = {"url": f"https://api.example.test/pulls/{100 + index}",
+                                     "merged_at": timestamp(rnd) if rnd.random() < 0.5 else None}
+        issues.append(issue)
+    return issues
+
+
+def delivery_log(rnd: random.Random, count: int) -> dict:
+    """Webhook deliveries: a response that is null until one came back, a
+    redelivery that points at the first attempt or at nothing, headers that
+    are empty objects on some deliveries, and payload fields of varying
+    nullness."""
+    deliveries = []
+    for index in range(count):
+        answered = rnd.random() < 0.7
+        deliveries.append({
+            "id": 9000 + index, "guid": hexdigits(rnd, 32), "event": rnd.choice(["push", "issues", "ping"]),
+            "delivered_at": timestamp(rnd), "duration": round(rnd.uniform(0, 3), 3) if answered else None,
+            "status_code": rnd.choice([200, 202, 500]) if answered else None,
+            "redelivery_of": 9000 + rnd.randint(0, index) if index and rnd.random() < 0.2 else None,
+            "request": {"headers": {} if rnd.random() < 0.3 else {"X-Event": "push", "X-Delivery": hexdigits(rnd, 8)},
+                        "payload": {"action": rnd.choice(["opened", "closed", None]),
+                                    "closed_at": timestamp(rnd) if rnd.random() < 0.5 else None,
+                                    "sender": {"login": word(rnd, 2), "email": None if rnd.random() < 0.5
+                                               else f"{word(rnd)}@example.test"}}},
+            "response": {"body": sentence(rnd, 3), "headers": {}} if answered else None,
+        })
+    return {"hook_id": 77, "next_page": None, "deliveries": deliveries}
+
+
+def i18n_partial(rnd: random.Random, count: int) -> dict:
+    """A translation file keyed by message id whose untranslated messages are
+    null."""
+    return {key: sentence(rnd, rnd.randint(2, 6)) if rnd.random() < 0.75 else None
+            for key in message_keys(rnd, count)}
+
+
 # Message catalogues -------------------------------------------------------
 
 def message_keys(rnd: random.Random, count: int) -> list[str]:
@@ -458,6 +515,11 @@ def documents() -> dict[str, object]:
         "wide_longs_125": wide_longs(rnd, 125),
         "wide_mixed_200": wide_mixed(rnd, 200, 3),
         "wide_nested": wide_nested(rnd),
+        # Added later: new documents go last, so the earlier ones stay as
+        # they were.
+        "api_issues": issue_list(rnd, 40),
+        "webhook_deliveries": delivery_log(rnd, 30),
+        "i18n_partial": i18n_partial(rnd, 60),
     }
 
 

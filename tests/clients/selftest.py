@@ -25,10 +25,14 @@ FAULTS = CLIENTS_DIR / "faults"
 # folder -> (language, text its check's rejection must contain)
 EXPECTED = {
     "typescript": ("typescript", "Type 'number' is not assignable to type 'string'"),
+    # The optional mark alone admits a missing member, not a null one.
+    "typescript_null": ("typescript", "Type 'null' is not assignable to type 'string | undefined'"),
     "go_roundtrip": ("go", "the encoding differs from the sample"),
     "go_vet": ("go", "not compatible with reflect.StructTag.Get"),
     "python": ("python", "sample.note is null"),
     "kotlin": ("kotlin", "kotlinc: "),
+    # A root map is an alias, read through to the sample's entries.
+    "kotlin_root_map": ("kotlin", "kotlinc: "),
     # Compiles, but the JVM refuses its copy method of 256 parameter slots.
     "kotlin_load": ("kotlin", "Too many arguments in method signature"),
 }

@@ -1,6 +1,7 @@
 // Member types built of arrays and maps, in all five languages at once: map
-// types (map detection), nullable values and elements at every level, and the
-// any element that admits null by itself.
+// types (map detection), open maps, nullable values and elements at every
+// level, the any element that admits null by itself, and members that held
+// null apart from members that were only missing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,14 +43,24 @@ Lines linesFor(schema::Node* member, ModelBuilder& b) {
             lineOf(golang::Generate(types), "\tV ")};
 }
 
+struct LineCase {
+    const char* what;
+    schema::Node* member;
+    Lines want;
+};
+
+void expectLines(const LineCase& c, ModelBuilder& b) {
+    const Lines got = linesFor(c.member, b);
+    EXPECT_EQ(got.csharp, c.want.csharp) << c.what;
+    EXPECT_EQ(got.typescript, c.want.typescript) << c.what;
+    EXPECT_EQ(got.kotlin, c.want.kotlin) << c.what;
+    EXPECT_EQ(got.python, c.want.python) << c.what;
+    EXPECT_EQ(got.go, c.want.go) << c.what;
+}
+
 TEST(ContainerTypes, MapsAndArraysInEveryLanguage) {
     ModelBuilder b;
-    struct Case {
-        const char* what;
-        schema::Node* member;
-        Lines want;
-    };
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"a map of integers", b.map(b.scalar(KindInteger)),
          {"    public Dictionary<string, long> V { get; set; }", "  v: Record<string, number>;",
           "    val v: Map<String, Long>", "    v: dict[str, int]", "\tV map[string]int64 `json:\"v\"`"}},
@@ -81,15 +92,53 @@ TEST(ContainerTypes, MapsAndArraysInEveryLanguage) {
         {"a map of sometimes-null any", b.map(b.scalar(KindAny, true)),
          {"    public Dictionary<string, object?> V { get; set; }", "  v: Record<string, any>;",
           "    val v: Map<String, Any?>", "    v: dict[str, Any]", "\tV map[string]interface{} `json:\"v\"`"}},
+        // An open map: an object that was {} wherever it was seen.
+        {"an open map", b.map(nullptr),
+         {"    public Dictionary<string, object?> V { get; set; }", "  v: Record<string, unknown>;",
+          "    val v: Map<String, Any?>", "    v: dict[str, Any]", "\tV map[string]any `json:\"v\"`"}},
+        {"an array of sometimes-null open maps", b.array(ModelBuilder::sawNull(b.map(nullptr))),
+         {"    public List<Dictionary<string, object?>?> V { get; set; }", "  v: (Record<string, unknown> | null)[];",
+          "    val v: List<Map<String, Any?>?>", "    v: list[Optional[dict[str, Any]]]",
+          "\tV []map[string]any `json:\"v\"`"}},
+        {"a map of open maps", b.map(b.map(nullptr)),
+         {"    public Dictionary<string, Dictionary<string, object?>> V { get; set; }",
+          "  v: Record<string, Record<string, unknown>>;", "    val v: Map<String, Map<String, Any?>>",
+          "    v: dict[str, dict[str, Any]]", "\tV map[string]map[string]any `json:\"v\"`"}},
     };
-    for (const Case& c : cases) {
-        const Lines got = linesFor(c.member, b);
-        EXPECT_EQ(got.csharp, c.want.csharp) << c.what;
-        EXPECT_EQ(got.typescript, c.want.typescript) << c.what;
-        EXPECT_EQ(got.kotlin, c.want.kotlin) << c.what;
-        EXPECT_EQ(got.python, c.want.python) << c.what;
-        EXPECT_EQ(got.go, c.want.go) << c.what;
-    }
+    for (const LineCase& c : cases) expectLines(c, b);
+}
+
+// Only TypeScript tells them apart: its optional mark admits a missing member,
+// not a null one. The others' nullable types admit both.
+TEST(ContainerTypes, MembersThatHeldNullInEveryLanguage) {
+    ModelBuilder b;
+    const LineCase cases[] = {
+        {"an integer only ever missing", b.scalar(KindInteger, true),
+         {"    public long? V { get; set; }", "  v?: number;", "    val v: Long? = null",
+          "    v: Optional[int] = None", "\tV *int64 `json:\"v,omitempty\"`"}},
+        {"an integer that held null", ModelBuilder::sawNull(b.scalar(KindInteger)),
+         {"    public long? V { get; set; }", "  v?: number | null;", "    val v: Long? = null",
+          "    v: Optional[int] = None", "\tV *int64 `json:\"v,omitempty\"`"}},
+        {"an object that held null", ModelBuilder::sawNull(b.object("Owner", {})),
+         {"    public Owner? V { get; set; }", "  v?: Owner | null;", "    val v: Owner? = null",
+          "    v: Optional[Owner] = None", "\tV *Owner `json:\"v,omitempty\"`"}},
+        {"an array that held null, its elements too", ModelBuilder::sawNull(b.array(ModelBuilder::sawNull(b.scalar(KindString)))),
+         {"    public List<string?>? V { get; set; }", "  v?: (string | null)[] | null;",
+          "    val v: List<String?>? = null", "    v: Optional[list[Optional[str]]] = None",
+          "\tV []*string `json:\"v\"`"}},
+        {"an open map that held null", ModelBuilder::sawNull(b.map(nullptr)),
+         {"    public Dictionary<string, object?>? V { get; set; }", "  v?: Record<string, unknown> | null;",
+          "    val v: Map<String, Any?>? = null", "    v: Optional[dict[str, Any]] = None",
+          "\tV map[string]any `json:\"v\"`"}},
+        // any admits null already: no "any | null".
+        {"a member only ever null", b.scalar(KindNull, true),
+         {"    public object? V { get; set; }", "  v?: any;", "    val v: Any? = null", "    v: Optional[Any] = None",
+          "\tV interface{} `json:\"v,omitempty\"`"}},
+        {"a clash that held null", ModelBuilder::sawNull(b.scalar(KindAny)),
+         {"    public object? V { get; set; }", "  v?: any;", "    val v: Any? = null", "    v: Optional[Any] = None",
+          "\tV interface{} `json:\"v,omitempty\"`"}},
+    };
+    for (const LineCase& c : cases) expectLines(c, b);
 }
 
 TEST(ContainerTypes, HeadersFollowWhatTheMapsUse) {

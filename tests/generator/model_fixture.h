@@ -19,8 +19,9 @@ struct InferredModel {
     schema::TypeList types;
 };
 
-inline InferredModel inferModel(std::string_view json, std::string_view rootName = "Root") {
-    Result<schema::Schema> inferred = schema::Infer(json, rootName);
+inline InferredModel inferModel(std::string_view json, std::string_view rootName = "Root",
+                                const schema::InferOptions& options = {}) {
+    Result<schema::Schema> inferred = schema::Infer(json, rootName, options);
     if (!inferred.ok()) {
         ADD_FAILURE() << "inference failed: " << inferred.error().text();
         return {};
@@ -35,12 +36,19 @@ class ModelBuilder {
 public:
     schema::Node* scalar(schema::Kind kind, bool nullable = false) { return arena_.make(kind, nullable); }
 
+    // The node held a null among its values, not only went missing.
+    static schema::Node* sawNull(schema::Node* node) {
+        node->Nullable = node->SawNull = true;
+        return node;
+    }
+
     schema::Node* array(schema::Node* element, bool nullable = false) {
         schema::Node* node = arena_.make(schema::KindArray, nullable);
         node->Element = element;
         return node;
     }
 
+    // A value of nullptr makes an open map, of values nothing is known of.
     schema::Node* map(schema::Node* value, bool nullable = false) {
         schema::Node* node = arena_.make(schema::KindMap, nullable);
         node->Element = value;

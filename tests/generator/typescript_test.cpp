@@ -35,6 +35,21 @@ export interface Root {
 )");
 }
 
+// Under strict null checks the optional mark admits a missing member only: a
+// member that held null admits null in its type too.
+TEST(TypeScriptGenerator, AMemberThatHeldNullAdmitsIt) {
+    const auto model = inferModel(R"([{"id": 1, "closed_at": null, "label": "a", "note": null, "tags": null},)"
+                                  R"( {"id": 2, "closed_at": "2024-05-01", "tags": ["x"]}])");
+    EXPECT_EQ(Generate(model.types), R"(export interface Root {
+  id: number;
+  closed_at?: string | null;
+  label?: string;
+  note?: any;
+  tags?: string[] | null;
+}
+)");
+}
+
 TEST(TypeScriptGenerator, MemberLines) {
     ModelBuilder b;
     struct Case {

@@ -52,6 +52,28 @@ TEST(Infer, ModelShapes) {
     for (const auto& c : cases) EXPECT_EQ(inferred(c.json), c.model) << c.json;
 }
 
+// "?": a null was among the values; "~": nullable only because some object
+// lacked the member.
+TEST(Infer, TellsANullSeenFromAMemberMissing) {
+    const ModelCase cases[] = {
+        {R"([{"a": 1}, {"a": null}])", "[{a:int?}]"},
+        {R"([{"a": 1}, {}])", "[{a:int~}]"},
+        {R"([{"a": null}, {}, {"a": 1}])", "[{a:int?}]"},
+        {R"([{}, {"a": "x"}, {"a": null}])", "[{a:string?}]"},
+        {R"([{"a": 1}, {"a": "x"}, {"a": null}])", "[{a:any?}]"},
+        {R"([{"o": {"x": 1}}, {"o": null}])", "[{o:{x:int}?}]"},
+        {R"([{"o": {"x": null}}, {}])", "[{o:{x:null?}~}]"},
+        {R"([{"o": {"x": 1}}, {"o": {}}, {"o": {"x": null}}])", "[{o:{x:int?}}]"},
+        {R"([{"a": [1, null]}, {}])", "[{a:[int?]~}]"},
+        {R"([{"x": 1}, null])", "[{x:int}?]"},
+    };
+    for (const auto& c : cases) {
+        Result<Schema> s = Infer(c.json, "Root");
+        ASSERT_TRUE(s.ok()) << c.json;
+        EXPECT_EQ(describe(s->Root, true), c.model) << c.json;
+    }
+}
+
 struct ErrorCase {
     std::string json;
     const char* error;
@@ -247,7 +269,7 @@ TEST(Infer, AgreesWithLiteralMerging) {
         Result<Schema> want = referenceInfer(json);
         ASSERT_EQ(got.ok(), want.ok()) << json << "\n" << (got ? want.error().text() : got.error().text());
         if (got) {
-            ASSERT_EQ(describe(got->Root), describe(want->Root)) << json;
+            ASSERT_EQ(describe(got->Root, true), describe(want->Root, true)) << json;
         } else {
             ASSERT_EQ(got.error().text(), want.error().text()) << json;
         }

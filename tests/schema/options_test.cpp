@@ -122,6 +122,14 @@ TEST(MapDetection, TurnsObjectsKeyedByDataIntoMaps) {
          R"({"registry":{"10":{"versions":{"1.0.0":{"size":1}}},"11":{"versions":{"2.0.0":{"size":2},"2.1.0":{}}}}})",
          "{registry:map<{versions:map<{size:int?}>}>}"},
         {"values that clash give a map of any", R"({"m":{"1":1,"2":"x"}})", "{m:map<any>}"},
+        {"the root itself, keyed by numbers", R"({"1":{"a":1},"2":{"a":2,"b":null}})", "map<{a:int,b:null?}>"},
+        {"the root keyed by message ids (rule 3)", "{" + members(8, "page{i}.title", R"("Title {i}")") + "}",
+         "map<string>"},
+        {"an empty object is an open map, of nothing known", R"({"meta":{}})", "{meta:map<>}"},
+        {"one that is empty in every visit, missing in some", R"([{"m":{}},{"m":{}},{}])", "[{m:map<>?}]"},
+        {"empty objects in an array and as map values",
+         R"({"items":[{},{}],"byId":{"1":{},"2":{}}})", "{items:[map<>],byId:map<map<>>}"},
+        {"an empty root", "{}", "map<>"},
     };
     for (const auto& c : cases) EXPECT_EQ(inferred(c.json, maps()), c.model) << c.name;
 }
@@ -148,10 +156,11 @@ TEST(MapDetection, LeavesRecordsAndConfigsAsTheyAre) {
          R"({"files":{)" + members(15, "src/f{i}", R"({"size":{i},"only_{i}":true})") + "}}", ""},
         {"sixteen sections of different shapes",
          R"({"config":{)" + members(16, "section{i}x", R"({"k_{i}_v":1})") + "}}", ""},
-        {"the root itself stays a type, numeric keys and all", R"({"1":{"a":1},"2":{"a":2}})",
-         "{1:{a:int},2:{a:int}}"},
+        {"a root of names stays a type", R"({"id":1,"name":"a","tags":{"x":"y"}})", ""},
         {"the element of a root array stays a type", R"([{"1":"a"},{"2":"b"}])", "[{1:string?,2:string?}]"},
-        {"an empty object", R"({"meta":{}})", "{meta:{}}"},
+        {"an empty element of a root array too", R"([{},{}])", "[{}]"},
+        {"an object empty in one visit but not in another",
+         R"([{"m":{}},{"m":{"a":1}}])", "[{m:{a:int?}}]"},
         {"a lone numbered name", R"({"checksum":{"sha256":"x"}})", "{checksum:{sha256:string}}"},
     };
     for (const auto& c : cases) {
@@ -280,6 +289,8 @@ public:
     explicit KeyedSampleMaker(uint32_t seed) : rng_(seed) {}
 
     std::string sample() {
+        // A root object may become a map itself; a root array's element never.
+        if (pick(3) == 0) return object(4);
         std::string out = "[";
         int n = pick(5);
         for (int i = 0; i < n; ++i) out += (i ? "," : "") + object(4);
@@ -341,8 +352,8 @@ TEST(InferOptionsFold, AgreesWithTheLiteralModelForEveryOptionMix) {
                 ASSERT_EQ(got.error().text(), want.error().text()) << json;
                 continue;
             }
-            const std::string model = describe(got->Root);
-            ASSERT_EQ(model, describe(want->Root)) << json << " options " << mix;
+            const std::string model = describe(got->Root, true);
+            ASSERT_EQ(model, describe(want->Root, true)) << json << " options " << mix;
             withMaps += model.find("map<") != std::string::npos ? 1 : 0;
         }
     }

@@ -18,18 +18,17 @@ struct Literal {
     NodeArena& arena;
     const DecodedDocument& doc;
     const InferOptions& options;
-    // Facts the rules need beside the plain tree: which nodes had a null
-    // among their values (not merely a missing member), and for each object
-    // which members were present in every object merged into it.
-    std::unordered_set<const Node*> sawNull;
+    // A fact the map rules need beside the plain tree: for each object which
+    // members were present in every object merged into it.
     std::unordered_map<const Node*, std::vector<bool>> presentEverywhere;
 
+    // null: a null was among the values (SawNull), not merely a missing member.
     Node* make(Kind kind, bool nullable, bool null) {
         Node* n = arena.make(kind, nullable);
-        if (null) sawNull.insert(n);
+        n->SawNull = null;
         return n;
     }
-    bool hadNull(const Node* n) const { return sawNull.count(n) != 0; }
+    static bool hadNull(const Node* n) { return n->SawNull; }
 
     Node* copyOf(Node* n, bool nullable, bool null) {
         Node* copy = make(n->Kind, nullable, null);
@@ -112,34 +111,37 @@ struct Literal {
 
     // Top down, so an object is judged before its values are merged, and the
     // merged value is judged in its turn. Builds new nodes: merged records
-    // share their members.
-    Node* withMaps(Node* n, bool rootType) {
+    // share their members. keepObject: a root array's element, which stays
+    // an object.
+    Node* withMaps(Node* n, bool keepObject) {
         if (!n) return n;
         if (n->Kind == KindObject) {
-            if (!rootType && LooksLikeMap(evidenceOf(n))) {
+            if (!keepObject && n->Fields.empty()) return make(KindMap, n->Nullable, hadNull(n));
+            if (!keepObject && LooksLikeMap(evidenceOf(n))) {
                 Node* value = nullptr;
                 for (const Field& f : n->Fields) value = merge(value, copyOf(f.Node, hadNull(f.Node), hadNull(f.Node)));
-                Node* out = make(KindMap, n->Nullable, false);
+                Node* out = make(KindMap, n->Nullable, hadNull(n));
                 out->Element = withMaps(value, false);
                 return out;
             }
-            Node* out = make(KindObject, n->Nullable, false);
+            Node* out = make(KindObject, n->Nullable, hadNull(n));
             for (const Field& f : n->Fields) out->Fields.push_back({f.JSONName, withMaps(f.Node, false)});
             return out;
         }
         if (n->Kind == KindArray) {
-            Node* out = make(KindArray, n->Nullable, false);
-            out->Element = withMaps(n->Element, rootType);
+            Node* out = make(KindArray, n->Nullable, hadNull(n));
+            out->Element = withMaps(n->Element, keepObject);
             return out;
         }
         return n;
     }
 
     // An array whose element is still unknown was empty wherever it was seen.
+    // (A map without an element is an open one.)
     void fillUnknownElements(Node* n) {
         if (!n) return;
         if (n->Kind == KindArray || n->Kind == KindMap) {
-            if (!n->Element) n->Element = arena.make(KindAny);
+            if (!n->Element && n->Kind == KindArray) n->Element = arena.make(KindAny);
             fillUnknownElements(n->Element);
         }
         for (const Field& f : n->Fields) fillUnknownElements(f.Node);
@@ -191,7 +193,7 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     if (!doc) return doc.error();
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
-    Literal literal{*schema.arena, doc.value(), options, {}, {}};
+    Literal literal{*schema.arena, doc.value(), options, {}};
     Node* root = literal.inferValue(doc->root);
     if (root->Kind == KindArray) {
         if (!root->Element || root->Element->Kind != KindObject) {
@@ -200,13 +202,13 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     } else if (root->Kind != KindObject) {
         return Error("root JSON value must be an object or an array of objects");
     }
-    if (options.detectMaps) root = literal.withMaps(root, true);
+    if (options.detectMaps) root = literal.withMaps(root, root->Kind == KindArray);
     literal.fillUnknownElements(root);
     schema.Root = root;
     return schema;
 }
 
-std::string describe(const Node* n) {
+std::string describe(const Node* n, bool showNulls) {
     if (!n) return "<absent>";
     std::string out;
     switch (n->Kind) {
@@ -216,17 +218,19 @@ std::string describe(const Node* n) {
         case KindFloat: out = "float"; break;
         case KindString: out = "string"; break;
         case KindAny: out = "any"; break;
-        case KindArray: out = "[" + describe(n->Element) + "]"; break;
-        case KindMap: out = "map<" + describe(n->Element) + ">"; break;
+        case KindArray: out = "[" + describe(n->Element, showNulls) + "]"; break;
+        case KindMap: out = n->Element ? "map<" + describe(n->Element, showNulls) + ">" : "map<>"; break;
         case KindObject:
             out = "{";
             for (size_t i = 0; i < n->Fields.size(); ++i) {
-                out += (i ? "," : "") + n->Fields[i].JSONName + ":" + describe(n->Fields[i].Node);
+                out += (i ? "," : "") + n->Fields[i].JSONName + ":" + describe(n->Fields[i].Node, showNulls);
             }
             out += "}";
             break;
     }
-    return n->Nullable ? out + "?" : out;
+    if (!showNulls) return n->Nullable ? out + "?" : out;
+    if (n->SawNull) return out + (n->Nullable ? "?" : "!?");
+    return n->Nullable ? out + "~" : out;
 }
 
 }  // namespace tarnwick::testing

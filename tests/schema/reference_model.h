@@ -15,11 +15,15 @@ namespace tarnwick::testing {
 // The literal model of sample (unnamed), or the same error Infer must give.
 // With detectMaps, the finished tree is walked from the root down, and each
 // object the map rule accepts is replaced by a map of the plain merge of its
-// values; mergeIdentical leaves the unnamed tree as it is.
+// values (the root too, not a root array's element), and each object that
+// never held a member by an open map; mergeIdentical leaves the unnamed tree
+// as it is.
 Result<schema::Schema> referenceInfer(std::string_view sample, const schema::InferOptions& options = {});
 
 // A compact text form of a model: {a:int,b:[string]?} ("?" marks nullable),
-// map<int> for a map.
-std::string describe(const schema::Node* node);
+// map<int> for a map, map<> for an open one. With showNulls, "?" marks a
+// null seen, "~" a member only ever missing (nullable without a null), and
+// "!?" a null seen on a node that is not nullable, which must never be.
+std::string describe(const schema::Node* node, bool showNulls = false);
 
 }  // namespace tarnwick::testing

@@ -54,7 +54,9 @@ std::string baseType(const schema::Node* node, HeaderNeeds& needs) {
     if (!nesting.containers.empty()) {
         needs.lists = true;
     }
-    return genericListType(nesting, leafTypeName(nesting.leaf), "Dictionary<string, ");
+    // Nothing is known of an open map's values, null included.
+    const std::string_view leaf = nesting.endsInOpenMap() ? std::string_view("object?") : leafTypeName(nesting.leaf);
+    return genericListType(nesting, leaf, "Dictionary<string, ");
 }
 
 std::string typeName(const schema::Node* node, HeaderNeeds& needs) {
@@ -65,7 +67,21 @@ std::string typeName(const schema::Node* node, HeaderNeeds& needs) {
     return text;
 }
 
+// A root whose keys are data: a class of the root's name that is the
+// dictionary itself, which System.Text.Json reads and writes as one.
+void writeRootMap(std::string& out, const schema::Node& map, HeaderNeeds& needs) {
+    out += "public class ";
+    out += map.Name;
+    out += " : ";
+    out += baseType(&map, needs);
+    out += " { }\n";
+}
+
 void writeClass(std::string& out, const schema::Node& type, bool markRequired, HeaderNeeds& needs) {
+    if (type.Kind == schema::KindMap) {
+        writeRootMap(out, type, needs);
+        return;
+    }
     out += "public class ";
     out += type.Name;
     out += "\n{\n";

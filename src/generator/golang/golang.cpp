@@ -71,6 +71,11 @@ std::string typeName(const schema::Node* node) {
     for (size_t i = 0; i < nesting.containers.size(); ++i) {
         text += nesting.isMap(i) ? "map[string]" : "[]";
     }
+    if (nesting.endsInOpenMap()) {
+        // Nothing is known of an open map's values.
+        text += "any";
+        return text;
+    }
     switch (kindOf(leaf)) {
         case schema::KindBool: text += pointerIfNullable(leaf, "bool"); break;
         case schema::KindInteger: text += pointerIfNullable(leaf, "int64"); break;
@@ -131,7 +136,20 @@ void writeJSONMethods(std::string& out, const schema::Node& type, const std::vec
     out += "\treturn nil\n}\n";
 }
 
+// A root whose keys are data is the map type itself, under the root's name.
+void writeRootMap(std::string& out, const schema::Node& map) {
+    out += "type ";
+    out += map.Name;
+    out += ' ';
+    out += typeName(&map);
+    out += '\n';
+}
+
 void writeStruct(std::string& out, const schema::Node& type) {
+    if (type.Kind == schema::KindMap) {
+        writeRootMap(out, type);
+        return;
+    }
     out += "type ";
     out += type.Name;
     out += " struct {\n";

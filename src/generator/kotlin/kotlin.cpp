@@ -116,7 +116,9 @@ std::string_view leafTypeName(const schema::Node* node) {
 
 std::string baseType(const schema::Node* node) {
     const ArrayNesting nesting = unwrapArrays(node);
-    return genericListType(nesting, leafTypeName(nesting.leaf), "Map<String, ");
+    // Nothing is known of an open map's values, null included.
+    const std::string_view leaf = nesting.endsInOpenMap() ? std::string_view("Any?") : leafTypeName(nesting.leaf);
+    return genericListType(nesting, leaf, "Map<String, ");
 }
 
 std::string typeName(const schema::Node* node) {
@@ -208,8 +210,19 @@ void writeWideClass(std::string& out, const schema::Node& type) {
     out += "}\n";
 }
 
+// A root whose keys are data is the map type itself, under the root's name.
+void writeRootMap(std::string& out, const schema::Node& map) {
+    out += "typealias ";
+    out += map.Name;
+    out += " = ";
+    out += baseType(&map);
+    out += '\n';
+}
+
 void writeClass(std::string& out, const schema::Node& type) {
-    if (type.Fields.empty()) {
+    if (type.Kind == schema::KindMap) {
+        writeRootMap(out, type);
+    } else if (type.Fields.empty()) {
         out += "class ";
         out += type.Name;
         out += '\n';

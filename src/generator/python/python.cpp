@@ -90,7 +90,20 @@ std::string typeName(const schema::Node* node, TypingNames& typing) {
     return text;
 }
 
+// A root whose keys are data is the dict type itself, under the root's name:
+// a module-level alias, read after the classes it names.
+void writeRootMap(std::string& out, const schema::Node& map, TypingNames& typing) {
+    out += map.Name;
+    out += " = ";
+    out += typeName(&map, typing);
+    out += '\n';
+}
+
 void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typing) {
+    if (type.Kind == schema::KindMap) {
+        writeRootMap(out, type, typing);
+        return;
+    }
     out += "@dataclass(kw_only=True)\nclass ";
     out += type.Name;
     out += ":\n";

@@ -52,7 +52,9 @@ std::string typeName(const schema::Node* node) {
             text += '(';
         }
     }
-    text += leafTypeName(nesting.leaf);
+    // Nothing is known of an open map's values: unknown makes a reader look
+    // before using one, where any would let anything through.
+    text += nesting.endsInOpenMap() ? std::string_view("unknown") : leafTypeName(nesting.leaf);
     for (size_t i = nesting.containers.size(); i-- > 0;) {
         const bool orNull = elementAdmitsNullApart(nesting.elementOf(i));
         if (nesting.isMap(i)) {
@@ -64,7 +66,26 @@ std::string typeName(const schema::Node* node) {
     return text;
 }
 
+// The optional mark admits a missing member, but under strict null checks not
+// a null one: a member that held null says so in its type too.
+bool memberAdmitsNullApart(const schema::Node* member) {
+    return member->SawNull && !printsAsAny(member);
+}
+
+// A root whose keys are data is the map type itself, under the root's name.
+void writeRootMap(std::string& out, const schema::Node& map) {
+    out += "export type ";
+    out += map.Name;
+    out += " = ";
+    out += typeName(&map);
+    out += ";\n";
+}
+
 void writeInterface(std::string& out, const schema::Node& type) {
+    if (type.Kind == schema::KindMap) {
+        writeRootMap(out, type);
+        return;
+    }
     out += "export interface ";
     out += type.Name;
     out += " {\n";
@@ -76,6 +97,9 @@ void writeInterface(std::string& out, const schema::Node& type) {
         }
         out += ": ";
         out += typeName(field.Node);
+        if (memberAdmitsNullApart(field.Node)) {
+            out += " | null";
+        }
         out += ";\n";
     }
     out += "}\n";

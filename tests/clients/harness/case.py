@@ -21,16 +21,3 @@ def load_sample(path: Path) -> object:
         raise ValueError(f"{path}: {constant} is not JSON")
 
     return json.loads(path.read_text(encoding="utf-8"), parse_constant=refuse)
-
-
-def without_null_members(value: object) -> object:
-    """Drops object members whose value is null, at every depth.
-
-    A nullable member is declared optional in some languages, which accepts an
-    absent member but not an explicit null; nulls inside arrays stay, since
-    they say something about the element type."""
-    if isinstance(value, dict):
-        return {k: without_null_members(v) for k, v in value.items() if v is not None}
-    if isinstance(value, list):
-        return [without_null_members(v) for v in value]
-    return value

@@ -18,7 +18,7 @@ from pathlib import Path
 
 from .case import Case
 from .construct import Mismatch, SampleWriter
-from .csharp_source import CSharpSyntax, csharp7_type, line_breaks, lower_to_csharp7, read_declarations
+from .csharp_source import CSharpSyntax, csharp7_type, line_breaks, lower_to_csharp7, read_aliases, read_declarations
 from .declarations import TypeRef, UnreadableDeclaration
 from .report import Report
 from .toolchain import CLIENTS_DIR, require, require_node_package, run
@@ -30,6 +30,8 @@ ATTRIBUTE_STAND_IN = CLIENTS_DIR / "csharp" / "JsonPropertyNameAttribute.cs"
 
 def write_sample(case: Case, generated: str, folder: Path) -> Path:
     root = TypeRef(case.root_type)
+    # A root map is written as the dictionary its class derives from.
+    root = read_aliases(generated).get(case.root_type, root)
     declared = TypeRef("List", (root,)) if case.root_is_array else root
     value = SampleWriter(read_declarations(generated), CSharpSyntax()).write(case.sample, declared, "sample", 1)
     path = folder / "Sample.cs"

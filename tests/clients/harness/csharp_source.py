@@ -9,6 +9,8 @@ from .construct import CLiterals
 from .declarations import Declarations, Member, TypeRef, UnreadableDeclaration, parse_type
 
 _CLASS = re.compile(r"public class (\w+)$")
+# A root map: a class that is the dictionary itself.
+_ALIAS = re.compile(r"public class (\w+) : (.+) \{ \}$")
 _ATTRIBUTE = re.compile(r"    \[JsonPropertyName\((\".*\")\)\]$")
 _PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}$")
 _OTHER = re.compile(r"(#nullable enable|using [\w.]+;|\{|\}|)$")
@@ -23,7 +25,9 @@ def read_declarations(text: str) -> Declarations:
     members: list[Member] | None = None
     json_name = None
     for number, line in enumerate(text.split("\n"), 1):
-        if match := _CLASS.match(line):
+        if _ALIAS.match(line):
+            members = None
+        elif match := _CLASS.match(line):
             members = declarations.setdefault(match.group(1), [])
         elif match := _ATTRIBUTE.match(line):
             json_name = json.loads(match.group(1))
@@ -35,6 +39,11 @@ def read_declarations(text: str) -> Declarations:
         elif not _OTHER.match(line):
             raise UnreadableDeclaration(f"line {number} is not understood: {line!r}")
     return declarations
+
+
+def read_aliases(text: str) -> dict[str, TypeRef]:
+    """Root map class -> the dictionary type it derives from."""
+    return {match.group(1): parse_type(match.group(2)) for line in text.split("\n") if (match := _ALIAS.match(line))}
 
 
 # The sample's file has no using lines of its own.
@@ -77,6 +86,8 @@ def lower_to_csharp7(text: str) -> str:
     for line in text.split("\n"):
         if line == "#nullable enable":
             line = ""
+        elif match := _ALIAS.match(line):
+            line = f"public class {match.group(1)} : {csharp7_type(parse_type(match.group(2)))} {{ }}"
         elif match := _PROPERTY.match(line):
             line = f"    public {csharp7_type(parse_type(match.group(1)))} {match.group(2)} {{ get; set; }}"
         lines.append(line)

@@ -14,7 +14,7 @@ from pathlib import Path
 from .case import Case
 from .construct import Mismatch, SampleWriter
 from .declarations import TypeRef, UnreadableDeclaration
-from .kotlin_source import HELPERS, KotlinSyntax, read_body_classes, read_declarations, type_text
+from .kotlin_source import HELPERS, KotlinSyntax, read_aliases, read_body_classes, read_declarations, type_text
 from .report import Report
 from .toolchain import require, run
 
@@ -46,7 +46,11 @@ def write_files(case: Case, folder: Path) -> list[Path]:
         generated = f"package {package}\n\n" + generated
     source.write_text(generated, encoding="utf-8")
     root = TypeRef(case.root_type)
-    declared = TypeRef("List", (root,)) if case.root_is_array else root
+    named = TypeRef("List", (root,)) if case.root_is_array else root
+    # A root map is an alias: the sample is written as the map it stands for
+    # and given to a value of the alias's name.
+    shape = read_aliases(generated).get(case.root_type, root)
+    declared = TypeRef("List", (shape,)) if case.root_is_array else shape
     syntax = KotlinSyntax(read_body_classes(generated))
     value = SampleWriter(declarations, syntax).write(case.sample, declared, "sample")
     # Loading a class by name makes the JVM check it, whether the sample
@@ -56,7 +60,7 @@ def write_files(case: Case, folder: Path) -> list[Path]:
     construction = folder / "Sample.kt"
     construction.write_text(
         f"package {package}\n\n"
-        f"val sampleValue: {type_text(declared)} = {value}\n\n"
+        f"val sampleValue: {type_text(named)} = {value}\n\n"
         f"fun checkSample(): kotlin.Int {{\n"
         f"    for (name in kotlin.arrayOf<kotlin.String>({class_names})) java.lang.Class.forName(name)\n"
         "    return sampleValue.hashCode()\n}\n\n"

@@ -13,6 +13,7 @@ from .declarations import Declarations, Member, TypeRef, UnreadableDeclaration, 
 _DATA_CLASS = re.compile(r"data class (\w+)\($")
 _BODY_CLASS = re.compile(r"class (\w+) \{$")
 _EMPTY_CLASS = re.compile(r"class (\w+)$")
+_ALIAS = re.compile(r"typealias (\w+) = (.+)$")
 _COMMENT = re.compile(r"    // json: (\".*\")$")
 _MEMBER = re.compile(r"    val (`[^`]+`|\w+): (.+?)(?: = null)?,?$")
 _BODY_MEMBER = re.compile(r"    (?:lateinit )?var (`[^`]+`|\w+): (.+?)(?: = (?:null|false|0L|0\.0))?$")
@@ -47,6 +48,11 @@ def read_declarations(text: str) -> Declarations:
         else:
             raise UnreadableDeclaration(f"line {number} is no member line: {line!r}")
     return declarations
+
+
+def read_aliases(text: str) -> dict[str, TypeRef]:
+    """Alias name -> the type it stands for: a root map is declared as one."""
+    return {match.group(1): parse_type(match.group(2)) for line in text.split("\n") if (match := _ALIAS.match(line))}
 
 
 def read_body_classes(text: str) -> set[str]:

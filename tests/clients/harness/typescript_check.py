@@ -6,7 +6,7 @@ import json
 import shutil
 from pathlib import Path
 
-from .case import Case, without_null_members
+from .case import Case
 from .report import Report
 from .toolchain import require, require_node_package, run
 
@@ -14,9 +14,8 @@ from .toolchain import require, require_node_package, run
 def write_assignment(case: Case, folder: Path) -> Path:
     module = case.source.stem
     target = f"{case.root_type}[]" if case.root_is_array else case.root_type
-    # A nullable member is declared optional (x?: T), so a null member is
-    # written as an absent one.
-    literal = json.dumps(without_null_members(case.sample), ensure_ascii=False, indent=2)
+    # Nulls stay: under --strict a member that held null must admit it.
+    literal = json.dumps(case.sample, ensure_ascii=False, indent=2)
     path = folder / "sample.ts"
     path.write_text(f'import type {{ {case.root_type} }} from "./{module}";\n\n'
                     f"export const sample: {target} = {literal};\n", encoding="utf-8")

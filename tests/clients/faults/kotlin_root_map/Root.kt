@@ -1,0 +1,5 @@
+data class Entry(
+    val name: String
+)
+
+typealias Root = Map<String, Entry>

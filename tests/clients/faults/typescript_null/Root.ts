@@ -1,0 +1,4 @@
+export interface Root {
+  id: number;
+  closed_at?: string;
+}
