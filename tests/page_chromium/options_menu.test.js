@@ -1,8 +1,8 @@
 // The Options menu in Chromium, as in the window tests
 // (tests/page/options_menu_test.cpp): a real click opens it, each check item
 // flips one inference option, the choice travels with every later request
-// (and only then), a change regenerates what was generated, and the choices
-// last as long as the page.
+// (and only then), a change regenerates what was generated, and each choice
+// is saved as it is made.
 "use strict";
 const assert = require("node:assert/strict");
 const { after, afterEach, before, beforeEach, test } = require("node:test");
@@ -42,15 +42,17 @@ async function clickAndWaitForGeneration(selector) {
   assert.equal(await generations(), before + 1, `${selector} did not generate once`);
 }
 
-// A real click on a check item that should start nothing: once the page has
-// handled the click, it has posted no message.
+// A real click on a check item that should generate nothing: once the page
+// has handled the click, it has posted one message, the save of the choice.
 async function toggleQuietly(id, state) {
   const messages = await page.page.evaluate(() => window.testMessages);
   const events = await page.page.evaluate(() => window.testInputEvents);
+  const generated = await generations();
   await page.click("#" + id);
   await page.waitFor((n) => window.testInputEvents >= n, events + 1);
   await expectChecked(id, state);
-  assert.equal(await page.page.evaluate(() => window.testMessages), messages, `${id} made a call`);
+  assert.equal(await page.page.evaluate(() => window.testMessages), messages + 1, `${id} made another call`);
+  assert.equal(await generations(), generated, `${id} generated`);
 }
 
 const expectChecked = (id, state) =>
