@@ -147,3 +147,29 @@ test("closes like a menu and the choices last for the page", async () => {
   await expectChecked("opt-merge-identical", "true");
   await expectChecked("opt-detect-maps", "false");
 });
+
+test("Recommended turns three on at once; C# required and the namespace travel when set", async () => {
+  await clickAndWaitForGeneration("#btn-generate");
+  await page.click("#btn-options");
+  await waitMenu(true);
+  await clickAndWaitForGeneration("#opt-recommended");
+  for (const id of ["opt-recommended", "opt-detect-maps", "opt-empty-arrays", "opt-merge-identical"]) {
+    await expectChecked(id, "true");
+  }
+  assert.equal(await request(),
+    '"rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}]');
+  await clickAndWaitForGeneration("#opt-recommended");
+  await expectChecked("opt-merge-identical", "false");
+  await expectChecked("opt-recommended", "false");
+
+  await clickAndWaitForGeneration("#opt-csharp-required");
+  await page.focus("#opt-namespace");
+  for (const c of "Acme.Models") await page.key(c);
+  const before = await generations();
+  await page.page.evaluate(() => { document.getElementById("status-text").textContent = ""; });
+  await page.key("Enter");
+  await page.waitForStatus("Generated");
+  assert.equal(await generations(), before + 1, "Enter in the namespace did not regenerate once");
+  assert.equal(await request(), '"rootName":"Root","csharpRequired":true,"namespace":"Acme.Models","locateError":true}]');
+  assert.ok(await menuOpen());
+});
