@@ -6,13 +6,10 @@ import {
   btnCopy,
   btnGenerate,
   btnLoad,
-  btnOptions,
   btnSave,
   btnValidate,
   jsonInput,
   languageTabs,
-  optionItems,
-  optionsList,
   paneInput,
   panes,
   resizer,
@@ -41,6 +38,7 @@ import {
   showErrorExcerpt,
   showHeld,
 } from "./held_sample.js";
+import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { dropPendingPastes, onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 
@@ -48,24 +46,11 @@ const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
 let isResizing = false;
 
-// The Options menu's choices, kept for the window's lifetime (never stored).
-const options = { detectMaps: false, emptyArraysUnknown: false, mergeIdentical: false };
-
 // Ctrl+Enter and a root-name change may start a generation while another is
 // still running, and an older, slower one must not overwrite a newer answer.
 // Each generation takes the next number; only the newest may touch the page.
 let newestGeneration = 0;
 let generationsRunning = 0;
-
-// Only the options that are on travel with the request: an absent key means
-// off, so with none on the request is the same as before the menu existed.
-function chosenOptions() {
-  const on = {};
-  for (const [key, value] of Object.entries(options)) {
-    if (value) on[key] = true;
-  }
-  return on;
-}
 
 // Drops the answers of generations still running: what they would show no
 // longer matches the text area. They must not keep the buttons disabled.
@@ -283,35 +268,10 @@ function onKeyDown(event) {
   }
 }
 
-function onRootNameChange() {
+// A new root name, or another choice in the Options menu, applies at once to
+// what was generated.
+function regenerateIfGenerated() {
   if (hasGenerated) runGenerate();
-}
-
-function setMenuOpen(open) {
-  optionsList.hidden = !open;
-  btnOptions.setAttribute("aria-expanded", String(open));
-}
-
-// A check item flips its option; like a new root name, the change applies at
-// once to what was generated. The menu stays open for the next choice.
-function toggleOption(item) {
-  const key = item.dataset.option;
-  options[key] = !options[key];
-  item.setAttribute("aria-checked", String(options[key]));
-  if (hasGenerated) runGenerate();
-}
-
-function onDocumentClick(event) {
-  if (!optionsList.hidden && !event.target.closest(".options-menu")) setMenuOpen(false);
-}
-
-// Escape closes the open menu wherever the focus is, and hands the focus
-// back to the menu's button.
-function closeMenuOnEscape(event) {
-  if (event.key === "Escape" && !optionsList.hidden) {
-    setMenuOpen(false);
-    btnOptions.focus();
-  }
 }
 
 function startResize() {
@@ -352,15 +312,15 @@ window.addEventListener("drop", onDrop);
 window.addEventListener("filedrop", onFileDropped);
 document.addEventListener("keydown", onKeyDown);
 languageTabs.addEventListener("keydown", onTabKeyDown);
-rootName.addEventListener("change", onRootNameChange);
-btnOptions.addEventListener("click", () => setMenuOpen(optionsList.hidden));
-for (const item of optionItems) item.addEventListener("click", () => toggleOption(item));
-document.addEventListener("keydown", closeMenuOnEscape);
-document.addEventListener("click", onDocumentClick);
+rootName.addEventListener("change", regenerateIfGenerated);
+wireChoices(regenerateIfGenerated);
 resizer.addEventListener("mousedown", startResize);
 window.addEventListener("mousemove", followResize);
 window.addEventListener("mouseup", endResize);
 
 renderTabs();
 renderOutput();
+// The saved choices are in place before the page takes the focus, which
+// tells that it has started.
+await restoreChoices();
 jsonInput.focus();

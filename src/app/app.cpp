@@ -266,4 +266,12 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     return result;
 }
 
+void App::useSettingsFolder(Result<std::string> folder) {
+    settings_ = std::make_unique<SettingsStore>(std::move(folder));
+}
+
+LoadSettingsResult App::LoadSettings() const { return settings_->load(); }
+
+SaveSettingsResult App::SaveSettings(const PageSettings& settings) const { return settings_->save(settings); }
+
 }  // namespace tarnwick::app

@@ -11,6 +11,7 @@
 
 #include "app/held_samples.h"
 #include "app/records.h"
+#include "app/settings.h"
 #include "common/cancel.h"
 #include "common/result.h"
 #include "schema/model.h"
@@ -60,12 +61,26 @@ public:
                                   const CancelFlag* cancel = nullptr) const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 
+    // The page's lasting choices live in the settings file of this folder
+    // (the window's entry point gives UserSettingsFolder()). Until a folder
+    // is given, or when finding it failed, nothing lasts: LoadSettings
+    // answers the defaults and SaveSettings fails. Called before the shell
+    // runs, like startup.
+    void useSettingsFolder(Result<std::string> folder);
+    // The saved choices; the defaults when nothing was saved or the file
+    // had to be ignored (which standard error is told, in one line).
+    LoadSettingsResult LoadSettings() const;
+    // Replaces the saved choices with these.
+    SaveSettingsResult SaveSettings(const PageSettings& settings) const;
+
 private:
     OpenFileResult openFile(const std::string& path, std::optional<int64_t> holdAbove) const;
 
     shell::Context* ctx_ = nullptr;
     // Locks itself, so the const operations may share it across workers.
     std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();
+    std::unique_ptr<SettingsStore> settings_ =
+        std::make_unique<SettingsStore>(Error("no folder for the settings was given"));
 };
 
 App NewApp();

@@ -206,6 +206,27 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!id) return Error("ReleaseHeldSample: argument 1 must be a whole number");
                        return toJson(app.ReleaseHeldSample(*id));
                    }});
+    // The page's lasting choices: read once as the page starts, written
+    // whole at each change ({"detectMaps", ..., "rootName"}, see
+    // PageSettings).
+    ops.push_back({"LoadSettings", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("LoadSettings", json, 0);
+                       if (!args.ok()) return args.error();
+                       return toJson(app.LoadSettings());
+                   }});
+    ops.push_back({"SaveSettings", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("SaveSettings", json, 1);
+                       if (!args.ok()) return args.error();
+                       const uint32_t record = args->values[args->root].items[0];
+                       auto settings = pageSettingsFromDecoded(args.value(), record, /*strict=*/true);
+                       if (!settings) {
+                           return Error(
+                               "SaveSettings: argument 1 must be an object whose detectMaps, "
+                               "emptyArraysUnknown, mergeIdentical and csharpRequired are booleans and "
+                               "whose namespace and rootName are strings");
+                       }
+                       return toJson(app.SaveSettings(*settings));
+                   }});
     ops.push_back({"SaveTextFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("SaveTextFile", json, 2);
                        if (!args.ok()) return args.error();

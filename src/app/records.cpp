@@ -113,6 +113,55 @@ std::string toJson(const ReleaseResult& result) {
     return ObjectWriter().boolean("released", result.Released).finish();
 }
 
+std::string toJson(const PageSettings& settings) {
+    ObjectWriter w;
+    w.boolean("detectMaps", settings.DetectMaps)
+        .boolean("emptyArraysUnknown", settings.EmptyArraysUnknown)
+        .boolean("mergeIdentical", settings.MergeIdentical)
+        .boolean("csharpRequired", settings.CSharpRequired)
+        .text("namespace", settings.Namespace);
+    if (settings.RootName) w.text("rootName", *settings.RootName);
+    return w.finish();
+}
+
+std::string toJson(const LoadSettingsResult& result) {
+    return ObjectWriter().raw("settings", toJson(result.Settings)).finish();
+}
+
+std::string toJson(const SaveSettingsResult& result) {
+    return ObjectWriter().boolean("saved", result.Saved).textUnlessEmpty("error", result.Error).finish();
+}
+
+std::optional<PageSettings> pageSettingsFromDecoded(schema::DecodedDocument& doc, uint32_t index, bool strict) {
+    if (index >= doc.values.size() || doc.values[index].type != schema::DecodedValue::Object) return std::nullopt;
+    const schema::DecodedValue& object = doc.values[index];
+    PageSettings settings;
+    for (size_t i = 0; i < object.keys.size(); ++i) {
+        const std::string& key = object.keys[i];
+        schema::DecodedValue& value = doc.values[object.items[i]];
+        bool* flag = key == "detectMaps"           ? &settings.DetectMaps
+                     : key == "emptyArraysUnknown" ? &settings.EmptyArraysUnknown
+                     : key == "mergeIdentical"     ? &settings.MergeIdentical
+                     : key == "csharpRequired"     ? &settings.CSharpRequired
+                                                   : nullptr;
+        const bool isText = key == "namespace" || key == "rootName";
+        if (flag == nullptr && !isText) continue;
+        const auto wanted = flag != nullptr ? schema::DecodedValue::Bool : schema::DecodedValue::String;
+        if (value.type != wanted) {
+            if (strict) return std::nullopt;
+            continue;
+        }
+        if (flag != nullptr) {
+            *flag = value.boolean;
+        } else if (key == "namespace") {
+            settings.Namespace = std::move(value.text);
+        } else {
+            settings.RootName = std::move(value.text);
+        }
+    }
+    return settings;
+}
+
 std::optional<int64_t> wholeNumberOf(const schema::DecodedValue& value) {
     if (value.type != schema::DecodedValue::Number) return std::nullopt;
     int64_t number = 0;

@@ -90,6 +90,28 @@ struct ReleaseResult {
     bool Released = false;  // "released": false when that sample was no longer held
 };
 
+// The page's lasting choices: the Options menu and the root name, kept in the
+// settings file between runs. An absent key is off (or empty).
+struct PageSettings {
+    bool DetectMaps = false;          // "detectMaps"
+    bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
+    bool MergeIdentical = false;      // "mergeIdentical"
+    bool CSharpRequired = false;      // "csharpRequired"
+    std::string Namespace;            // "namespace"
+    // Absent until the user has had a root name saved: the page keeps its
+    // own default then.
+    std::optional<std::string> RootName;  // "rootName", omitted when absent
+};
+
+struct LoadSettingsResult {
+    PageSettings Settings;  // "settings": every key, RootName only when saved
+};
+
+struct SaveSettingsResult {
+    bool Saved = false;  // "saved"
+    std::string Error;   // "error", omitted when empty
+};
+
 struct SaveFileResult {
     bool Cancelled = false;  // "cancelled"
     std::string Path;        // "path", omitted when empty
@@ -104,6 +126,9 @@ std::string toJson(const ValidationResult& result);
 std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);
 std::string toJson(const ReleaseResult& result);
+std::string toJson(const PageSettings& settings);
+std::string toJson(const LoadSettingsResult& result);
+std::string toJson(const SaveSettingsResult& result);
 
 // Reads a GenerateRequest from the JSON object the page sends. Missing keys
 // leave their field empty (or off) and unknown keys are ignored; anything
@@ -116,6 +141,11 @@ std::optional<GenerateRequest> generateRequestFromJson(std::string_view json);
 // a whole argument list at once). The texts are moved out of doc, not copied:
 // the sample may be very large.
 std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocument doc, uint32_t index);
+// Reads PageSettings from a decoded object. Unknown keys are ignored. A
+// known key of the wrong type gives nullopt when strict (a request from the
+// page), and is skipped when not (a settings file written by hand or by
+// another version). Anything but an object gives nullopt.
+std::optional<PageSettings> pageSettingsFromDecoded(schema::DecodedDocument& doc, uint32_t index, bool strict);
 // A decoded value that is a whole number fitting an int64_t, such as a held
 // sample's id or a size.
 std::optional<int64_t> wholeNumberOf(const schema::DecodedValue& value);

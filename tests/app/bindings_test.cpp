@@ -30,8 +30,9 @@ protected:
 TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenDroppedFile", "OpenJSONFile",
-                                               "PasteClipboard", "ReleaseHeldSample", "SaveTextFile", "ValidateJSON"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "LoadSettings", "OpenDroppedFile",
+                                               "OpenJSONFile", "PasteClipboard", "ReleaseHeldSample", "SaveSettings",
+                                               "SaveTextFile", "ValidateJSON"}));
 }
 
 TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
@@ -96,6 +97,9 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
         "emptyArraysUnknown, mergeIdentical, csharpRequired and locateError are booleans, namespace a string, and "
         "heldSample a whole number)";
+    const std::string kNotSettings =
+        "SaveSettings: argument 1 must be an object whose detectMaps, emptyArraysUnknown, mergeIdentical and "
+        "csharpRequired are booleans and whose namespace and rootName are strings";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
         {"GenerateModels", R"(["{}"])", kNotARequest},
@@ -121,6 +125,12 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         {"ReleaseHeldSample", R"(["1"])", "ReleaseHeldSample: argument 1 must be a whole number"},
         {"SaveTextFile", R"(["a.cs",1])", "SaveTextFile: argument 2 must be a string"},
         {"SaveTextFile", "[", "SaveTextFile: arguments are not valid JSON: line 1, column 2: EOF"},
+        {"LoadSettings", "[{}]", "LoadSettings: expected 0 arguments, got 1"},
+        {"SaveSettings", "[]", "SaveSettings: expected 1 argument, got 0"},
+        {"SaveSettings", R"(["x"])", kNotSettings},
+        {"SaveSettings", R"([{"detectMaps":1}])", kNotSettings},
+        {"SaveSettings", R"([{"namespace":null}])", kNotSettings},
+        {"SaveSettings", R"([{"rootName":true}])", kNotSettings},
     };
     for (const auto& [name, args, message] : cases) {
         auto result = call(name, args);

@@ -1,11 +1,13 @@
 // The Options menu in the real window: a real click opens it, each check item
-// flips one inference option, the choice travels with every later request
-// (and only then), a change regenerates what was generated, and the choices
-// last as long as the window.
+// flips one option (Recommended three at once), the choice travels with every
+// later request (and only then), a change regenerates what was generated, and
+// the choices and the root name last: through the window's life, and into the
+// next window over the same settings folder.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/temp_folder.h"
 #include "page_session.h"
 
 namespace tarnwick::page::testing {
@@ -63,6 +65,17 @@ protected:
         return at == std::string::npos ? args : args.substr(at);
     }
     std::string code() { return page_->view()["code"]; }
+    void openMenu() {
+        page_->click("#btn-options");
+        ASSERT_TRUE(page_->waitFor("!document.getElementById('options-list').hidden"));
+    }
+    // The checked state of Recommended and of the four check items, in the
+    // menu's order, as "1" and "0".
+    std::string checks() {
+        return page_->js(R"(return ["opt-recommended", "opt-detect-maps", "opt-empty-arrays", "opt-merge-identical",
+            "opt-csharp-required"].map((id) => document.getElementById(id).getAttribute("aria-checked") === "true"
+            ? "1" : "0").join(""))");
+    }
 
     std::unique_ptr<PageSession> page_;
 };
@@ -135,6 +148,107 @@ TEST_F(OptionsMenu, ClosesLikeAMenuAndTheChoicesLastForTheWindow) {
     EXPECT_EQ(request(), R"("rootName":"Root","mergeIdentical":true,"locateError":true}])");
     expectChecked("opt-merge-identical", "true");
     expectChecked("opt-detect-maps", "false");
+}
+
+// Recommended turns the three inference options on in one change, and shows
+// itself checked exactly when all three are on; choosing it then turns them
+// off again. Nothing saved means everything off.
+TEST_F(OptionsMenu, RecommendedTurnsTheThreeOnAtOnce) {
+    EXPECT_EQ(checks(), "00000");
+    EXPECT_EQ(page_->js("return document.getElementById('opt-namespace').value"), "");
+    EXPECT_EQ(page_->view()["root"], "Root");
+    clickAndWaitForGeneration("#btn-generate");
+    EXPECT_EQ(request(), R"("rootName":"Root","locateError":true}])");
+
+    openMenu();
+    EXPECT_EQ(page_->js("return document.querySelector('#options-list .menu-item').textContent"),
+              "Recommended (maps, empty arrays, identical types)");
+    clickAndWaitForGeneration("#opt-recommended");
+    EXPECT_EQ(checks(), "11110");
+    EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}])");
+    EXPECT_EQ(page_->view()["count"], "4 models");
+
+    clickAndWaitForGeneration("#opt-empty-arrays");
+    EXPECT_EQ(checks(), "01010");
+    clickAndWaitForGeneration("#opt-recommended");
+    EXPECT_EQ(checks(), "11110") << "one off: Recommended turns them all on";
+    clickAndWaitForGeneration("#opt-recommended");
+    EXPECT_EQ(checks(), "00000") << "all on: Recommended turns them all off";
+    EXPECT_EQ(request(), R"("rootName":"Root","locateError":true}])");
+    EXPECT_TRUE(menuOpen());
+}
+
+// The C# check item and the namespace field travel as their own keys, only
+// when set; a committed namespace regenerates, as a root name does.
+TEST_F(OptionsMenu, CSharpRequiredAndTheNamespaceTravelWhenSet) {
+    clickAndWaitForGeneration("#btn-generate");
+    openMenu();
+    clickAndWaitForGeneration("#opt-csharp-required");
+    EXPECT_EQ(checks(), "00001");
+    EXPECT_EQ(request(), R"("rootName":"Root","csharpRequired":true,"locateError":true}])");
+
+    ASSERT_TRUE(page_->retype("#opt-namespace", "Acme.Models"));
+    EXPECT_EQ(generations(), 2) << "typing alone does not regenerate";
+    const int before = generations();
+    page_->input().key("Return");
+    ASSERT_TRUE(iterateUntil([&] { return generations() == before + 1; })) << "Enter did not regenerate";
+    EXPECT_EQ(request(), R"("rootName":"Root","csharpRequired":true,"namespace":"Acme.Models","locateError":true}])");
+    EXPECT_TRUE(menuOpen()) << "Enter in the field keeps the menu open";
+
+    // An emptied field prints no namespace: the key goes.
+    ASSERT_TRUE(page_->retype("#opt-namespace", " "));
+    page_->input().key("BackSpace");
+    ASSERT_TRUE(page_->waitFor("document.getElementById('opt-namespace').value === ''"));
+    const int emptied = generations();
+    page_->input().key("Return");
+    ASSERT_TRUE(iterateUntil([&] { return generations() == emptied + 1; })) << "Enter did not regenerate";
+    EXPECT_EQ(request(), R"("rootName":"Root","csharpRequired":true,"locateError":true}])");
+    clickAndWaitForGeneration("#opt-csharp-required");
+    EXPECT_EQ(request(), R"("rootName":"Root","locateError":true}])");
+}
+
+// The choices and the root name survive closing the window: a new window
+// over the same settings folder, as the next run of the program, shows them
+// and generates with them.
+TEST(OptionsThatLast, ComeBackInTheNextWindow) {
+    app::testing::TempFolder settings;
+    const std::string file = settings.file("settings.json");
+    {
+        auto page = PageSession::openWithSettings(settings.text());
+        ASSERT_TRUE(page) << "the page did not start";
+        page->click("#btn-options");
+        ASSERT_TRUE(page->waitFor("!document.getElementById('options-list').hidden"));
+        page->click("#opt-recommended");
+        page->click("#opt-csharp-required");
+        ASSERT_TRUE(page->retype("#opt-namespace", "Acme.Models"));
+        page->input().key("Return");
+        ASSERT_TRUE(page->retype("#root-name", "Order"));
+        page->input().key("Tab");
+        const std::string saved =
+            R"({"detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"csharpRequired":true,)"
+            R"("namespace":"Acme.Models","rootName":"Order"})"
+            "\n";
+        EXPECT_TRUE(iterateUntil([&] { return app::testing::TempFolder::read(file) == saved; }))
+            << "the settings file holds: " << app::testing::TempFolder::read(file);
+        EXPECT_EQ(page->calls().finished("GenerateModels"), 0) << "nothing was generated, so nothing regenerated";
+    }
+
+    auto page = PageSession::openWithSettings(settings.text());
+    ASSERT_TRUE(page) << "the page did not start again";
+    EXPECT_EQ(page->js(R"(return ["opt-recommended", "opt-detect-maps", "opt-empty-arrays", "opt-merge-identical",
+        "opt-csharp-required"].map((id) => document.getElementById(id).getAttribute("aria-checked")).join(" "))"),
+              "true true true true true");
+    EXPECT_EQ(page->js("return document.getElementById('opt-namespace').value"), "Acme.Models");
+    EXPECT_EQ(page->view()["root"], "Order");
+    EXPECT_EQ(page->calls().finished("SaveSettings"), 0) << "starting saves nothing";
+
+    page->js("document.getElementById('json-input').value = text; return ''", {{"text", kSample}});
+    page->click("#btn-generate");
+    ASSERT_TRUE(iterateUntil([&] { return page->calls().finished("GenerateModels") == 1; }));
+    const std::string args = page->calls().lastArguments("GenerateModels");
+    EXPECT_EQ(args.substr(args.find("\"rootName\"")),
+              R"("rootName":"Order","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,)"
+              R"("csharpRequired":true,"namespace":"Acme.Models","locateError":true}])");
 }
 
 }  // namespace

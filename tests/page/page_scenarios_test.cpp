@@ -115,8 +115,10 @@ Step commitRoot(std::string name, std::string key, std::string untilStatus) {
     step.view["root"] = std::move(name);
     return step;
 }
+// Commits a root name that starts no generation: its one call is the save of
+// the new name.
 Step commitRootQuietly(std::string name) {
-    Step step{Step::Do::CommitRoot, "Return", "", {}, 0};
+    Step step{Step::Do::CommitRoot, "Return", "", {}, 1};
     step.view["root"] = std::move(name);
     return step;
 }

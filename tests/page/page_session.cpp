@@ -56,8 +56,20 @@ std::string jsString(const std::string& text) {
 
 
 std::unique_ptr<PageSession> PageSession::open(int width, int height) {
+    auto scratch = std::make_unique<app::testing::TempFolder>();
+    std::unique_ptr<PageSession> session = openIn(width, height, scratch->text());
+    if (session) session->scratchSettings_ = std::move(scratch);
+    return session;
+}
+
+std::unique_ptr<PageSession> PageSession::openWithSettings(const std::string& settingsFolder) {
+    return openIn(0, 0, settingsFolder);
+}
+
+std::unique_ptr<PageSession> PageSession::openIn(int width, int height, const std::string& settingsFolder) {
     std::unique_ptr<PageSession> session(new PageSession());
     PageSession* self = session.get();
+    self->app_.useSettingsFolder(settingsFolder);
     shell::Settings settings = shell::testing::programSettings(self->app_);
     if (width > 0) settings.Width = width;
     if (height > 0) settings.Height = height;

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/fake_dialogs.h"
+#include "app/temp_folder.h"
 #include "call_gate.h"
 #include "real_input.h"
 #include "window_driver.h"
@@ -28,7 +29,12 @@ public:
     // Opens the window (at the program's own size, or at width x height)
     // and waits until the page has started; nullptr when the window or the
     // page does not come up.
+    // The page's choices last in a scratch folder of the session's own.
     static std::unique_ptr<PageSession> open(int width = 0, int height = 0);
+    // The same, with the choices kept in this settings folder, so that a
+    // later session over it sees what this one saved, as the next run of
+    // the program would.
+    static std::unique_ptr<PageSession> openWithSettings(const std::string& settingsFolder);
     ~PageSession();
 
     app::testing::FakeDialogs& dialogs() { return dialogs_; }
@@ -75,7 +81,9 @@ public:
 
 private:
     PageSession() = default;
+    static std::unique_ptr<PageSession> openIn(int width, int height, const std::string& settingsFolder);
 
+    std::unique_ptr<app::testing::TempFolder> scratchSettings_;
     app::App app_ = app::NewApp();
     app::testing::FakeDialogs dialogs_;
     std::shared_ptr<CallGate> gate_ = std::make_shared<CallGate>();

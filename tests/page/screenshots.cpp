@@ -111,6 +111,12 @@ int main(int argc, char** argv) {
     ok &= saveScreenshot(*page, (folder / "generated-kotlin.png").string());
     ok &= generateFrom(*page, kBroken, "Invalid JSON");
     ok &= saveScreenshot(*page, (folder / "error.png").string());
+    // The Options menu open, with Recommended chosen and a namespace typed.
+    page->click("#btn-options");
+    ok &= page->waitFor("!document.getElementById('options-list').hidden");
+    page->click("#opt-recommended");
+    ok &= page->retype("#opt-namespace", "Acme.Models");
+    ok &= saveScreenshot(*page, (folder / "options.png").string());
     page.reset();  // the window goes before its environment
 
     // The smallest window, with a longer root name and a focus ring on Copy.

@@ -17,6 +17,8 @@ bool WindowEnvironment::start() {
     home_ = pattern;
     ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home_ + "/cache").c_str(), 1);
+    // The program the tests start finds its settings there too, never the user's.
+    ::setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
     if (!gtk_init_check()) {
         std::fprintf(stderr, "no display: run this under xvfb-run\n");
         return false;

@@ -1,6 +1,6 @@
 // What a program that opens the real window outside the test runner needs:
 // GTK started on the display, and a throwaway home for the web view's data
-// and cache instead of the user's own, removed again at the end.
+// and cache (and settings) instead of the user's own, removed again at the end.
 #pragma once
 
 #include <string>

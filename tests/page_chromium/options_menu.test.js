@@ -1,8 +1,8 @@
 // The Options menu in Chromium, as in the window tests
 // (tests/page/options_menu_test.cpp): a real click opens it, each check item
 // flips one inference option, the choice travels with every later request
-// (and only then), a change regenerates what was generated, and the choices
-// last as long as the page.
+// (and only then), a change regenerates what was generated, and each choice
+// is saved as it is made.
 "use strict";
 const assert = require("node:assert/strict");
 const { after, afterEach, before, beforeEach, test } = require("node:test");
@@ -42,15 +42,17 @@ async function clickAndWaitForGeneration(selector) {
   assert.equal(await generations(), before + 1, `${selector} did not generate once`);
 }
 
-// A real click on a check item that should start nothing: once the page has
-// handled the click, it has posted no message.
+// A real click on a check item that should generate nothing: once the page
+// has handled the click, it has posted one message, the save of the choice.
 async function toggleQuietly(id, state) {
   const messages = await page.page.evaluate(() => window.testMessages);
   const events = await page.page.evaluate(() => window.testInputEvents);
+  const generated = await generations();
   await page.click("#" + id);
   await page.waitFor((n) => window.testInputEvents >= n, events + 1);
   await expectChecked(id, state);
-  assert.equal(await page.page.evaluate(() => window.testMessages), messages, `${id} made a call`);
+  assert.equal(await page.page.evaluate(() => window.testMessages), messages + 1, `${id} made another call`);
+  assert.equal(await generations(), generated, `${id} generated`);
 }
 
 const expectChecked = (id, state) =>
@@ -144,4 +146,30 @@ test("closes like a menu and the choices last for the page", async () => {
   assert.equal(await request(), '"rootName":"Root","mergeIdentical":true,"locateError":true}]');
   await expectChecked("opt-merge-identical", "true");
   await expectChecked("opt-detect-maps", "false");
+});
+
+test("Recommended turns three on at once; C# required and the namespace travel when set", async () => {
+  await clickAndWaitForGeneration("#btn-generate");
+  await page.click("#btn-options");
+  await waitMenu(true);
+  await clickAndWaitForGeneration("#opt-recommended");
+  for (const id of ["opt-recommended", "opt-detect-maps", "opt-empty-arrays", "opt-merge-identical"]) {
+    await expectChecked(id, "true");
+  }
+  assert.equal(await request(),
+    '"rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}]');
+  await clickAndWaitForGeneration("#opt-recommended");
+  await expectChecked("opt-merge-identical", "false");
+  await expectChecked("opt-recommended", "false");
+
+  await clickAndWaitForGeneration("#opt-csharp-required");
+  await page.focus("#opt-namespace");
+  for (const c of "Acme.Models") await page.key(c);
+  const before = await generations();
+  await page.page.evaluate(() => { document.getElementById("status-text").textContent = ""; });
+  await page.key("Enter");
+  await page.waitForStatus("Generated");
+  assert.equal(await generations(), before + 1, "Enter in the namespace did not regenerate once");
+  assert.equal(await request(), '"rootName":"Root","csharpRequired":true,"namespace":"Acme.Models","locateError":true}]');
+  assert.ok(await menuOpen());
 });

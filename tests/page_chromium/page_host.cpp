@@ -30,6 +30,7 @@
 #include "app/app.h"
 #include "app/error_location.h"
 #include "app/fake_dialogs.h"
+#include "app/temp_folder.h"
 #include "call_gate.h"
 #include "loopback_server.h"
 #include "schema/jsonvalue.h"
@@ -74,6 +75,8 @@ HttpResponse badRequest(std::string why) { return {400, "Bad Request", "text/pla
 class PageHost {
 public:
     PageHost() : settings_(programSettings(app_)), assets_(settings_.Assets) {
+        // The page's choices last in a scratch folder, never the user's.
+        app_.useSettingsFolder(settingsFolder_.text());
         settings_.OnStartup(&dialogs_);
         settings_.Bound = gate_->wrap(settings_.Bound);
         bridgeScript_ = shell::BridgeScript(settings_.Bound, shell::BridgeTransport::NumberedMessages);
@@ -95,6 +98,11 @@ public:
 
     // Lets every held call go, so that the process can end.
     void releaseAll() { gate_->release(); }
+    // The process ends without destructors (see main): removed by hand.
+    void removeSettingsFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(settingsFolder_.path(), ignored);
+    }
 
 private:
     // As the Windows backend takes a web message: a message that is no call
@@ -181,6 +189,7 @@ private:
         return badRequest("unknown oracle: " + request.Path);
     }
 
+    app::testing::TempFolder settingsFolder_;
     app::App app_ = app::NewApp();
     GuardedDialogs dialogs_;
     std::shared_ptr<page::testing::CallGate> gate_ = std::make_shared<page::testing::CallGate>();
@@ -215,6 +224,7 @@ int main(int argc, char** argv) {
     // The server's threads may still be in a call: the process ends under
     // them rather than tearing down what they use.
     host->releaseAll();
+    host->removeSettingsFolder();
     std::fflush(nullptr);
     std::_Exit(0);
 }

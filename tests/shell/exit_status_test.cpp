@@ -1,6 +1,7 @@
-// The window program as a process: how it ends and what it says when it
-// cannot start.
+// The window program as a process: how it ends, what it says when it cannot
+// start, and where it finds its settings.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +60,21 @@ public:
     }
     bool started() const { return pid_ > 0; }
 
+    // Reads standard error as it comes until it holds the text, for at most
+    // the guard.
+    bool waitForStderr(const std::string& text, std::chrono::seconds guard) {
+        auto until = std::chrono::steady_clock::now() + guard;
+        while (said_.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+            pollfd ready{stderr_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;
+            char buffer[4096];
+            ssize_t n = ::read(stderr_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            said_.append(buffer, size_t(n));
+        }
+        return said_.find(text) != std::string::npos;
+    }
+
     // Waits for the end, for at most the guard; status -1 when it did not end.
     Finished finish(std::chrono::seconds guard) {
         Finished f;
@@ -71,6 +89,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (!reaped_) return f;
+        f.stderrText = said_;
         char buffer[4096];
         for (ssize_t n; (n = ::read(stderr_, buffer, sizeof buffer)) > 0;) f.stderrText.append(buffer, size_t(n));
         return f;
@@ -80,6 +99,7 @@ private:
     pid_t pid_ = -1;
     int stderr_ = -1;
     bool reaped_ = false;
+    std::string said_;  // read by waitForStderr
 };
 
 Window findWindowNamed(Display* display, Window under, const char* title) {
@@ -139,3 +159,27 @@ TEST(ExitStatus, IsZeroWhenTheUserClosesTheWindow) {
 }
 
 }  // namespace
+
+// The program keeps its settings in the user's configuration folder (the
+// test runner's throwaway one): a damaged file there is named on standard
+// error as the page starts, and the window still works and closes as usual.
+TEST(WindowProgram, FindsItsSettingsInTheUsersConfigFolder) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string file = std::string(config) + "/tarnwick/settings.json";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << R"({"detectMaps": tru)";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Program program({"WAYLAND_DISPLAY"});
+    ASSERT_TRUE(program.started());
+    EXPECT_TRUE(program.waitForStderr("tarnwick: settings file ignored: " + file + ": not JSON: ", std::chrono::seconds(60)))
+        << "the page never loaded the settings from " << file;
+    Window window = findWindowNamed(display, DefaultRootWindow(display), "Tarnwick");
+    ASSERT_NE(window, 0u);
+    askToClose(display, window);
+    Finished end = program.finish(std::chrono::seconds(60));
+    XCloseDisplay(display);
+    EXPECT_EQ(end.status, 0) << end.stderrText;
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+}

@@ -1,5 +1,6 @@
 // The window tests need a display (run them under xvfb-run). The web view's
-// data and cache go to a throwaway folder instead of the user's own.
+// data and cache, and the settings of the programs they start, go to a
+// throwaway folder instead of the user's own.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     if (::mkdtemp(home.data()) == nullptr) return 1;
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    // The program the tests start finds its settings there too, never the user's.
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     if (!gtk_init_check()) {
         std::fprintf(stderr, "these tests need a display: run them under xvfb-run\n");
         return 1;
