@@ -194,6 +194,11 @@ TEST_F(OptionsMenu, CSharpRequiredAndTheNamespaceTravelWhenSet) {
     ASSERT_TRUE(iterateUntil([&] { return generations() == before + 1; })) << "Enter did not regenerate";
     EXPECT_EQ(request(), R"("rootName":"Root","csharpRequired":true,"namespace":"Acme.Models","locateError":true}])");
     EXPECT_TRUE(menuOpen()) << "Enter in the field keeps the menu open";
+    // The App writes what the two keys ask for: the C# tab shows both.
+    EXPECT_TRUE(page_->waitFor("document.querySelector('.code-view').textContent.includes("
+                               "'namespace Acme.Models;')"))
+        << code();
+    EXPECT_NE(code().find("public required long Id { get; set; }"), std::string::npos) << code();
 
     // An emptied field prints no namespace: the key goes.
     ASSERT_TRUE(page_->retype("#opt-namespace", " "));
