@@ -217,6 +217,18 @@ TEST(InferSamples, OneSampleIsInfersOwn) {
     EXPECT_EQ(inferredFrom({{R"({"a": 1})", "a.json"}, {R"({"b": "x"})", "b.json"}}, 2), "[{a:int?,b:string?}]");
 }
 
+// Each worker numbers the visits of its objects; a member of one worker's
+// object must not pass for seen in a visit of the merge. Here the second
+// worker's x is taken over whole (the first saw only null) and its members'
+// last visit has the number the merge gives the third worker's x, which lacks q.
+TEST(InferSamples, WorkersNumberTheirVisitsApart) {
+    const std::string second = R"([{"x": {"p": 1, "q": 1}}, {"x": {"p": 1, "q": 1}}])";
+    const std::string first = R"([{"x": null}])" + std::string(second.size() - 13, ' ');
+    const std::string third = R"({"x": {"p": 1}})" + std::string(second.size() - 15, ' ');
+    const std::vector<Sample> samples = {{first, "1.json"}, {second, "2.json"}, {third, "3.json"}};
+    EXPECT_EQ(inferredFrom(samples, 3), "[{x:{p:int,q:int?}?}]");
+}
+
 TEST(InferSamples, ACancelledInferenceAnswersCancellation) {
     CancelFlag cancel;
     cancel.cancel();
