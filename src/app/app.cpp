@@ -6,6 +6,7 @@
 #include "generator/namespace_name.h"
 #include "generator/registry.h"
 #include "schema/model.h"
+#include "schema/samples.h"
 
 namespace tarnwick::app {
 
@@ -86,16 +87,30 @@ Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_
 // the selection when asked for, and for a held sample (which the page does
 // not show whole) the lines around it.
 template <typename Record>
-void describeFailure(Record& record, const Error& err, const Result<NamedSample>& sample, bool locate) {
+void describeFailure(Record& record, const Error& err) {
     record.Error = err.text();
     record.Line = parseErrorLine(err);
     record.Column = parseErrorColumn(err);
+}
+
+template <typename Record>
+void describeFailure(Record& record, const Error& err, const Result<NamedSample>& sample, bool locate) {
+    describeFailure(record, err);
     if (!sample.ok()) return;
     if (sample->held) {
         record.Excerpt = excerptAroundError(sample->bytes, err);
     } else if (locate) {
         record.Selection = locateError(sample->bytes, err);
     }
+}
+
+ValidationResult validated(const schema::Schema& model) {
+    ValidationResult result;
+    size_t count = schema::CollectTypes(model.Root).size();
+    result.Valid = true;
+    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
+                     " detected.";
+    return result;
 }
 
 ValidationResult validationOf(const Result<NamedSample>& sample, const schema::InferOptions& options, bool locate,
@@ -106,38 +121,36 @@ ValidationResult validationOf(const Result<NamedSample>& sample, const schema::I
         describeFailure(result, inferred.error(), sample, locate);
         return result;
     }
-    size_t count = schema::CollectTypes(inferred->Root).size();
-    result.Valid = true;
-    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
-                     " detected.";
-    return result;
+    return validated(inferred.value());
 }
 
-}  // namespace
-
-GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
-    GenerateResponse response;
+schema::InferOptions optionsOf(const GenerateRequest& req) {
     schema::InferOptions options;
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
-    // A name no generator would take is refused before a large sample is read.
-    if (Result<std::monostate> valid = generator::CheckNamespace(req.Namespace); !valid.ok()) {
-        response.Error = valid.error().text();
-        return response;
-    }
-    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON);
-    Result<schema::Schema> inferred = inferFrom(sample, req.RootName, options, cancel);
-    if (!inferred.ok()) {
-        describeFailure(response, inferred.error(), sample, req.LocateError);
-        return response;
-    }
+    return options;
+}
+
+// A name no generator would take is refused before a large sample is read.
+std::optional<GenerateResponse> refusedNamespace(const GenerateRequest& req) {
+    Result<std::monostate> valid = generator::CheckNamespace(req.Namespace);
+    if (valid.ok()) return std::nullopt;
+    GenerateResponse response;
+    response.Error = valid.error().text();
+    return response;
+}
+
+// The code of every language for the model, in tab order, written as the
+// request asks.
+GenerateResponse generated(const schema::Schema& model, const GenerateRequest& req) {
+    GenerateResponse response;
     generator::GenerateOptions writing;
     writing.csharpRequired = req.CSharpRequired;
     writing.namespaceName = req.Namespace;
     for (const auto& language : generator::Languages()) {
         std::string key(language);
-        auto generated = generator::Generate(key, inferred->Root, req.RootName, writing);
+        auto generated = generator::Generate(key, model.Root, req.RootName, writing);
         if (!generated.ok()) {
             response.Error = generated.error().text();
             response.Files.clear();
@@ -153,6 +166,43 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
     }
     response.Success = true;
     return response;
+}
+
+}  // namespace
+
+GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
+    if (auto refused = refusedNamespace(req)) return *refused;
+    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON);
+    Result<schema::Schema> inferred = inferFrom(sample, req.RootName, optionsOf(req), cancel);
+    if (!inferred.ok()) {
+        GenerateResponse response;
+        describeFailure(response, inferred.error(), sample, req.LocateError);
+        return response;
+    }
+    return generated(inferred.value(), req);
+}
+
+GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<const schema::Sample> samples,
+                                          const CancelFlag* cancel) const {
+    if (auto refused = refusedNamespace(req)) return *refused;
+    Result<schema::Schema> inferred = schema::InferSamples(samples, req.RootName, optionsOf(req), cancel);
+    if (!inferred.ok()) {
+        GenerateResponse response;
+        describeFailure(response, inferred.error());
+        return response;
+    }
+    return generated(inferred.value(), req);
+}
+
+ValidationResult App::ValidateSamples(std::span<const schema::Sample> samples, const schema::InferOptions& options,
+                                      const CancelFlag* cancel) const {
+    Result<schema::Schema> inferred = schema::InferSamples(samples, "Root", options, cancel);
+    if (!inferred.ok()) {
+        ValidationResult result;
+        describeFailure(result, inferred.error());
+        return result;
+    }
+    return validated(inferred.value());
 }
 
 ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* cancel) const {
