@@ -30,7 +30,7 @@ protected:
 TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "OpenDroppedFile", "OpenJSONFile",
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "HoldSamples", "OpenDroppedFile", "OpenJSONFile",
                                                "PasteClipboard", "ReleaseHeldSample", "SaveTextFile", "ValidateJSON"}));
 }
 
@@ -94,13 +94,18 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical and locateError are booleans, and heldSample a whole number)";
+        "emptyArraysUnknown, mergeIdentical and locateError are booleans, heldSample a whole number, and samples a "
+        "list of objects with a json string and a name string)";
+    const std::string kNotSamples = "HoldSamples: argument 1 must be a list of objects with a json string and a name string";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
         {"GenerateModels", R"(["{}"])", kNotARequest},
         {"GenerateModels", R"([{"json":5}])", kNotARequest},
         {"GenerateModels", R"([{"heldSample":1.5}])", kNotARequest},
         {"GenerateModels", R"([{"heldSample":"1"}])", kNotARequest},
+        {"GenerateModels", R"([{"samples":{"json":"{}"}}])", kNotARequest},
+        {"GenerateModels", R"([{"samples":[{"name":"a.json"}]}])", kNotARequest},
+        {"GenerateModels", R"([{"samples":[{"name":1,"json":"{}"}]}])", kNotARequest},
         {"ValidateJSON", "[null]", "ValidateJSON: argument 1 must be a string"},
         {"ValidateJSON", R"(["{}",{},{}])", "ValidateJSON: expected 1 or 2 arguments, got 3"},
         {"ValidateJSON", R"(["{}",{"locateError":"yes"}])", "ValidateJSON: argument 2 must be an object whose locateError is a boolean"},
@@ -109,6 +114,10 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         {"OpenJSONFile", R"(["x"])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
         {"OpenJSONFile", R"([{"holdAbove":-1e3}])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
         {"OpenJSONFile", R"([{},{}])", "OpenJSONFile: expected 0 or 1 argument, got 2"},
+        {"OpenJSONFile", R"([{"multiple":1}])", "OpenJSONFile: argument 1 must be an object whose multiple is a boolean"},
+        {"HoldSamples", R"([])", "HoldSamples: expected 1 argument, got 0"},
+        {"HoldSamples", R"(["{}"])", kNotSamples},
+        {"HoldSamples", R"([[{"name":"a.json","json":{}}]])", kNotSamples},
         {"OpenDroppedFile", "[]", "OpenDroppedFile: expected 1 or 2 arguments, got 0"},
         {"OpenDroppedFile", R"(["/etc/passwd"])", "OpenDroppedFile: argument 1 must be a whole number"},
         {"OpenDroppedFile", R"([1,{"holdAbove":true}])", "OpenDroppedFile: argument 2 must be an object whose holdAbove is a whole number"},

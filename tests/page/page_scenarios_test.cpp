@@ -321,8 +321,8 @@ public:
         case Step::Do::Drop:
             if (step.view.count("from") != 0) {
                 act(step, [&] {
-                    shell::gtk::announceDroppedFile(page_.driver().view(), page_.driver().shell().droppedFiles(),
-                                                    folder_.file(step.target));
+                    shell::gtk::announceDroppedFiles(page_.driver().view(), page_.driver().shell().droppedFiles(),
+                                                    {folder_.file(step.target)});
                 });
                 return;
             }

@@ -58,13 +58,17 @@ public:
         std::lock_guard lock(mutex);
         return FakeDialogs::SaveFileDialog(options);
     }
+    Result<std::vector<std::string>> OpenFilesDialog(const shell::DialogOptions& options) override {
+        std::lock_guard lock(mutex);
+        return FakeDialogs::OpenFilesDialog(options);
+    }
     Result<std::string> ReadClipboardText() override {
         std::lock_guard lock(mutex);
         return FakeDialogs::ReadClipboardText();
     }
-    Result<std::string> DroppedFilePath(int64_t id) override {
+    Result<std::vector<std::string>> DroppedFilePaths(int64_t id) override {
         std::lock_guard lock(mutex);
-        return FakeDialogs::DroppedFilePath(id);
+        return FakeDialogs::DroppedFilePaths(id);
     }
 };
 
