@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "generator/registry.h"
 #include "samples.h"
 #include "schema/model.h"
+#include "schema/samples.h"
 
 namespace tarnwick::bench {
 namespace {
@@ -73,6 +75,31 @@ void BM_InferCancelLatency(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InferCancelLatency)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Several cores on one large JSON Lines input (1 GB of the nested records):
+// the argument is the number of threads, the last one per core. The model is
+// the same for every count; compare the wall times.
+void BM_InferSamplesLines(benchmark::State& state) {
+    static const std::string lines = nestedLines(1000 * kMB);
+    const auto threads = static_cast<unsigned>(state.range(0));
+    const schema::Sample samples[] = {{lines, "events.jsonl", true}};
+    for (auto _ : state) {
+        Result<schema::Schema> s = schema::InferSamples(samples, "Root", {}, nullptr, threads);
+        if (!s) {
+            state.SkipWithError(s.error().text().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(s->Root);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_InferSamplesLines)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(std::max(1u, std::thread::hardware_concurrency()))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_InferDeep(benchmark::State& state) {
     static const std::string json = deepSample(static_cast<size_t>(state.range(0)));

@@ -62,24 +62,27 @@ void nestedRecord(std::string& out, Lcg& r, size_t i) {
     out += ",\"total\":" + std::to_string(r.below(10000)) + "." + std::to_string(r.below(100)) + "}";
 }
 
+// Records until the text is about `bytes` long, between open and close and
+// parted by separator.
 template <typename Record>
-std::string arrayOf(size_t bytes, Record record) {
+std::string recordsOf(size_t bytes, Record record, const char* open, const char* separator, const char* close) {
     std::string out;
     out.reserve(bytes + 4096);
-    out += "[";
+    out += open;
     Lcg r;
     for (size_t i = 0; out.size() < bytes; ++i) {
-        if (i) out += ",\n";
+        if (i) out += separator;
         record(out, r, i);
     }
-    out += "]\n";
+    out += close;
     return out;
 }
 
 }  // namespace
 
-std::string flatSample(size_t bytes) { return arrayOf(bytes, flatRecord); }
-std::string nestedSample(size_t bytes) { return arrayOf(bytes, nestedRecord); }
+std::string flatSample(size_t bytes) { return recordsOf(bytes, flatRecord, "[", ",\n", "]\n"); }
+std::string nestedSample(size_t bytes) { return recordsOf(bytes, nestedRecord, "[", ",\n", "]\n"); }
+std::string nestedLines(size_t bytes) { return recordsOf(bytes, nestedRecord, "", "\n", "\n"); }
 
 std::string deepSample(size_t depth) {
     std::string out;

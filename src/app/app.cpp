@@ -99,14 +99,11 @@ Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_
     return inferred;
 }
 
-// The part of a sample of several that a failure names ("b.json: ...").
+// The part of a sample of several that a reading failure is in.
 const schema::Sample* partNamedBy(const NamedSample& sample, const Error& err) {
-    const std::string text = err.text();
+    if (err.parse() == nullptr) return nullptr;
     for (const schema::Sample& part : sample.parts) {
-        if (text.size() > part.name.size() + 1 && text.starts_with(part.name) &&
-            text.compare(part.name.size(), 2, ": ") == 0) {
-            return &part;
-        }
+        if (part.name == err.parse()->Source) return &part;
     }
     return nullptr;
 }
@@ -115,10 +112,15 @@ const schema::Sample* partNamedBy(const NamedSample& sample, const Error& err) {
 // the selection when asked for, and for a held sample (which the page does
 // not show whole) the lines around it, from the file it is in.
 template <typename Record>
-void describeFailure(Record& record, const Error& err, const Result<NamedSample>& sample, bool locate) {
+void describeFailure(Record& record, const Error& err) {
     record.Error = err.text();
     record.Line = parseErrorLine(err);
     record.Column = parseErrorColumn(err);
+}
+
+template <typename Record>
+void describeFailure(Record& record, const Error& err, const Result<NamedSample>& sample, bool locate) {
+    describeFailure(record, err);
     if (!sample.ok()) return;
     if (sample->several()) {
         const schema::Sample* part = partNamedBy(sample.value(), err);
@@ -133,6 +135,15 @@ void describeFailure(Record& record, const Error& err, const Result<NamedSample>
     }
 }
 
+ValidationResult validated(const schema::Schema& model) {
+    ValidationResult result;
+    size_t count = schema::CollectTypes(model.Root).size();
+    result.Valid = true;
+    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
+                     " detected.";
+    return result;
+}
+
 ValidationResult validationOf(const Result<NamedSample>& sample, const schema::InferOptions& options, bool locate,
                               const CancelFlag* cancel) {
     ValidationResult result;
@@ -141,30 +152,23 @@ ValidationResult validationOf(const Result<NamedSample>& sample, const schema::I
         describeFailure(result, inferred.error(), sample, locate);
         return result;
     }
-    size_t count = schema::CollectTypes(inferred->Root).size();
-    result.Valid = true;
-    result.Message = "Valid JSON \u2014 " + std::to_string(count) + (count == 1 ? " model" : " models") +
-                     " detected.";
-    return result;
+    return validated(inferred.value());
 }
 
-}  // namespace
-
-GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
-    GenerateResponse response;
+schema::InferOptions optionsOf(const GenerateRequest& req) {
     schema::InferOptions options;
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
-    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON, req.Samples);
-    Result<schema::Schema> inferred = inferFrom(sample, req.RootName, options, cancel);
-    if (!inferred.ok()) {
-        describeFailure(response, inferred.error(), sample, req.LocateError);
-        return response;
-    }
+    return options;
+}
+
+// The code of every language for the model, in tab order.
+GenerateResponse generated(const schema::Schema& model, const std::string& rootName) {
+    GenerateResponse response;
     for (const auto& language : generator::Languages()) {
         std::string key(language);
-        auto generated = generator::Generate(key, inferred->Root, req.RootName);
+        auto generated = generator::Generate(key, model.Root, rootName);
         if (!generated.ok()) {
             response.Error = generated.error().text();
             response.Files.clear();
@@ -180,6 +184,41 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
     }
     response.Success = true;
     return response;
+}
+
+}  // namespace
+
+GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
+    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON, req.Samples);
+    Result<schema::Schema> inferred = inferFrom(sample, req.RootName, optionsOf(req), cancel);
+    if (!inferred.ok()) {
+        GenerateResponse response;
+        describeFailure(response, inferred.error(), sample, req.LocateError);
+        return response;
+    }
+    return generated(inferred.value(), req.RootName);
+}
+
+GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<const schema::Sample> samples,
+                                          const CancelFlag* cancel) const {
+    Result<schema::Schema> inferred = schema::InferSamples(samples, req.RootName, optionsOf(req), cancel);
+    if (!inferred.ok()) {
+        GenerateResponse response;
+        describeFailure(response, inferred.error());
+        return response;
+    }
+    return generated(inferred.value(), req.RootName);
+}
+
+ValidationResult App::ValidateSamples(std::span<const schema::Sample> samples, const schema::InferOptions& options,
+                                      const CancelFlag* cancel) const {
+    Result<schema::Schema> inferred = schema::InferSamples(samples, "Root", options, cancel);
+    if (!inferred.ok()) {
+        ValidationResult result;
+        describeFailure(result, inferred.error());
+        return result;
+    }
+    return validated(inferred.value());
 }
 
 ValidationResult App::ValidateJSON(std::string_view sample, const CancelFlag* cancel) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/cancel.h"
 #include "common/result.h"
 #include "schema/model.h"
+#include "schema/samples.h"
 #include "shell/app_interface.h"
 
 namespace tarnwick::app {
@@ -31,6 +33,12 @@ public:
     // req.JSON plays no part.
     GenerateResponse GenerateModels(const GenerateRequest& req, const CancelFlag* cancel = nullptr) const;
     ValidationResult ValidateJSON(std::string_view sample, const CancelFlag* cancel = nullptr) const;
+    // Several samples merged into one model (see schema::InferSamples): the
+    // request's root name and options count, its JSON and HeldSample do not.
+    GenerateResponse GenerateFromSamples(const GenerateRequest& req, std::span<const schema::Sample> samples,
+                                         const CancelFlag* cancel = nullptr) const;
+    ValidationResult ValidateSamples(std::span<const schema::Sample> samples, const schema::InferOptions& options,
+                                     const CancelFlag* cancel = nullptr) const;
     // The same for the held sample of that id.
     ValidationResult ValidateHeldSample(int64_t id, const CancelFlag* cancel = nullptr) const;
     // The same count with inference options (the command line's flags).

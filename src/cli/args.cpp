@@ -3,14 +3,17 @@
 namespace tarnwick::cli {
 
 const char* const kUsage =
-    "usage: tarnwick-cli validate [OPTIONS] [--json] [FILE]\n"
-    "       tarnwick-cli generate [OPTIONS] [--lang LANGUAGE|all] [--root NAME] [--out DIR] [--json] [FILE]\n"
+    "usage: tarnwick-cli validate [OPTIONS] [--lines] [--json] [FILE...]\n"
+    "       tarnwick-cli generate [OPTIONS] [--lines] [--lang LANGUAGE|all] [--root NAME] [--out DIR] [--json] [FILE...]\n"
     "       tarnwick-cli --help | --version\n"
     "options (all off unless given):\n"
     "  --maps                  objects whose keys are data become maps\n"
     "  --empty-arrays-unknown  an empty array says nothing about its element\n"
     "  --merge-identical       object types of the same shape are declared once\n"
-    "  --smart                 all three\n";
+    "  --smart                 all three\n"
+    "input:\n"
+    "  FILE...                 the samples, merged into one model (none, or -: standard input)\n"
+    "  --lines                 each FILE is JSON Lines: one sample a line, blank lines skipped\n";
 
 Args parseArgs(const std::vector<std::string>& argv) {
     Args a;
@@ -32,7 +35,7 @@ Args parseArgs(const std::vector<std::string>& argv) {
         return a;
     }
     const bool generate = a.command == "generate";
-    bool haveFile = false;
+    bool haveStandardInput = false;
     for (size_t i = 1; i < argv.size(); ++i) {
         const std::string& arg = argv[i];
         auto value = [&](const char* flag) -> std::optional<std::string> {
@@ -44,6 +47,8 @@ Args parseArgs(const std::vector<std::string>& argv) {
         };
         if (arg == "--json") {
             a.json = true;
+        } else if (arg == "--lines") {
+            a.lines = true;
         } else if (arg == "--maps") {
             a.maps = true;
         } else if (arg == "--empty-arrays-unknown") {
@@ -70,12 +75,12 @@ Args parseArgs(const std::vector<std::string>& argv) {
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             a.usageError = "unknown option: " + arg;
             return a;
-        } else if (haveFile) {
-            a.usageError = "only one FILE may be given";
+        } else if (arg == "-" && haveStandardInput) {
+            a.usageError = "standard input (-) may be given only once";
             return a;
         } else {
-            a.file = arg;
-            haveFile = true;
+            haveStandardInput = haveStandardInput || arg == "-";
+            a.files.push_back(arg);
         }
     }
     return a;

@@ -14,7 +14,8 @@ struct Args {
     std::string lang = "all";  // --lang
     std::string root;          // --root
     std::optional<std::string> outDir;  // --out
-    std::string file;          // "" or "-" for standard input
+    std::vector<std::string> files;  // the samples; none, or "-", for standard input
+    bool lines = false;              // --lines: each sample is JSON Lines
     bool maps = false;                // --maps (or --smart)
     bool emptyArraysUnknown = false;  // --empty-arrays-unknown (or --smart)
     bool mergeIdentical = false;      // --merge-identical (or --smart)

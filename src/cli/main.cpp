@@ -22,10 +22,37 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
-// The sample: standard input when no file, or "-", is named.
-Result<app::FileBytes> readSample(const std::string& file) {
-    if (file.empty() || file == "-") return app::ReadStandardInput();
-    return app::ReadWholeFile(file);
+// The samples: standard input when no file, or "-", is named. Each is read
+// whole before any is inferred from.
+Result<std::vector<app::FileBytes>> readSamples(const Args& args) {
+    std::vector<app::FileBytes> read;
+    for (const std::string& file : args.files.empty() ? std::vector<std::string>{"-"} : args.files) {
+        Result<app::FileBytes> bytes = file == "-" ? app::ReadStandardInput() : app::ReadWholeFile(file);
+        if (!bytes) return bytes.error();
+        read.push_back(std::move(bytes.value()));
+    }
+    return read;
+}
+
+// One plain sample is read as the window reads its text area; several, or
+// JSON Lines, merge into one model, each named in its errors.
+bool manySamples(const Args& args) { return args.files.size() > 1 || args.lines; }
+
+std::vector<schema::Sample> samplesOf(const Args& args, const std::vector<app::FileBytes>& read) {
+    std::vector<schema::Sample> samples;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const std::string file = args.files.empty() ? "-" : args.files[i];
+        samples.push_back(schema::Sample{read[i].view(), file == "-" ? "standard input" : file, args.lines});
+    }
+    return samples;
+}
+
+// Mapped files changed by another program while they were read are refused.
+Result<std::monostate> allIntact(const std::vector<app::FileBytes>& read) {
+    for (const app::FileBytes& bytes : read) {
+        if (Result<std::monostate> unchanged = bytes.intact(); !unchanged) return unchanged;
+    }
+    return std::monostate{};
 }
 
 int usage(const std::string& problem) {
@@ -42,13 +69,16 @@ schema::InferOptions inferOptions(const Args& args) {
 }
 
 int validate(const Args& args, std::string& out) {
-    Result<app::FileBytes> sample = readSample(args.file);
-    if (!sample) {
-        std::cerr << sample.error().text() << "\n";
+    Result<std::vector<app::FileBytes>> read = readSamples(args);
+    if (!read) {
+        std::cerr << read.error().text() << "\n";
         return kFailed;
     }
-    const app::ValidationResult result = app::NewApp().ValidateJSON(sample->view(), inferOptions(args));
-    if (Result<std::monostate> unchanged = sample->intact(); !unchanged) {
+    const app::App app = app::NewApp();
+    const app::ValidationResult result = manySamples(args)
+                                             ? app.ValidateSamples(samplesOf(args, read.value()), inferOptions(args))
+                                             : app.ValidateJSON(read->front().view(), inferOptions(args));
+    if (Result<std::monostate> unchanged = allIntact(read.value()); !unchanged) {
         std::cerr << unchanged.error().text() << "\n";
         return kFailed;
     }
@@ -79,21 +109,31 @@ std::string languageKeys() {
 int generate(const Args& args, std::string& out) {
     const std::string lang = languageOf(args.lang);
     if (lang.empty()) return usage("unknown language: " + args.lang + " (one of " + languageKeys() + ")");
-    Result<app::FileBytes> sample = readSample(args.file);
-    if (!sample) {
-        std::cerr << sample.error().text() << "\n";
+    Result<std::vector<app::FileBytes>> read = readSamples(args);
+    if (!read) {
+        std::cerr << read.error().text() << "\n";
         return kFailed;
     }
-    Result<std::string> json = sample->take();
-    if (!json) {
-        std::cerr << json.error().text() << "\n";
-        return kFailed;
-    }
-    app::GenerateRequest request{std::move(json.value()), args.root};
+    app::GenerateRequest request{"", args.root};
     request.DetectMaps = args.maps;
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;
-    app::GenerateResponse response = app::NewApp().GenerateModels(request);
+    app::GenerateResponse response;
+    if (manySamples(args)) {
+        response = app::NewApp().GenerateFromSamples(request, samplesOf(args, read.value()));
+        if (Result<std::monostate> unchanged = allIntact(read.value()); !unchanged) {
+            std::cerr << unchanged.error().text() << "\n";
+            return kFailed;
+        }
+    } else {
+        Result<std::string> json = read->front().take();
+        if (!json) {
+            std::cerr << json.error().text() << "\n";
+            return kFailed;
+        }
+        request.JSON = std::move(json.value());
+        response = app::NewApp().GenerateModels(request);
+    }
     if (lang != "all") {
         std::erase_if(response.Files, [&](const app::GeneratedFile& f) { return f.Language != lang; });
     }

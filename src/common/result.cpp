@@ -6,8 +6,9 @@
 namespace tarnwick {
 
 std::string ParseError::Error() const {
-    if (Line < 1) return Message;
-    return "line " + std::to_string(Line) + ", column " + std::to_string(Column) + ": " + Message;
+    std::string text = Source.empty() ? std::string() : Source + ": ";
+    if (Line >= 1) text += "line " + std::to_string(Line) + ", column " + std::to_string(Column) + ": ";
+    return text + Message;
 }
 
 void resultMisused(const char* what) noexcept {

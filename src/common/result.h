@@ -15,13 +15,21 @@ namespace tarnwick {
 
 // A reading failure with its position. Line and column count from 1; columns
 // count bytes. Offset is the byte offset the position was computed from.
+// Source names the sample the position is in when there are several (a file
+// name); the position is then within that sample.
 struct ParseError {
+    ParseError() = default;
+    ParseError(std::string message, int64_t line, int64_t column, int64_t offset, std::string source = {})
+        : Message(std::move(message)), Line(line), Column(column), Offset(offset), Source(std::move(source)) {}
+
     std::string Message;
     int64_t Line = 0;
     int64_t Column = 0;
     int64_t Offset = 0;
+    std::string Source;
 
-    // "line %d, column %d: %s", or the message alone when Line is below 1.
+    // "line %d, column %d: %s", or the message alone when Line is below 1;
+    // with a Source, "<source>: " in front of either.
     std::string Error() const;
 };
 

@@ -78,6 +78,15 @@ Escape readEscape(const char* data, size_t size, size_t at) {
 TokenReader::TokenReader(std::string_view input, bool decodeStrings)
     : in_(input), decodeStrings_(decodeStrings) {}
 
+void TokenReader::reset(std::string_view input) {
+    in_ = input;
+    pos_ = 0;
+    place_ = TopValue;
+    places_.clear();
+    scratch_.clear();
+    error_ = ReaderError{};
+}
+
 std::string TokenReader::takeText(const Token& token) {
     if (!scratch_.empty() && token.text.data() == scratch_.data()) return std::exchange(scratch_, std::string());
     return std::string(token.text);

@@ -52,6 +52,10 @@ class TokenReader {
 public:
     explicit TokenReader(std::string_view input, bool decodeStrings = true);
 
+    // Starts over on another input, as a new reader would, but keeps the
+    // memory of its buffers (one reader then serves many short inputs).
+    void reset(std::string_view input);
+
     // Skips white space and returns the next token, End at the end of input,
     // or Error (see error()).
     Token next();

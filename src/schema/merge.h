@@ -55,6 +55,13 @@ struct Target {
 
 class FoldTree {
 public:
+    FoldTree() = default;
+    // Trees whose nodes end up merged into one must number their visits
+    // apart: a merge tells the visits of a member by these numbers.
+    explicit FoldTree(uint64_t stampsAfter) : stamps_(stampsAfter) {}
+    FoldTree(const FoldTree&) = delete;
+    FoldTree& operator=(const FoldTree&) = delete;
+
     FoldNode* make(Kind kind, bool nullable) {
         FoldNode& n = nodes_.emplace_back();
         n.kind = kind;

@@ -210,9 +210,55 @@ TEST(Cli, NonAsciiFileAndFolderNames) {
     fs::remove_all(folder);
 }
 
+// Several files, and JSON Lines, give the model of one array of all their
+// objects; a failure names the file, with the line and column within it.
+TEST(Cli, SeveralFilesAndJsonLinesMergeIntoOneModel) {
+    namespace fs = std::filesystem;
+    const fs::path folder = scratchFolder() / "samples";
+    fs::create_directories(folder);
+    const auto write = [&](const char* name, const std::string& content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+        return textOf(folder / name);
+    };
+    const std::string a = write("a.json", R"([{"id": 1, "tags": []}, {"id": 2}])");
+    const std::string b = write("b.json", R"({"id": 2.5, "name": "x"})");
+    const std::string lines = write("data.jsonl", "{\"id\": 1, \"tags\": []}\r\n\r\n{\"id\": 2}\n  \n{\"id\": 2.5, \"name\": \"x\"}");
+    const std::string joined = R"([{"id": 1, "tags": []}, {"id": 2}, {"id": 2.5, "name": "x"}])";
+    const Outcome want = cli({"generate", "--root", "Item"}, joined);
+    ASSERT_EQ(want.status, 0) << want.err;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"generate", "--root", "Item", a, b}, {"generate", "--lines", "--root", "Item", lines}}) {
+        Outcome got = cli(args);
+        EXPECT_EQ(got.status, 0) << args[1] << ": " << got.err;
+        EXPECT_EQ(got.out, want.out) << args[1];
+    }
+    // Standard input is one of the files, and with --lines it is JSON Lines too.
+    EXPECT_EQ(cli({"generate", "--root", "Item", a, "-"}, R"({"id": 2.5, "name": "x"})").out, want.out);
+    EXPECT_EQ(cli({"generate", "--root", "Item", "--lines"}, slurp(folder / "data.jsonl")).out, want.out);
+    EXPECT_EQ(cli({"validate", a, b}).out, "Valid JSON \xE2\x80\x94 1 model detected.\n");
+
+    const std::string bad = write("bad.json", "{\n  \"id\": tru}");
+    Outcome second = cli({"validate", a, bad});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, bad + ": line 2, column 13: invalid character '}' in literal true (expecting 'e')\n");
+    Outcome json = cli({"generate", "--json", a, bad});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find(",\"line\":2,\"column\":13}"), std::string::npos) << json.out;
+    const std::string badLines = write("bad.jsonl", "{\"id\": 1}\n\n[1]\n{\"id\" 2}\n");
+    Outcome line = cli({"validate", "--lines", badLines});
+    EXPECT_EQ(line.status, 1);
+    EXPECT_EQ(line.err, badLines + ": line 3: root JSON array must contain objects to generate models from\n");
+    Outcome fromInput = cli({"validate", "--lines"}, "{}\n{\"id\" 2}\n");
+    EXPECT_EQ(fromInput.err, "standard input: line 2, column 7: invalid character '2' after object key\n");
+    Outcome missing = cli({"validate", a, "/nonexistent/x.json"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "open /nonexistent/x.json: no such file or directory\n");
+    fs::remove_all(folder);
+}
+
 TEST(Cli, UsageErrorsExitTwo) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"validate", "--nope"}, {"validate", "a", "b"}, {"generate", "--lang"},
+             {}, {"frobnicate"}, {"validate", "--nope"}, {"validate", "-", "a", "-"}, {"generate", "--lang"},
              {"generate", "--lang", "java"}, {"validate", "--lang", "go"}}) {
         Outcome r = cli(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);

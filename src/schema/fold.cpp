@@ -1,0 +1,206 @@
+#include "schema/fold.h"
+
+#include <utility>
+
+#include "schema/identical.h"
+#include "schema/names.h"
+#include "schema/quote.h"
+#include "unicode/unicode.h"
+
+namespace tarnwick::schema {
+
+namespace {
+
+// How much is read between two looks at the cancel flag: rare enough to cost
+// nothing per token, often enough to stop within milliseconds.
+constexpr int64_t kCancelPollBytes = int64_t(4) << 20;
+
+}  // namespace
+
+bool isBlank(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        unicode::Rune r = unicode::decode(text, i);
+        if (!unicode::isWhiteSpace(r.cp)) return false;
+        i += r.length;
+    }
+    return true;
+}
+
+Target Folder::valueTarget() {
+    if (stack_.empty()) return root_;
+    Frame& f = stack_.back();
+    if (f.isObject) return pending_;
+    f.sawValue = true;
+    if (f.mode == Mode::Skip) return Target{nullptr, false};
+    return Target{&f.node->element, false};
+}
+
+void Folder::open(bool isObject) {
+    Target t = valueTarget();
+    const Kind kind = isObject ? KindObject : KindArray;
+    if (isObject && stack_.size() == 1) ++topLevelObjects_;
+    Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false};
+    if (t.slot != nullptr) {
+        FoldNode* n = *t.slot;
+        if (n == nullptr) {
+            n = *t.slot = tree_.make(kind, t.nullableIfNew);
+            f.mode = Mode::Build;
+        } else if (n->kind == KindNull) {
+            n->kind = kind;
+            f.mode = Mode::Build;
+        } else if (n->kind == kind) {
+            f.mode = isObject ? Mode::Merge : Mode::Build;
+            // A new visit names its members from the first again.
+            n->cursor = 0;
+        } else if (n->kind != KindAny) {
+            FoldTree::becomeAny(n);
+        }
+        f.node = n;
+    }
+    if (isObject && f.mode == Mode::Skip) {
+        if (skipNames_.size() <= skipDepth_) skipNames_.emplace_back();
+        auto& names = skipNames_[skipDepth_++];
+        // A huge set would make every later clear() pay for its buckets.
+        if (names.bucket_count() > 1024) names = {};
+        names.clear();
+    }
+    stack_.push_back(f);
+}
+
+void Folder::close(bool isObject) {
+    Frame f = stack_.back();
+    stack_.pop_back();
+    if (isObject) {
+        if (f.mode == Mode::Merge) markMissingNullable(f.node, f.stamp, f.requiredSeen);
+        if (f.mode == Mode::Skip) --skipDepth_;
+    } else if (f.mode != Mode::Skip && !f.sawValue && !emptyArraysUnknown_) {
+        // An empty array contributes an element of undetermined kind. When
+        // empty arrays carry no evidence, the element stays absent until a
+        // value arrives; one still absent at the end is exported as any.
+        tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
+    }
+}
+
+std::optional<ParseError> Folder::onName(std::string_view name) {
+    Frame& f = stack_.back();
+    if (f.mode == Mode::Skip) {
+        if (!skipNames_[skipDepth_ - 1].emplace(name).second) {
+            return fail("duplicate JSON property " + GoQuote(name));
+        }
+        pending_ = Target{nullptr, false};
+        return std::nullopt;
+    }
+    FoldNode* obj = f.node;
+    int64_t idx = -1;
+    const size_t at = obj->cursor;
+    if (at < obj->fields.size() && sameName(obj->fields[at].name, name)) {
+        idx = int64_t(at);
+    } else if (at + 1 < obj->fields.size() && sameName(obj->fields[at + 1].name, name)) {
+        // The usual miss: this visit lacks one optional member.
+        idx = int64_t(at + 1);
+    } else {
+        idx = findField(obj, name);
+    }
+    if (idx >= 0) {
+        FoldField& field = obj->fields[static_cast<size_t>(idx)];
+        if (field.stamp == f.stamp) return fail("duplicate JSON property " + GoQuote(name));
+        field.stamp = f.stamp;
+        if (field.required) ++f.requiredSeen;
+        obj->cursor = static_cast<uint32_t>(idx) + 1;
+        pending_ = Target{&field.node, false};
+        return std::nullopt;
+    }
+    const bool fresh = f.mode == Mode::Build;
+    uint32_t added = addField(tree_, obj, name, f.stamp, /*required=*/fresh);
+    if (fresh) ++f.requiredSeen;
+    obj->cursor = added + 1;
+    pending_ = Target{&obj->fields[added].node, /*nullableIfNew=*/!fresh};
+    return std::nullopt;
+}
+
+Result<std::monostate> Folder::fold(std::string_view input, Target into) {
+    if (nextPoll_ != INT64_MAX) nextPoll_ -= reader_.inputOffset();
+    input_ = input;
+    reader_.reset(input);
+    root_ = into;
+    topLevelObjects_ = 0;
+    stack_.clear();
+    skipDepth_ = 0;
+    pending_ = Target{nullptr, false};
+    for (;;) {
+        if (reader_.inputOffset() >= nextPoll_) [[unlikely]] {
+            if (cancel_->cancelled()) return Error::cancellation();
+            nextPoll_ = reader_.inputOffset() + kCancelPollBytes;
+        }
+        Token t = reader_.next();
+        Kind scalar = KindAny;
+        switch (t.kind) {
+            case TokenKind::Name:
+                if (auto err = onName(t.text)) return *err;
+                continue;
+            case TokenKind::BeginObject:
+                open(true);
+                continue;
+            case TokenKind::BeginArray:
+                open(false);
+                continue;
+            case TokenKind::EndObject:
+            case TokenKind::EndArray:
+                close(t.kind == TokenKind::EndObject);
+                break;
+            case TokenKind::Null:
+                scalar = KindNull;
+                break;
+            case TokenKind::True:
+            case TokenKind::False:
+                scalar = KindBool;
+                break;
+            case TokenKind::Number:
+                scalar = t.numberIsFloat ? KindFloat : KindInteger;
+                break;
+            case TokenKind::String:
+                scalar = KindString;
+                break;
+            case TokenKind::End:
+                return fail("EOF");
+            case TokenKind::Error:
+                return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
+        }
+        if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
+            Target target = valueTarget();
+            if (target.slot != nullptr) tree_.mergeScalar(target, scalar);
+        }
+        if (stack_.empty()) break;
+    }
+    // Exactly one value: anything but white space after it is refused.
+    Token extra = reader_.next();
+    if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
+    if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
+    return std::monostate{};
+}
+
+std::optional<Error> validateRootKind(const FoldNode* root) {
+    if (root->kind == KindObject) return std::nullopt;
+    if (root->kind == KindArray) {
+        if (root->element != nullptr && root->element->kind == KindObject) return std::nullopt;
+        return Error("root JSON array must contain objects to generate models from");
+    }
+    return Error("root JSON value must be an object or an array of objects");
+}
+
+Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options) {
+    Schema schema;
+    schema.arena = std::make_shared<NodeArena>();
+    schema.Root = exportTree(root, *schema.arena, tree, options.detectMaps);
+
+    const std::string_view name = isBlank(rootName) ? std::string_view("Root") : rootName;
+    typeNames table = reservedTypeNames();
+    // A type named Map or Record would hide the generic map types of Kotlin
+    // and TypeScript.
+    if (options.detectMaps) reserveMapTypeNames(table);
+    assignNames(schema.Root, name, table);
+    if (options.mergeIdentical) mergeIdenticalTypes(schema.Root);
+    return schema;
+}
+
+}  // namespace tarnwick::schema

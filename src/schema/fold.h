@@ -1,0 +1,96 @@
+// Reading folded with inference: the reader that merges every value into the
+// model as it reads it, and the steps that turn a folded tree into a Schema.
+// Infer reads one sample with it; InferSamples reads many into one tree.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "common/cancel.h"
+#include "common/result.h"
+#include "schema/jsonvalue.h"
+#include "schema/merge.h"
+#include "schema/model.h"
+
+namespace tarnwick::schema {
+
+// True when text holds nothing but Unicode white space.
+bool isBlank(std::string_view text);
+
+// Reads JSON values one input at a time and folds each into a slot of one
+// fold tree. One Folder serves any number of inputs, one after another.
+class Folder {
+public:
+    Folder(FoldTree& tree, bool emptyArraysUnknown, const CancelFlag* cancel)
+        : tree_(tree), reader_({}, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
+          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
+
+    // Reads input, which must hold exactly one JSON value, and folds the
+    // value into the target. Fails with the reading error (positions within
+    // input), or with Error::cancellation().
+    Result<std::monostate> fold(std::string_view input, Target into);
+
+    // How many objects the last input's value held directly: the elements
+    // that were objects, when it was an array.
+    uint64_t topLevelObjects() const { return topLevelObjects_; }
+
+private:
+    // How an open container takes its contents.
+    enum class Mode : uint8_t {
+        Build,  // the container is new at this position: members are plain
+        Merge,  // merged into an object seen before: new members are nullable
+        Skip,   // the position already clashed: only read, keep nothing
+    };
+
+    struct Frame {
+        FoldNode* node;
+        uint64_t stamp;
+        uint32_t requiredSeen;
+        Mode mode;
+        bool isObject;
+        bool sawValue;
+    };
+
+    Target valueTarget();
+    void open(bool isObject);
+    void close(bool isObject);
+    std::optional<ParseError> onName(std::string_view name);
+    ParseError fail(std::string message) {
+        return wrapDecodeError(ReaderError{std::move(message), -1}, input_, reader_.inputOffset());
+    }
+
+    FoldTree& tree_;
+    std::string_view input_;
+    TokenReader reader_;
+    bool emptyArraysUnknown_;
+    const CancelFlag* cancel_;
+    // The reader offset at which the cancel flag is looked at next; carried
+    // from one input to the next, so that many short inputs poll as rarely
+    // as one long one.
+    int64_t nextPoll_;
+    Target root_{nullptr, false};
+    uint64_t topLevelObjects_ = 0;
+    std::vector<Frame> stack_;
+    Target pending_{nullptr, false};
+    // Member names of the objects being skipped, one set per skipped level,
+    // kept only to refuse duplicates.
+    std::vector<std::unordered_set<std::string>> skipNames_;
+    size_t skipDepth_ = 0;
+};
+
+// The error for a folded root that cannot produce models, or none.
+std::optional<Error> validateRootKind(const FoldNode* root);
+
+// The finished model of a folded root that passed validateRootKind: exported,
+// named after rootName ("Root" when blank) and, by the options, with maps
+// detected and identical types merged. tree is the one root's nodes were
+// folded in (map detection merges in it); every tree that holds nodes of
+// root must still be alive.
+Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options);
+
+}  // namespace tarnwick::schema
