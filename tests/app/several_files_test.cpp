@@ -165,7 +165,11 @@ TEST(HeldSamplesOfSeveralFiles, ThePreviewNamesEachFileAndSharesTheRoom) {
     EXPECT_EQ(previewOf(two), "a.json:\n{}\n\nb.json:\n[1]\n\n");
 
     std::vector<HeldFile> many;
-    for (int i = 0; i < 20; ++i) many.push_back({"f" + std::to_string(i) + ".json", FileBytes(std::string(5000, 'x'))});
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "f";
+        name.append(std::to_string(i)).append(".json");
+        many.push_back({std::move(name), FileBytes(std::string(5000, 'x'))});
+    }
     const std::string preview = previewOf(many);
     EXPECT_LT(preview.size(), kPreviewBytes + 1024);
     EXPECT_NE(preview.find("f0.json:\n" + std::string(512, 'x') + "\n"), std::string::npos) << "each shows its beginning";
