@@ -1,4 +1,6 @@
 #include <windows.h>
+// After windows.h: the list view's styles.
+#include <commctrl.h>
 // After windows.h.
 #include <objbase.h>
 
@@ -443,15 +445,36 @@ TEST_F(BareWindow, TheSaveDialogShowsItsTitleAndCancelAnswersEmpty) {
     EXPECT_EQ(chosen.value(), "");
 }
 
+// Whether the dialog's list of files lets the user select more than one.
+bool listSelectsSeveral(HWND dialog) {
+    HWND list = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) -> BOOL {
+            wchar_t name[32];
+            GetClassNameW(child, name, 32);
+            if (std::wstring(name) != L"SysListView32") return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&list));
+    return list != nullptr && (GetWindowLongW(list, GWL_STYLE) & LVS_SINGLESEL) == 0;
+}
+
 // Shows the dialog, types into its file name field as a person would, and
-// presses its button (Save or Open).
+// presses its button (Save or Open). selectsSeveral, when given, tells
+// whether its list of files let the user select more than one.
 Result<std::vector<std::string>> typeIntoTheDialog(HWND owner, DialogKind kind, const std::wstring& typed,
-                                                   const DialogOptions& options) {
+                                                   const DialogOptions& options, bool* selectsSeveral = nullptr) {
     const std::wstring title = Widen(options.Title);
     std::atomic<bool> typedIn{false};
     std::thread user([&] {
         for (int i = 0; i < 300 && !typedIn; ++i) {
             HWND dialog = FindWindowW(nullptr, title.c_str());
+            if (dialog != nullptr && selectsSeveral != nullptr) {
+                Sleep(300);  // the list is filled after the dialog shows
+                *selectsSeveral = listSelectsSeveral(dialog);
+            }
             // The file name field: the dialog's first edit control.
             HWND name = dialog != nullptr ? FindWindowExW(dialog, nullptr, L"Edit", nullptr) : nullptr;
             for (HWND child = dialog != nullptr ? GetWindow(dialog, GW_CHILD) : nullptr; name == nullptr && child;
@@ -494,9 +517,11 @@ TEST_F(BareWindow, TheOpenDialogWhereSeveralMayBePickedAnswersEveryChosenFile) {
     }
     DialogOptions options{"Open JSON file", Narrow(folder), "", {{"JSON Files (*.json)", "*.json"}}, false};
     const std::string inFolder = Narrow(folder) + "\\";
-    Result<std::vector<std::string>> both =
-        typeIntoTheDialog(window->handle(), DialogKind::OpenSeveral, L"\"a.json\" \"b.json\"", options);
+    bool severalSelectable = false;
+    Result<std::vector<std::string>> both = typeIntoTheDialog(window->handle(), DialogKind::OpenSeveral,
+                                                              L"\"a.json\" \"b.json\"", options, &severalSelectable);
     ASSERT_TRUE(both.ok()) << both.error().text();
+    EXPECT_TRUE(severalSelectable) << "the list of files lets the user select only one";
     EXPECT_EQ(both.value(), (std::vector<std::string>{inFolder + "a.json", inFolder + "b.json"}));
     Result<std::vector<std::string>> one = typeIntoTheDialog(window->handle(), DialogKind::OpenSeveral, L"b.json", options);
     ASSERT_TRUE(one.ok()) << one.error().text();
