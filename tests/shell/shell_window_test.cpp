@@ -184,7 +184,8 @@ TEST(Bridge, OffersExactlyThePageOperationsAsPromises) {
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->run("return Object.keys(window.app).sort().join(',') + ' ' + Object.isFrozen(window.app)").value(),
-              "GenerateModels,HoldSample,OpenDroppedFile,OpenJSONFile,PasteClipboard,ReleaseHeldSample,SaveTextFile,ValidateJSON true");
+              "GenerateModels,HoldSample,HoldSamples,OpenDroppedFile,OpenJSONFile,PasteClipboard,ReleaseHeldSample,SaveTextFile,"
+              "ValidateJSON true");
     EXPECT_EQ(driver->run("return String(app.ValidateJSON('{}') instanceof Promise)").value(), "true");
 }
 
