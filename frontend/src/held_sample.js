@@ -140,14 +140,16 @@ export function handOver(text, name, size) {
 
 // Hands several texts read by the page over to the program as one held
 // sample ([{name, json}]), showing their preview once it is held; answers the
-// name the program gives them ("3 files"). A newer sample shown meanwhile
-// wins, and this one is let go.
+// name the program gives them ("3 files"). Whatever the text area got
+// meanwhile (typing, a paste, Clear, another sample) wins, and this one is
+// let go.
 export async function handOverFiles(samples) {
   const handOverNumber = ++newestHandOver;
+  const [heldBefore, textBefore] = [held, jsonInput.value];
   await nextPaint();
   const result = await bridge().HoldSamples(samples);
   if (result.error) throw new Error(result.error);
-  if (handOverNumber !== newestHandOver) {
+  if (handOverNumber !== newestHandOver || held !== heldBefore || jsonInput.value !== textBefore) {
     bridge().ReleaseHeldSample(result.held.id).catch(() => {});
     throw new ReplacedSample();
   }
