@@ -1,7 +1,8 @@
 // Reading plus inference over arbitrary bytes. Besides the sanitizers'
 // findings it stops on any broken promise: the checks of checks.h, and any
 // disagreement with the plain reference (decode the whole sample, then infer
-// and merge literally), error texts and offsets included.
+// and merge literally), error texts and offsets included; and the input read
+// as JSON Lines must fold to the same model on one thread and on three.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "checks.h"
 #include "schema/model.h"
+#include "schema/samples.h"
 #include "schema/reference_model.h"
 
 using namespace tarnwick;
@@ -44,10 +46,33 @@ void checkSameShape(const Node* got, const Node* want) {
     }
 }
 
+std::vector<std::string> typeNamesOf(const schema::Schema& model) {
+    std::vector<std::string> names;
+    for (const Node* type : schema::CollectTypes(model.Root)) names.push_back(type->Name);
+    return names;
+}
+
+// Read as JSON Lines, the input gives the same model, or the same failure,
+// whether one worker folds it or three fold their shares and merge them.
+void checkLinesOnThreads(std::string_view input) {
+    const schema::Sample lines[] = {{input, "in.jsonl", true}};
+    Result<schema::Schema> one = schema::InferSamples(lines, "Root", {}, nullptr, 1);
+    Result<schema::Schema> three = schema::InferSamples(lines, "Root", {}, nullptr, 3);
+    fuzz::check(one.ok() == three.ok(), "JSON Lines on one and on three threads disagree on success");
+    if (!one.ok()) {
+        fuzz::check(one.error().text() == three.error().text(), "JSON Lines on one and on three threads fail differently",
+                    one.error().text() + " | " + three.error().text());
+        return;
+    }
+    checkSameShape(three->Root, one->Root);
+    fuzz::check(typeNamesOf(one.value()) == typeNamesOf(three.value()), "JSON Lines on three threads name types differently");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    checkLinesOnThreads(input);
     Result<schema::Schema> got = schema::Infer(input, "Root");
     Result<schema::Schema> want = testing::referenceInfer(input);
     if (!got.ok()) {

@@ -67,7 +67,7 @@ void Folder::open(bool isObject) {
     stack_.push_back(f);
 }
 
-void Folder::close(bool isObject) {
+[[gnu::always_inline]] inline void Folder::close(bool isObject) {
     Frame f = stack_.back();
     stack_.pop_back();
     if (isObject) {
@@ -81,7 +81,9 @@ void Folder::close(bool isObject) {
     }
 }
 
-std::optional<ParseError> Folder::onName(std::string_view name) {
+// Runs once per member read: kept inside fold()'s loop (as close() is), since
+// GCC does not inline a member function called from one place on its own.
+[[gnu::always_inline]] inline std::optional<ParseError> Folder::onName(std::string_view name) {
     Frame& f = stack_.back();
     if (f.mode == Mode::Skip) {
         if (!skipNames_[skipDepth_ - 1].emplace(name).second) {

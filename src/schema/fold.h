@@ -22,22 +22,26 @@ namespace tarnwick::schema {
 // True when text holds nothing but Unicode white space.
 bool isBlank(std::string_view text);
 
-// Reads JSON values one input at a time and folds each into a slot of one
+// Reads JSON values one input at a time and folds each into a slot of its
 // fold tree. One Folder serves any number of inputs, one after another.
 class Folder {
 public:
-    Folder(FoldTree& tree, bool emptyArraysUnknown, const CancelFlag* cancel)
-        : tree_(tree), reader_({}, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
+    // stampsAfter: where the tree's visit numbers start (see FoldTree).
+    Folder(bool emptyArraysUnknown, const CancelFlag* cancel, uint64_t stampsAfter = 0)
+        : tree_(stampsAfter), reader_({}, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
           cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // Reads input, which must hold exactly one JSON value, and folds the
-    // value into the target. Fails with the reading error (positions within
+    // value into the target, a slot of tree() (or none, to only read it). Fails with the reading error (positions within
     // input), or with Error::cancellation().
     Result<std::monostate> fold(std::string_view input, Target into);
 
     // How many objects the last input's value held directly: the elements
     // that were objects, when it was an array.
     uint64_t topLevelObjects() const { return topLevelObjects_; }
+
+    // The tree every input was folded into.
+    FoldTree& tree() { return tree_; }
 
 private:
     // How an open container takes its contents.
@@ -64,7 +68,7 @@ private:
         return wrapDecodeError(ReaderError{std::move(message), -1}, input_, reader_.inputOffset());
     }
 
-    FoldTree& tree_;
+    FoldTree tree_;
     std::string_view input_;
     TokenReader reader_;
     bool emptyArraysUnknown_;

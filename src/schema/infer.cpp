@@ -9,14 +9,13 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
                      const CancelFlag* cancel) {
     if (isBlank(sample)) return Error("JSON input is empty");
 
-    FoldTree tree;
     FoldNode* root = nullptr;
-    Folder folder(tree, options.emptyArraysUnknown, cancel);
+    Folder folder(options.emptyArraysUnknown, cancel);
     Result<std::monostate> folded = folder.fold(sample, Target{&root, false});
     if (!folded) return folded.error();
     if (isCancelled(cancel)) return Error::cancellation();
     if (auto err = validateRootKind(root)) return *err;
-    return finishModel(root, tree, rootName, options);
+    return finishModel(root, folder.tree(), rootName, options);
 }
 
 }  // namespace tarnwick::schema

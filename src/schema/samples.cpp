@@ -92,12 +92,12 @@ public:
             std::atomic<size_t>& firstFailed)
         : samples_(samples), index_(index), firstFailed_(firstFailed),
           // Visits are numbered apart per worker (see FoldTree).
-          tree_(uint64_t(index) << 40), folder_(tree_, options.emptyArraysUnknown, cancel),
-          root_(tree_.make(KindArray, false)) {}
+          folder_(options.emptyArraysUnknown, cancel, uint64_t(index) << 40),
+          root_(folder_.tree().make(KindArray, false)) {}
 
     void run(std::vector<Piece>& share);
 
-    FoldTree& tree() { return tree_; }
+    FoldTree& tree() { return folder_.tree(); }
     FoldNode* root() const { return root_; }
     // The first failure of the share, with the index of its sample.
     const std::optional<std::pair<size_t, Error>>& failure() const { return failure_; }
@@ -112,7 +112,6 @@ private:
     std::span<const Sample> samples_;
     size_t index_;
     std::atomic<size_t>& firstFailed_;
-    FoldTree tree_;
     Folder folder_;
     FoldNode* root_;
     std::optional<std::pair<size_t, Error>> failure_;

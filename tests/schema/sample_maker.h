@@ -52,7 +52,10 @@ private:
             default: {
                 std::string out = "[";
                 int n = pick(4);
-                for (int i = 0; i < n; ++i) out += (i ? "," : "") + value(depth - 1);
+                for (int i = 0; i < n; ++i) {
+                    if (i) out += ",";
+                    out += value(depth - 1);
+                }
                 return out + "]";
             }
         }

@@ -70,10 +70,12 @@ TEST(InferSamples, MergeAsTheElementsOfOneArray) {
         options.mergeIdentical = maker.pick(4) == 0;
 
         std::vector<std::string> names;
-        std::vector<Sample> filesBuilt;
-        for (size_t i = 0; i < random.texts.size(); ++i) names.push_back("s" + std::to_string(i) + ".json");
-        for (size_t i = 0; i < random.texts.size(); ++i) filesBuilt.push_back(Sample{random.texts[i], names[i], false});
-        const std::vector<Sample>& files = filesBuilt;
+        for (size_t i = 0; i < random.texts.size(); ++i) names.push_back(std::to_string(i) + ".json");
+        const std::vector<Sample> files = [&] {
+            std::vector<Sample> each;
+            for (size_t i = 0; i < random.texts.size(); ++i) each.push_back(Sample{random.texts[i], names[i], false});
+            return each;
+        }();
         std::string lines;
         std::vector<int64_t> lineOf;  // the line of each text in `lines`
         int64_t line = 1;
@@ -83,7 +85,8 @@ TEST(InferSamples, MergeAsTheElementsOfOneArray) {
                 ++line;
             }
             lineOf.push_back(line++);
-            lines += text + (maker.pick(3) == 0 ? "\r\n" : "\n");
+            lines += text;
+            lines += maker.pick(3) == 0 ? "\r\n" : "\n";
         }
         if (maker.pick(2)) lines.pop_back();  // the last line may lack its end
         const size_t half = lines.find('\n', lines.size() / 2);
@@ -109,7 +112,7 @@ TEST(InferSamples, MergeAsTheElementsOfOneArray) {
                 const std::string what = joined + " as " + (*samples)[0].name + ", threads " + std::to_string(threads);
                 Result<Schema> got = InferSamples(*samples, "Root", options, nullptr, threads);
                 const Result<Schema>& expected = samples->size() == 1 && !(*samples)[0].jsonLines ? wantOne : want;
-                ASSERT_EQ(got.ok(), expected.ok()) << what << (got.ok() ? "" : "\n" + got.error().text());
+                ASSERT_EQ(got.ok(), expected.ok()) << what << "\n" << (got.ok() ? std::string() : got.error().text());
                 if (got.ok()) {
                     ASSERT_EQ(describe(got->Root), describe(expected->Root)) << what;
                     ASSERT_EQ(typeNamesOf(got.value()), typeNamesOf(expected.value())) << what;
