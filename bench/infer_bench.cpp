@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/app.h"
 #include "generator/registry.h"
 #include "samples.h"
 #include "schema/model.h"
@@ -100,6 +101,32 @@ BENCHMARK(BM_InferSamplesLines)
     ->Arg(std::max(1u, std::thread::hardware_concurrency()))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The window's Generate over a held sample of 100 MB of the nested records,
+// loaded as that many files (one file is the plain held sample; several merge
+// on all cores): the held sample's inference, the five generators, and the
+// record the page receives.
+void BM_GenerateHeldFiles(benchmark::State& state) {
+    const auto files = static_cast<size_t>(state.range(0));
+    std::vector<app::SampleText> texts;
+    for (size_t i = 0; i < files; ++i) texts.push_back({"part" + std::to_string(i) + ".json", nestedSample(100 * kMB / files)});
+    size_t bytes = 0;
+    for (const app::SampleText& text : texts) bytes += text.JSON.size();
+    app::App window = app::NewApp();
+    const app::OpenFileResult held = window.HoldSamples(std::move(texts));
+    app::GenerateRequest request{"", "Root"};
+    request.HeldSample = held.Held->Id;
+    for (auto _ : state) {
+        app::GenerateResponse response = window.GenerateModels(request);
+        if (!response.Success) {
+            state.SkipWithError(response.Error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(app::toJson(response));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_GenerateHeldFiles)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_InferDeep(benchmark::State& state) {
     static const std::string json = deepSample(static_cast<size_t>(state.range(0)));

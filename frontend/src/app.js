@@ -29,6 +29,7 @@ import { showErrorPlace } from "./error_place.js";
 import {
   ReplacedSample,
   handOver,
+  handOverFiles,
   held,
   heldSampleId,
   isLargeSample,
@@ -37,6 +38,7 @@ import {
   onHeldKeyDown,
   showErrorExcerpt,
   showHeld,
+  supersedeHandOvers,
 } from "./held_sample.js";
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
@@ -126,6 +128,7 @@ async function runValidate() {
 function clearInput() {
   supersedeGenerations();
   dropPendingPastes();
+  supersedeHandOvers();
   leaveHeld();
   jsonInput.value = "";
   clearOutput();
@@ -133,24 +136,28 @@ function clearInput() {
   setStatus("Input cleared.");
 }
 
+// The user may pick several files, which the program then holds together.
 function loadFile() {
-  return openInProgram((options) => (options ? bridge().OpenJSONFile(options) : bridge().OpenJSONFile()));
+  return openInProgram((limit) => bridge().OpenJSONFile({ ...limit, multiple: true }));
 }
 
-// A file dropped from another program that the window took before the web
-// view (which would give the page only its address): the program tells its
-// number and name, and reads it when asked.
+// Files dropped from another program that the window took before the web
+// view (which would give the page only their addresses): the program tells
+// the drop's number, the first file's name and how many there are, and reads
+// them when asked.
 function onFileDropped(event) {
-  const { id, name } = event.detail;
-  setStatus(`Reading ${name}\u2026`);
-  return openInProgram((options) =>
-    options ? bridge().OpenDroppedFile(id, options) : bridge().OpenDroppedFile(id),
-  );
+  const { id, name, count } = event.detail;
+  setStatus(`Reading ${readingName(name, count)}\u2026`);
+  return openInProgram((limit) => (limit ? bridge().OpenDroppedFile(id, limit) : bridge().OpenDroppedFile(id)));
 }
 
-// Load File and a file dropped on the window are read by the program. A file
-// above the limit stays there, and the program answers "held" (its id, size
-// and beginning) instead of "content".
+function readingName(name, count) {
+  return count > 1 ? `${count} files` : name;
+}
+
+// Load File and files dropped on the window are read by the program. A file
+// above the limit stays there, as several files always do, and the program
+// answers "held" (its id, size and beginning) instead of "content".
 async function openInProgram(open) {
   setBusy(true);
   try {
@@ -163,7 +170,7 @@ async function openInProgram(open) {
     }
     const name = result.fileName || "file";
     if (result.held) {
-      showHeld(name, result.held.size, result.held.preview);
+      showHeld(name, result.held.size, result.held.preview, result.held.files);
       held.id = result.held.id;
     } else {
       leaveHeld();
@@ -194,13 +201,16 @@ function onDragOver(event) {
 function onDrop(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
-  const file = event.dataTransfer?.files?.[0];
-  if (!file) return;
-  if (isFolder(event.dataTransfer.items?.[0])) {
-    setStatus(`Could not open file: ${file.name}: is a directory`, "error");
+  const files = [...(event.dataTransfer?.files ?? [])];
+  if (files.length === 0) return;
+  const items = [...(event.dataTransfer.items ?? [])];
+  const folder = files.find((file, i) => isFolder(items[i]));
+  if (folder) {
+    setStatus(`Could not open file: ${folder.name}: is a directory`, "error");
     return;
   }
-  openDroppedFile(file);
+  if (files.length > 1) openDroppedFiles(files);
+  else openDroppedFile(files[0]);
 }
 
 // A dropped folder comes as a File too, whose reading fails with an error
@@ -222,6 +232,25 @@ async function openDroppedFile(file) {
       leaveHeld();
       jsonInput.value = text;
     }
+    jsonInput.focus();
+    setStatus(`Loaded ${name}.`, "success");
+  } catch (reason) {
+    if (reason instanceof ReplacedSample) return;
+    setStatus(`Could not open file: ${String(reason)}`, "error");
+  } finally {
+    setBusy(false);
+  }
+}
+
+// Several files dropped together are held by the program as one sample,
+// whatever their size: read here, they cross the bridge once, and Generate
+// and Validate then name them by the held sample's id.
+async function openDroppedFiles(files) {
+  setBusy(true);
+  setStatus(`Reading ${files.length} files\u2026`);
+  try {
+    const samples = await Promise.all(files.map(async (file) => ({ name: file.name || "file", json: await file.text() })));
+    const name = await handOverFiles(samples);
     jsonInput.focus();
     setStatus(`Loaded ${name}.`, "success");
   } catch (reason) {

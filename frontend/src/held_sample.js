@@ -18,8 +18,9 @@ const PREVIEW_UNITS = 4096;
 export const PASTED_TEXT = "pasted text";
 
 // The large sample the text area shows only a preview of, or null: its name,
-// its size in bytes, and its id in the program, which is null while the
-// hand-over is still running (pending then settles with the id).
+// its size in bytes, how many files it is (0 for one), and its id in the
+// program, which is null while the hand-over is still running (pending then
+// settles with the id).
 export let held = null;
 
 // Each hand-over of a large sample takes the next number; the answer of an
@@ -61,19 +62,21 @@ function previewOf(text) {
 // Shows a held sample: a line that says what the text area holds, then the
 // beginning of the sample. The text area is read-only meanwhile; typing
 // into it leaves the preview (see onHeldKeyDown).
-export function showHeld(name, size, preview) {
+export function showHeld(name, size, preview, files = 0) {
   leaveHeld();
-  held = { name, size, id: null, pending: null };
+  held = { name, size, files, id: null, pending: null };
   jsonInput.readOnly = true;
-  jsonInput.value = heldHeading("a preview of its beginning") + preview;
+  jsonInput.value = heldHeading(files > 1 ? "a preview of each one's beginning" : "a preview of its beginning") + preview;
   jsonInput.setSelectionRange(0, 0);
   jsonInput.scrollTop = 0;
 }
 
+// The name of several files is their number ("3 files"), so the line reads
+// "3 files, 2.4 MB" as it reads "orders.json, 2.4 MB" for one.
 function heldHeading(shown) {
-  const whole = held.name === PASTED_TEXT ? "text" : "file";
+  const whole = held.files > 1 ? "all the files" : held.name === PASTED_TEXT ? "the whole text" : "the whole file";
   return (
-    `\u2014 ${held.name}, ${sizeText(held.size)}: ${shown}; Generate and Validate use the whole ${whole}. ` +
+    `\u2014 ${held.name}, ${sizeText(held.size)}: ${shown}; Generate and Validate use ${whole}. ` +
     `Type or Clear to edit. \u2014\n`
   );
 }
@@ -86,8 +89,9 @@ export function showErrorExcerpt(result) {
   if (!held || !excerpt) return;
   const lines = excerpt.text.split("\n").length;
   const last = excerpt.firstLine + lines - 1;
+  const of = excerpt.fileName ? ` of ${excerpt.fileName}` : "";
   const heading = heldHeading(
-    lines > 1 ? `lines ${excerpt.firstLine}\u2013${last} around the error` : `line ${excerpt.firstLine}, the error's`
+    lines > 1 ? `lines ${excerpt.firstLine}\u2013${last}${of} around the error` : `line ${excerpt.firstLine}${of}, the error's`
   );
   jsonInput.value = heading + excerpt.text;
   jsonInput.focus();
@@ -132,6 +136,26 @@ export function handOver(text, name, size) {
     return current.id;
   })();
   return current.pending;
+}
+
+// Hands several texts read by the page over to the program as one held
+// sample ([{name, json}]), showing their preview once it is held; answers the
+// name the program gives them ("3 files"). Whatever the text area got
+// meanwhile (typing, a paste, Clear, another sample) wins, and this one is
+// let go.
+export async function handOverFiles(samples) {
+  const handOverNumber = ++newestHandOver;
+  const [heldBefore, textBefore] = [held, jsonInput.value];
+  await nextPaint();
+  const result = await bridge().HoldSamples(samples);
+  if (result.error) throw new Error(result.error);
+  if (handOverNumber !== newestHandOver || held !== heldBefore || jsonInput.value !== textBefore) {
+    bridge().ReleaseHeldSample(result.held.id).catch(() => {});
+    throw new ReplacedSample();
+  }
+  showHeld(result.fileName, result.held.size, result.held.preview, result.held.files);
+  held.id = result.held.id;
+  return result.fileName;
 }
 
 function nextPaint() {

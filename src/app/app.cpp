@@ -56,18 +56,32 @@ int64_t parseErrorColumn(const Error& err) { return err.parse() ? err.parse()->C
 
 namespace {
 
-// The sample a request names: its own text, or a held sample, kept alive
-// while it is read even if the page lets it go meanwhile.
+// The sample a request names: its own text, the several texts it carries, or
+// a held sample, kept alive while it is read even if the page lets it go
+// meanwhile. A sample of several parts names each, so that an error names
+// the part it is in.
 struct NamedSample {
-    std::string_view bytes;
+    std::vector<schema::Sample> parts;
     std::shared_ptr<const HeldSample> held;
+
+    bool several() const { return parts.size() != 1 || !parts[0].name.empty(); }
 };
 
-Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> heldId, std::string_view text) {
-    if (!heldId) return NamedSample{text, nullptr};
+NamedSample plainSample(std::string_view text) { return NamedSample{{schema::Sample{text, "", false}}, nullptr}; }
+
+Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> heldId, std::string_view text,
+                                const std::optional<std::vector<SampleText>>& texts = std::nullopt) {
+    if (texts) {
+        NamedSample named;
+        for (const SampleText& part : *texts) named.parts.push_back({part.JSON, part.Name, false});
+        return named;
+    }
+    if (!heldId) return plainSample(text);
     Result<std::shared_ptr<const HeldSample>> sample = held.find(*heldId);
     if (!sample.ok()) return sample.error();
-    return NamedSample{sample.value()->bytes(), sample.value()};
+    NamedSample named{{}, sample.value()};
+    for (const HeldFile& file : sample.value()->files()) named.parts.push_back({file.Bytes.view(), file.Name, false});
+    return named;
 }
 
 // A held file that changed on disk since it was loaded answers that, not
@@ -75,7 +89,10 @@ Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> 
 Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_view rootName,
                                  const schema::InferOptions& options, const CancelFlag* cancel) {
     if (!sample.ok()) return sample.error();
-    Result<schema::Schema> inferred = schema::Infer(sample->bytes, rootName, options, cancel);
+    if (sample->parts.empty()) return Error("the request's samples list is empty");
+    Result<schema::Schema> inferred =
+        sample->several() ? schema::InferSamples(sample->parts, rootName, options, cancel)
+                          : schema::Infer(sample->parts.front().bytes, rootName, options, cancel);
     if (sample->held) {
         Result<std::monostate> intact = sample->held->intact();
         if (!intact.ok()) return intact.error();
@@ -83,9 +100,18 @@ Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_
     return inferred;
 }
 
+// The part of a sample of several that a reading failure is in.
+const schema::Sample* partNamedBy(const NamedSample& sample, const Error& err) {
+    if (err.parse() == nullptr) return nullptr;
+    for (const schema::Sample& part : sample.parts) {
+        if (part.name == err.parse()->Source) return &part;
+    }
+    return nullptr;
+}
+
 // A failure record's position, and where the failure stands in the sample:
 // the selection when asked for, and for a held sample (which the page does
-// not show whole) the lines around it.
+// not show whole) the lines around it, from the file it is in.
 template <typename Record>
 void describeFailure(Record& record, const Error& err) {
     record.Error = err.text();
@@ -97,10 +123,16 @@ template <typename Record>
 void describeFailure(Record& record, const Error& err, const Result<NamedSample>& sample, bool locate) {
     describeFailure(record, err);
     if (!sample.ok()) return;
-    if (sample->held) {
-        record.Excerpt = excerptAroundError(sample->bytes, err);
+    if (sample->several()) {
+        const schema::Sample* part = partNamedBy(sample.value(), err);
+        if (sample->held && part != nullptr) {
+            record.Excerpt = excerptAroundError(part->bytes, err);
+            if (record.Excerpt) record.Excerpt->FileName = part->name;
+        }
+    } else if (sample->held) {
+        record.Excerpt = excerptAroundError(sample->parts.front().bytes, err);
     } else if (locate) {
-        record.Selection = locateError(sample->bytes, err);
+        record.Selection = locateError(sample->parts.front().bytes, err);
     }
 }
 
@@ -172,7 +204,7 @@ GenerateResponse generated(const schema::Schema& model, const GenerateRequest& r
 
 GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFlag* cancel) const {
     if (auto refused = refusedNamespace(req)) return *refused;
-    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON);
+    Result<NamedSample> sample = sampleNamed(*held_, req.HeldSample, req.JSON, req.Samples);
     Result<schema::Schema> inferred = inferFrom(sample, req.RootName, optionsOf(req), cancel);
     if (!inferred.ok()) {
         GenerateResponse response;
@@ -216,33 +248,85 @@ ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferO
 
 ValidationResult App::ValidateJSON(std::string_view sample, const schema::InferOptions& options, bool locate,
                                   const CancelFlag* cancel) const {
-    return validationOf(NamedSample{sample, nullptr}, options, locate, cancel);
+    return validationOf(plainSample(sample), options, locate, cancel);
 }
 
 ValidationResult App::ValidateHeldSample(int64_t id, const CancelFlag* cancel) const {
     return validationOf(sampleNamed(*held_, id, {}), schema::InferOptions{}, false, cancel);
 }
 
-OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove) const {
+OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove, bool several) const {
     shell::DialogOptions options;
     options.Title = "Open JSON file";
     options.Filters = {{"JSON Files (*.json)", "*.json"}, {"All Files (*.*)", "*.*"}};
     OpenFileResult result;
+    if (several) {
+        Result<std::vector<std::string>> chosen = shell::OpenFilesDialog(ctx_, options);
+        if (!chosen.ok()) {
+            result.Error = chosen.error().text();
+            return result;
+        }
+        if (chosen->empty()) {
+            result.Cancelled = true;
+            return result;
+        }
+        return chosen->size() == 1 ? openFile(chosen->front(), holdAbove) : openFiles(chosen.value());
+    }
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
     return openFile(chosen.value(), holdAbove);
 }
 
 OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove) const {
-    Result<std::string> path = shell::DroppedFilePath(ctx_, id);
-    // A pipe or a device dropped by mistake would hold the read up for good.
-    Result<std::monostate> ordinary = path.ok() ? ordinaryFile(path.value()) : Result<std::monostate>(path.error());
-    if (!ordinary.ok()) {
-        OpenFileResult result;
-        result.Error = ordinary.error().text();
+    Result<std::vector<std::string>> paths = shell::DroppedFilePaths(ctx_, id);
+    OpenFileResult result;
+    if (!paths.ok()) {
+        result.Error = paths.error().text();
         return result;
     }
-    return openFile(path.value(), holdAbove);
+    // A pipe or a device dropped by mistake would hold the read up for good.
+    for (const std::string& path : paths.value()) {
+        Result<std::monostate> ordinary = ordinaryFile(path);
+        if (!ordinary.ok()) {
+            result.Error = ordinary.error().text();
+            return result;
+        }
+    }
+    return paths->size() == 1 ? openFile(paths->front(), holdAbove) : openFiles(paths.value());
+}
+
+OpenFileResult App::openFiles(const std::vector<std::string>& paths) const {
+    std::vector<HeldFile> files;
+    for (const std::string& path : paths) {
+        Result<FileBytes> bytes = ReadWholeFile(path);
+        if (!bytes.ok()) {
+            OpenFileResult result;
+            result.Error = bytes.error().text();
+            return result;
+        }
+        files.push_back({lastPathElement(path), std::move(bytes.value())});
+    }
+    return holdSeveral(std::move(files));
+}
+
+OpenFileResult App::holdSeveral(std::vector<HeldFile> files) const {
+    OpenFileResult result;
+    // The page adds the size, as it does to a held file's name: "3 files, 2.4 MB".
+    result.FileName = std::to_string(files.size()) + " files";
+    result.Held = held_->hold(std::move(files));
+    return result;
+}
+
+OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
+    if (samples.empty()) {
+        OpenFileResult result;
+        result.Error = "there are no samples to hold";
+        return result;
+    }
+    if (samples.size() == 1) return HoldSample(std::move(samples[0].JSON), std::move(samples[0].Name));
+    std::vector<HeldFile> files;
+    for (SampleText& sample : samples) files.push_back({std::move(sample.Name), FileBytes(std::move(sample.JSON))});
+    return holdSeveral(std::move(files));
 }
 
 OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> holdAbove) const {

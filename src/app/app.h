@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/held_samples.h"
 #include "app/records.h"
@@ -46,14 +47,21 @@ public:
                                   const CancelFlag* cancel = nullptr) const;
     // A file larger than holdAbove bytes is held (see HeldSamples) rather
     // than answered as "content"; the record then carries "held" instead.
-    OpenFileResult OpenJSONFile(std::optional<int64_t> holdAbove = std::nullopt) const;
-    // The file the user dropped on the window under this number (see
-    // shell::Context::DroppedFilePath), read and answered as OpenJSONFile
-    // answers the file the user chose.
+    // With several, the user may pick more than one file: one answers as
+    // without it, more are held together whatever their size (see
+    // openFiles).
+    OpenFileResult OpenJSONFile(std::optional<int64_t> holdAbove = std::nullopt, bool several = false) const;
+    // The files the user dropped on the window together under this number
+    // (see shell::Context::DroppedFilePaths), read and answered as
+    // OpenJSONFile answers the files the user chose.
     OpenFileResult OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove = std::nullopt) const;
     // Holds a text the page got without a file (a large paste), answered as
     // OpenJSONFile answers a held file, with name as its "fileName".
     OpenFileResult HoldSample(std::string text, std::string name) const;
+    // Holds several texts the page got without a file (several files dropped
+    // where the page reads them itself) as one sample, answered as
+    // OpenJSONFile answers several chosen files.
+    OpenFileResult HoldSamples(std::vector<SampleText> samples) const;
     // Reads the clipboard's text for a paste into the text area, whose text
     // before and after the selection the request carries. When the text
     // after the paste would be more than holdAbove bytes, that whole text is
@@ -83,6 +91,10 @@ public:
 
 private:
     OpenFileResult openFile(const std::string& path, std::optional<int64_t> holdAbove) const;
+    // More than one file: always held, as one sample, each file named by the
+    // last element of its path.
+    OpenFileResult openFiles(const std::vector<std::string>& paths) const;
+    OpenFileResult holdSeveral(std::vector<HeldFile> files) const;
 
     shell::Context* ctx_ = nullptr;
     // Locks itself, so the const operations may share it across workers.

@@ -79,6 +79,17 @@ Result<std::string> textInOptions(std::string_view operation, DecodedDocument& d
     return std::move(value.value()->text);
 }
 
+// The boolean under key in the object that argument i is: false when the
+// argument or the key is absent, an error when it holds anything else.
+Result<bool> flagInOptions(std::string_view operation, DecodedDocument& doc, size_t i, std::string_view key) {
+    const Error wrong = wrongOption(operation, i, key, "a boolean");
+    Result<DecodedValue*> value = optionOf(doc, i, key, wrong);
+    if (!value.ok()) return value.error();
+    if (value.value() == nullptr) return false;
+    if (value.value()->type != DecodedValue::Bool) return wrong;
+    return value.value()->boolean;
+}
+
 // ValidateJSON's optional second argument: {"locateError": true} asks for
 // the place of a reading failure. Unknown keys are ignored, as in requests.
 std::optional<bool> locateErrorArgument(const DecodedDocument& doc, size_t i) {
@@ -127,7 +138,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
                                "mergeIdentical, csharpRequired and locateError are booleans, "
-                               "namespace a string, and heldSample a whole number)");
+                               "namespace a string, heldSample a whole number, and samples a list "
+                               "of objects with a json string and a name string)");
                        }
                        return toJson(app.GenerateModels(*req, &cancel));
                    },
@@ -150,13 +162,16 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        return toJson(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
                    }});
     ops.push_back({"OpenJSONFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
-                       // An optional argument {"holdAbove": N}: a file of more
-                       // than N bytes is held by the App, not answered whole.
+                       // An optional argument {"holdAbove": N, "multiple": true}:
+                       // a file of more than N bytes is held by the App, not
+                       // answered whole; the user may pick several files.
                        auto args = argumentsOf("OpenJSONFile", json, 0, 1);
                        if (!args.ok()) return args.error();
                        auto holdAbove = numberInOptions("OpenJSONFile", args.value(), 0, "holdAbove");
                        if (!holdAbove.ok()) return holdAbove.error();
-                       return toJson(app.OpenJSONFile(holdAbove.value()));
+                       auto multiple = flagInOptions("OpenJSONFile", args.value(), 0, "multiple");
+                       if (!multiple.ok()) return multiple.error();
+                       return toJson(app.OpenJSONFile(holdAbove.value(), multiple.value()));
                    }});
     // A file dropped on the window, by the number the shell gave the page
     // for it, with the same optional {"holdAbove": N} as OpenJSONFile.
@@ -179,6 +194,19 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        auto name = takeTextArgument(args.value(), 1);
                        if (!name) return notText("HoldSample", 1);
                        return toJson(app.HoldSample(std::move(*text), std::move(*name)));
+                   }});
+    // Several files the page read itself (dropped where the web view hands
+    // the page each File), handed over once as one sample: a list of
+    // {"name", "json"}.
+    ops.push_back({"HoldSamples", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("HoldSamples", json, 1);
+                       if (!args.ok()) return args.error();
+                       auto samples = samplesFromDecoded(args.value(), args->values[args->root].items[0]);
+                       if (!samples) {
+                           return Error("HoldSamples: argument 1 must be a list of objects with a json string "
+                                        "and a name string");
+                       }
+                       return toJson(app.HoldSamples(std::move(*samples)));
                    }});
     // A paste read by the program from the clipboard, so that a large one
     // never passes through the page: {"holdAbove", "before", "after",

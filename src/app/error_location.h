@@ -33,6 +33,8 @@ struct ErrorExcerpt {
     std::string Text;
     int64_t FirstLine = 0;
     TextSpan Span;
+    // The file the lines are from, when the sample is several files.
+    std::string FileName{};
 };
 
 std::optional<ErrorExcerpt> excerptAroundError(std::string_view sample, const Error& err, int contextLines = 3,

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/read_file.h"
 #include "common/result.h"
@@ -21,34 +22,45 @@ namespace tarnwick::app {
 // What the page is told of a newly held sample.
 struct HeldInfo {
     int64_t Id = 0;       // "id"
-    int64_t Size = 0;     // "size": bytes
+    int64_t Size = 0;     // "size": bytes, of all its files together
     std::string Preview;  // "preview": the sample's beginning
+    int64_t Files = 0;    // "files": how many, omitted for a sample of one
 };
 
-// One held sample. Requests keep it alive while they read it, even when it is
-// replaced or released meanwhile.
+// One of the files of a held sample: its name (which errors in it carry) and
+// its bytes as they were read.
+struct HeldFile {
+    std::string Name;
+    FileBytes Bytes;
+};
+
+// One held sample: one text or file, or several files read together.
+// Requests keep it alive while they read it, even when it is replaced or
+// released meanwhile.
 class HeldSample {
 public:
-    HeldSample(int64_t id, FileBytes bytes) : id_(id), bytes_(std::move(bytes)) {}
+    HeldSample(int64_t id, std::vector<HeldFile> files) : id_(id), files_(std::move(files)) {}
     int64_t id() const { return id_; }
-    std::string_view bytes() const { return bytes_.view(); }
-    // After reading bytes(): an error when the file behind a mapping was
+    // The bytes of a sample of one file (of the first, when there are several).
+    std::string_view bytes() const { return files_.front().Bytes.view(); }
+    const std::vector<HeldFile>& files() const { return files_; }
+    bool several() const { return files_.size() > 1; }
+    // After reading the bytes: an error when a file behind a mapping was
     // shortened or written to since it was loaded, so that what was read may
     // not be what was loaded.
-    Result<std::monostate> intact() const {
-        Result<std::monostate> unchanged = bytes_.unchangedOnDisk();
-        return unchanged.ok() ? bytes_.intact() : unchanged;
-    }
+    Result<std::monostate> intact() const;
 
 private:
     int64_t id_;
-    FileBytes bytes_;
+    std::vector<HeldFile> files_;
 };
 
 class HeldSamples {
 public:
     // Holds bytes in place of any sample held before.
     HeldInfo hold(FileBytes bytes);
+    // The same for several files (at least one) held as one sample.
+    HeldInfo hold(std::vector<HeldFile> files);
     // The held sample with this id, or an error when another one (or none)
     // is held now.
     Result<std::shared_ptr<const HeldSample>> find(int64_t id) const;
@@ -66,9 +78,14 @@ private:
 // The preview's length before its cut: a few screens of text.
 inline constexpr size_t kPreviewBytes = 4096;
 
-// The sample's beginning for the preview: at most kPreviewBytes, never cut
+// The sample's beginning for the preview: at most limit bytes, never cut
 // inside a UTF-8 character, and cut after a line end when one stands in the
 // last quarter of that.
-std::string previewOf(std::string_view sample);
+std::string previewOf(std::string_view sample, size_t limit = kPreviewBytes);
+
+// The preview of several files: each one's name on a line of its own, then
+// its beginning, the files sharing kPreviewBytes; files beyond that are only
+// named.
+std::string previewOf(const std::vector<HeldFile>& files);
 
 }  // namespace tarnwick::app

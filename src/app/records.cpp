@@ -50,6 +50,7 @@ std::string toJson(const ErrorExcerpt& excerpt) {
         .number("firstLine", excerpt.FirstLine)
         .number("start", excerpt.Span.Start)
         .number("end", excerpt.Span.End)
+        .textUnlessEmpty("fileName", excerpt.FileName)
         .finish();
 }
 
@@ -104,6 +105,7 @@ std::string toJson(const OpenFileResult& result) {
                           .number("id", result.Held->Id)
                           .number("size", result.Held->Size)
                           .text("preview", result.Held->Preview)
+                          .numberUnlessZero("files", result.Held->Files)
                           .finish());
     }
     return w.textUnlessEmpty("error", result.Error).finish();
@@ -179,6 +181,29 @@ std::string toJson(const SaveFileResult& result) {
         .finish();
 }
 
+std::optional<std::vector<SampleText>> samplesFromDecoded(schema::DecodedDocument& doc, uint32_t index) {
+    const schema::DecodedValue& list = doc.values[index];
+    if (list.type != schema::DecodedValue::Array) return std::nullopt;
+    std::vector<SampleText> samples;
+    for (uint32_t item : list.items) {
+        const schema::DecodedValue& object = doc.values[item];
+        if (object.type != schema::DecodedValue::Object) return std::nullopt;
+        SampleText sample;
+        bool hasJson = false;
+        for (size_t i = 0; i < object.keys.size(); ++i) {
+            std::string* text = object.keys[i] == "json" ? &sample.JSON : object.keys[i] == "name" ? &sample.Name : nullptr;
+            if (text == nullptr) continue;
+            schema::DecodedValue& value = doc.values[object.items[i]];
+            if (value.type != schema::DecodedValue::String) return std::nullopt;
+            *text = std::move(value.text);
+            hasJson = hasJson || text == &sample.JSON;
+        }
+        if (!hasJson) return std::nullopt;
+        samples.push_back(std::move(sample));
+    }
+    return samples;
+}
+
 std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocument doc, uint32_t index) {
     if (index >= doc.values.size()) return std::nullopt;
     const schema::DecodedValue& object = doc.values[index];
@@ -206,6 +231,9 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         } else if (key == "heldSample") {
             request.HeldSample = wholeNumberOf(value);
             if (!request.HeldSample) return std::nullopt;
+        } else if (key == "samples") {
+            request.Samples = samplesFromDecoded(doc, object.items[i]);
+            if (!request.Samples) return std::nullopt;
         }
     }
     return request;

@@ -16,6 +16,13 @@
 
 namespace tarnwick::app {
 
+// One sample of several that a request carries: {"name", "json"}. The name
+// is what errors in it are told by ("b.json: line 2, column 7: ...").
+struct SampleText {
+    std::string Name;  // "name"
+    std::string JSON;  // "json"
+};
+
 struct GenerateRequest {
     std::string JSON;      // "json"
     std::string RootName;  // "rootName"
@@ -33,6 +40,9 @@ struct GenerateRequest {
     // Asks for the place of a reading failure in the sample ("selection" in
     // the response); an absent key is off.
     bool LocateError = false;  // "locateError"
+    // Several samples merged into one model, as if they were the elements of
+    // one array; used instead of JSON when present.
+    std::optional<std::vector<SampleText>> Samples = std::nullopt;  // "samples"
 };
 
 struct GeneratedFile {
@@ -72,8 +82,9 @@ struct OpenFileResult {
     bool Cancelled = false;  // "cancelled"
     std::string Content;     // "content", omitted when empty
     std::string FileName;    // "fileName", omitted when empty
-    // A file too large for the page, held by the App instead of answered as
-    // "content": {"id","size","preview"}. Omitted when absent.
+    // A file too large for the page, or several files, held by the App
+    // instead of answered as "content": {"id","size","preview"}, and "files"
+    // with their number when there are several. Omitted when absent.
     std::optional<HeldInfo> Held;  // "held"
     std::string Error;             // "error", omitted when empty
 };
@@ -149,5 +160,8 @@ std::optional<PageSettings> pageSettingsFromDecoded(schema::DecodedDocument& doc
 // A decoded value that is a whole number fitting an int64_t, such as a held
 // sample's id or a size.
 std::optional<int64_t> wholeNumberOf(const schema::DecodedValue& value);
+// A decoded list of {"name", "json"} objects (both strings, "name" may be
+// left out), their texts moved out of doc; nullopt for anything else.
+std::optional<std::vector<SampleText>> samplesFromDecoded(schema::DecodedDocument& doc, uint32_t index);
 
 }  // namespace tarnwick::app

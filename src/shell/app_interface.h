@@ -45,19 +45,27 @@ public:
     // the thread that runs the window.
     virtual Result<std::string> OpenFileDialog(const DialogOptions& options) = 0;
     virtual Result<std::string> SaveFileDialog(const DialogOptions& options) = 0;
+    // The open dialog where the user may pick several files: their paths in
+    // the order the dialog gives them, none when the user cancels.
+    virtual Result<std::vector<std::string>> OpenFilesDialog(const DialogOptions& options) = 0;
     // The text on the system clipboard, "" when it holds none, or an Error.
     // The system may take a while to hand it over (another program owns
     // it), so this too blocks and is called from a bridge task.
     virtual Result<std::string> ReadClipboardText() = 0;
-    // The path of the file the user dropped on the window under this number
-    // (the shell tells the page the number when the file is dropped), or an
-    // Error.
-    virtual Result<std::string> DroppedFilePath(int64_t id) = 0;
+    // The paths of the files the user dropped on the window together, under
+    // this number (the shell tells the page the number when they are
+    // dropped), or an Error.
+    virtual Result<std::vector<std::string>> DroppedFilePaths(int64_t id) = 0;
 };
 
 inline Result<std::string> OpenFileDialog(Context* ctx, const DialogOptions& options) {
     if (ctx == nullptr) return Error("no window to show the open dialog in");
     return ctx->OpenFileDialog(options);
+}
+
+inline Result<std::vector<std::string>> OpenFilesDialog(Context* ctx, const DialogOptions& options) {
+    if (ctx == nullptr) return Error("no window to show the open dialog in");
+    return ctx->OpenFilesDialog(options);
 }
 
 inline Result<std::string> SaveFileDialog(Context* ctx, const DialogOptions& options) {
@@ -70,9 +78,9 @@ inline Result<std::string> ReadClipboardText(Context* ctx) {
     return ctx->ReadClipboardText();
 }
 
-inline Result<std::string> DroppedFilePath(Context* ctx, int64_t id) {
+inline Result<std::vector<std::string>> DroppedFilePaths(Context* ctx, int64_t id) {
     if (ctx == nullptr) return Error("no window a file was dropped on");
-    return ctx->DroppedFilePath(id);
+    return ctx->DroppedFilePaths(id);
 }
 
 // An operation the page may call. It receives the call's arguments as the

@@ -4,25 +4,26 @@
 
 namespace tarnwick::shell {
 
-int64_t DroppedFiles::add(std::string path) {
+int64_t DroppedFiles::add(std::vector<std::string> paths) {
     std::lock_guard lock(mutex_);
-    paths_[++last_] = std::move(path);
+    paths_[++last_] = std::move(paths);
     while (paths_.size() > kKept) paths_.erase(paths_.begin());
     return last_;
 }
 
-Result<std::string> DroppedFiles::path(int64_t id) const {
+Result<std::vector<std::string>> DroppedFiles::paths(int64_t id) const {
     std::lock_guard lock(mutex_);
     auto found = paths_.find(id);
     if (found == paths_.end()) return Error("no file was dropped under the number " + std::to_string(id));
     return found->second;
 }
 
-std::string FileDropScript(int64_t id, std::string_view name) {
+std::string FileDropScript(int64_t id, std::string_view name, size_t count) {
     // QuoteString escapes '<', '>' and '&' too, which keeps the name from
     // ending the script wherever the text goes.
+    const std::string several = count > 1 ? ", count: " + std::to_string(count) : "";
     return "window.dispatchEvent(new CustomEvent(\"filedrop\", {detail: {id: " + std::to_string(id) +
-           ", name: " + schema::QuoteString(name) + "}}));";
+           ", name: " + schema::QuoteString(name) + several + "}}));";
 }
 
 }  // namespace tarnwick::shell

@@ -30,9 +30,9 @@ protected:
 TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "LoadSettings", "OpenDroppedFile",
-                                               "OpenJSONFile", "PasteClipboard", "ReleaseHeldSample", "SaveSettings",
-                                               "SaveTextFile", "ValidateJSON"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "HoldSamples", "LoadSettings",
+                                               "OpenDroppedFile", "OpenJSONFile", "PasteClipboard", "ReleaseHeldSample",
+                                               "SaveSettings", "SaveTextFile", "ValidateJSON"}));
 }
 
 TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
@@ -95,17 +95,21 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical, csharpRequired and locateError are booleans, namespace a string, and "
-        "heldSample a whole number)";
+        "emptyArraysUnknown, mergeIdentical, csharpRequired and locateError are booleans, namespace a string, "
+        "heldSample a whole number, and samples a list of objects with a json string and a name string)";
     const std::string kNotSettings =
         "SaveSettings: argument 1 must be an object whose detectMaps, emptyArraysUnknown, mergeIdentical and "
         "csharpRequired are booleans and whose namespace and rootName are strings";
+    const std::string kNotSamples = "HoldSamples: argument 1 must be a list of objects with a json string and a name string";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
         {"GenerateModels", R"(["{}"])", kNotARequest},
         {"GenerateModels", R"([{"json":5}])", kNotARequest},
         {"GenerateModels", R"([{"heldSample":1.5}])", kNotARequest},
         {"GenerateModels", R"([{"heldSample":"1"}])", kNotARequest},
+        {"GenerateModels", R"([{"samples":{"json":"{}"}}])", kNotARequest},
+        {"GenerateModels", R"([{"samples":[{"name":"a.json"}]}])", kNotARequest},
+        {"GenerateModels", R"([{"samples":[{"name":1,"json":"{}"}]}])", kNotARequest},
         {"ValidateJSON", "[null]", "ValidateJSON: argument 1 must be a string"},
         {"ValidateJSON", R"(["{}",{},{}])", "ValidateJSON: expected 1 or 2 arguments, got 3"},
         {"ValidateJSON", R"(["{}",{"locateError":"yes"}])", "ValidateJSON: argument 2 must be an object whose locateError is a boolean"},
@@ -114,6 +118,10 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         {"OpenJSONFile", R"(["x"])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
         {"OpenJSONFile", R"([{"holdAbove":-1e3}])", "OpenJSONFile: argument 1 must be an object whose holdAbove is a whole number"},
         {"OpenJSONFile", R"([{},{}])", "OpenJSONFile: expected 0 or 1 argument, got 2"},
+        {"OpenJSONFile", R"([{"multiple":1}])", "OpenJSONFile: argument 1 must be an object whose multiple is a boolean"},
+        {"HoldSamples", R"([])", "HoldSamples: expected 1 argument, got 0"},
+        {"HoldSamples", R"(["{}"])", kNotSamples},
+        {"HoldSamples", R"([[{"name":"a.json","json":{}}]])", kNotSamples},
         {"OpenDroppedFile", "[]", "OpenDroppedFile: expected 1 or 2 arguments, got 0"},
         {"OpenDroppedFile", R"(["/etc/passwd"])", "OpenDroppedFile: argument 1 must be a whole number"},
         {"OpenDroppedFile", R"([1,{"holdAbove":true}])", "OpenDroppedFile: argument 2 must be an object whose holdAbove is a whole number"},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/app_interface.h"
 #include "shell/dropped_files.h"
@@ -16,16 +17,28 @@ class FakeDialogs : public shell::Context {
 public:
     // The next dialog's answer: a path, "" for cancel, or an Error.
     Result<std::string> answer = std::string();
+    // The answer of the open dialog where several files may be picked; when
+    // unset, that dialog answers as the other one would (answer).
+    std::optional<Result<std::vector<std::string>>> answers;
     std::optional<shell::DialogOptions> openAsked;
     std::optional<shell::DialogOptions> saveAsked;
+    bool severalAsked = false;  // the last open dialog let the user pick several
 
     Result<std::string> OpenFileDialog(const shell::DialogOptions& options) override {
         openAsked = options;
+        severalAsked = false;
         return answer;
     }
     Result<std::string> SaveFileDialog(const shell::DialogOptions& options) override {
         saveAsked = options;
         return answer;
+    }
+    Result<std::vector<std::string>> OpenFilesDialog(const shell::DialogOptions& options) override {
+        openAsked = options;
+        severalAsked = true;
+        if (answers) return *answers;
+        if (!answer.ok()) return answer.error();
+        return answer->empty() ? std::vector<std::string>() : std::vector<std::string>{answer.value()};
     }
 
     Result<std::string> clipboard = std::string();
@@ -37,8 +50,8 @@ public:
     Result<std::string> ReadClipboardText() override {
         return realWindow != nullptr ? realWindow->ReadClipboardText() : clipboard;
     }
-    Result<std::string> DroppedFilePath(int64_t id) override {
-        return realWindow != nullptr ? realWindow->DroppedFilePath(id) : dropped.path(id);
+    Result<std::vector<std::string>> DroppedFilePaths(int64_t id) override {
+        return realWindow != nullptr ? realWindow->DroppedFilePaths(id) : dropped.paths(id);
     }
 };
 

@@ -1,25 +1,28 @@
-// Not a test: another program that offers a file for dragging, as a file
-// manager does, for the real drag test. "page_drag_source FILE X Y" opens a
-// small window at X,Y of the screen and prints "ready" once it stands there.
+// Not a test: another program that offers files for dragging, as a file
+// manager does, for the real drag test. "page_drag_source X Y FILE..." opens
+// a small window at X,Y of the screen that drags all the files together, and
+// prints "ready" once it stands there.
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string file;
+std::vector<std::string> files;
 int atX = 0;
 int atY = 0;
 
 GdkContentProvider* offerFile(GtkDragSource*, double, double, gpointer) {
-    GFile* dragged = g_file_new_for_path(file.c_str());
-    GdkFileList* files = gdk_file_list_new_from_array(&dragged, 1);
-    GdkContentProvider* provider = gdk_content_provider_new_typed(GDK_TYPE_FILE_LIST, files);
-    g_boxed_free(GDK_TYPE_FILE_LIST, files);  // the provider keeps a copy
-    g_object_unref(dragged);
+    std::vector<GFile*> dragged;
+    for (const std::string& file : files) dragged.push_back(g_file_new_for_path(file.c_str()));
+    GdkFileList* list = gdk_file_list_new_from_array(dragged.data(), gsize(dragged.size()));
+    GdkContentProvider* provider = gdk_content_provider_new_typed(GDK_TYPE_FILE_LIST, list);
+    g_boxed_free(GDK_TYPE_FILE_LIST, list);  // the provider keeps a copy
+    for (GFile* file : dragged) g_object_unref(file);
     return provider;
 }
 
@@ -40,7 +43,7 @@ void activate(GtkApplication* application, gpointer) {
     GtkWidget* window = gtk_application_window_new(application);
     gtk_window_set_title(GTK_WINDOW(window), "drag source");
     gtk_window_set_default_size(GTK_WINDOW(window), 200, 200);
-    GtkWidget* label = gtk_label_new(file.c_str());
+    GtkWidget* label = gtk_label_new(files.front().c_str());
     GtkDragSource* source = gtk_drag_source_new();
     gtk_drag_source_set_actions(source, GDK_ACTION_COPY);
     g_signal_connect(source, "prepare", G_CALLBACK(offerFile), nullptr);
@@ -53,13 +56,13 @@ void activate(GtkApplication* application, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: page_drag_source FILE X Y\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: page_drag_source X Y FILE...\n");
         return 2;
     }
-    file = argv[1];
-    atX = std::atoi(argv[2]);
-    atY = std::atoi(argv[3]);
+    atX = std::atoi(argv[1]);
+    atY = std::atoi(argv[2]);
+    files.assign(argv + 3, argv + argc);
     gdk_set_allowed_backends("x11");
     GtkApplication* application = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
     g_signal_connect(application, "activate", G_CALLBACK(activate), nullptr);

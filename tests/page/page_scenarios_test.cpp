@@ -13,6 +13,7 @@
 #include "app/temp_folder.h"
 #include "clipboard.h"
 #include "page_session.h"
+#include "schema/quote.h"
 #include "shell/gtk/file_drop.h"
 
 namespace tarnwick::page::testing {
@@ -74,6 +75,23 @@ std::string heldExcerpt(const std::string& name, const std::string& sample) {
     return preview + excerpt->Text;
 }
 
+// Several files held together: the line naming them ("2 files, 0.1 KB"),
+// then each one's beginning as the App previews them.
+std::string heldFilesHeading(const std::vector<std::pair<std::string, std::string>>& files, const std::string& shown) {
+    size_t size = 0;
+    for (const auto& file : files) size += file.second.size();
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "%.1f KB", double(size) / 1e3);
+    return "\u2014 " + std::to_string(files.size()) + " files, " + sizeText + ": " + shown +
+           "; Generate and Validate use all the files. Type or Clear to edit. \u2014\n";
+}
+
+std::string heldFilesPreview(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<app::HeldFile> held;
+    for (const auto& [name, content] : files) held.push_back({name, app::FileBytes(content)});
+    return heldFilesHeading(files, "a preview of each one's beginning") + app::previewOf(held);
+}
+
 // The status the page shows for an answer of the App on the sample as text.
 std::string generateStatusOf(const std::string& sample) {
     app::GenerateResponse answer = app::NewApp().GenerateModels({sample, "Root"});
@@ -123,6 +141,7 @@ Step commitRootQuietly(std::string name) {
     return step;
 }
 // The next dialog answers this file of the scenario's folder ("" = cancel).
+// Names joined with '|' are picked together, where several may be picked.
 Step dialogAnswers(std::string file) { return {Step::Do::DialogAnswers, std::move(file)}; }
 Step dialogFails(std::string text) { return {Step::Do::DialogFails, "", std::move(text)}; }
 Step reject(std::string operation, std::string text) { return {Step::Do::Reject, std::move(operation), std::move(text)}; }
@@ -157,15 +176,17 @@ Step pasteKey() { return {Step::Do::PasteKey}; }
 // A real key press (X keysym name, "Ctrl+" before it for a chord) in the
 // text area; waits until it changed.
 Step key(std::string keysym) { return {Step::Do::Key, std::move(keysym)}; }
-// Drops a file of the scenario's folder on the element as a drop event that
-// carries it as a File, and waits for the status.
+// Drops a file of the scenario's folder (or several, joined with '|') on the
+// element as a drop event that carries them as Files, and waits for the
+// status.
 Step drop(std::string file, std::string selector, std::string untilStatus) {
     Step step{Step::Do::Drop, std::move(file), std::move(untilStatus)};
     step.view["on"] = std::move(selector);
     return step;
 }
-// A file of the scenario's folder dropped from another program, as the
-// window takes it before the web view; waits for the status.
+// A file of the scenario's folder (or several, joined with '|') dropped from
+// another program, as the window takes it before the web view; waits for the
+// status.
 Step dropFromProgram(std::string file, std::string untilStatus) {
     Step step{Step::Do::Drop, std::move(file), std::move(untilStatus)};
     step.view["from"] = "program";
@@ -185,12 +206,38 @@ struct Scenario {
 
 // Files every scenario's folder holds; "{dir}" in an expected text stands
 // for the folder.
+// lines.json adds to orders.json's root type a member and a type of its own.
+const std::string kLines = R"([{"id": 8, "note": null, "lines": [{"sku": "x"}]}])";
 const std::vector<std::pair<std::string, std::string>> kFiles = {
     {"orders.json", kThreeModels},
     {"empty.json", ""},
     {"big.json", kTwoModelsLarge},
     {"broken.json", kBrokenLarge},
+    {"lines.json", kLines},
+    {"missing-colon.json", kMissingColon},
 };
+const std::vector<std::pair<std::string, std::string>> kOrdersAndLines = {{"orders.json", kThreeModels},
+                                                                          {"lines.json", kLines}};
+const std::string kFourGenerated = "Generated 5 language outputs \u2014 4 models.";
+
+std::vector<std::string> namesIn(const std::string& joined) {
+    std::vector<std::string> names;
+    for (size_t from = 0, bar; from <= joined.size(); from = bar + 1) {
+        bar = std::min(joined.find('|', from), joined.size());
+        names.push_back(joined.substr(from, bar - from));
+    }
+    return names;
+}
+
+// A reading error in the second of orders.json and missing-colon.json: the
+// lines around it, under the line naming the files and the one it is in.
+std::string heldFilesExcerpt() {
+    const std::vector<std::pair<std::string, std::string>> files = {{"orders.json", kThreeModels},
+                                                                    {"missing-colon.json", kMissingColon}};
+    auto excerpt = app::excerptAroundError(kMissingColon, schema::Infer(kMissingColon, "Root").error());
+    if (!excerpt) return "(no excerpt)";
+    return heldFilesHeading(files, "lines 1\u20132 of missing-colon.json around the error") + excerpt->Text;
+}
 
 std::string withFolder(std::string text, const std::string& folder) {
     for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
@@ -234,7 +281,15 @@ public:
             EXPECT_TRUE(page_.retype("#root-name", step.view.at("root"))) << "could not type the root name";
             act(step, [&] { page_.input().key(step.target); });
             return;
-        case Step::Do::DialogAnswers: page_.dialogs().answer = step.target.empty() ? "" : folder_.file(step.target); return;
+        case Step::Do::DialogAnswers: {
+            page_.dialogs().answer = step.target.empty() ? "" : folder_.file(step.target);
+            page_.dialogs().answers.reset();
+            if (step.target.find('|') == std::string::npos) return;
+            std::vector<std::string> paths;
+            for (const std::string& name : namesIn(step.target)) paths.push_back(folder_.file(name));
+            page_.dialogs().answers = paths;
+            return;
+        }
         case Step::Do::DialogFails: page_.dialogs().answer = Error(step.text); return;
         case Step::Do::Reject: page_.calls().failNext(step.target, step.text); return;
         case Step::Do::Hold: page_.calls().holdNext(step.target); return;
@@ -322,22 +377,31 @@ public:
             return;
         case Step::Do::Drop:
             if (step.view.count("from") != 0) {
+                std::vector<std::string> paths;
+                for (const std::string& name : namesIn(step.target)) paths.push_back(folder_.file(name));
                 act(step, [&] {
-                    shell::gtk::announceDroppedFile(page_.driver().view(), page_.driver().shell().droppedFiles(),
-                                                    folder_.file(step.target));
+                    shell::gtk::announceDroppedFiles(page_.driver().view(), page_.driver().shell().droppedFiles(),
+                                                     paths);
                 });
                 return;
             }
             act(step, [&] {
+                // [name, content, name, content, ...] as a JSON array.
+                std::string files;
+                for (const std::string& name : namesIn(step.target)) {
+                    files += (files.empty() ? "[" : ",") + schema::QuoteString(name) + "," +
+                             schema::QuoteString(app::testing::TempFolder::read(folder_.file(name)));
+                }
                 EXPECT_EQ(page_.js(R"(
                     const transfer = new DataTransfer();
-                    transfer.items.add(new File([content], name, { type: "application/json" }));
+                    const named = JSON.parse(files);
+                    for (let i = 0; i < named.length; i += 2) {
+                      transfer.items.add(new File([named[i + 1]], named[i], { type: "application/json" }));
+                    }
                     const drop = new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true });
                     document.querySelector(selector).dispatchEvent(drop);
                     return drop.defaultPrevented ? "prevented" : "allowed";)",
-                                   {{"content", app::testing::TempFolder::read(folder_.file(step.target))},
-                                    {"name", step.target},
-                                    {"selector", step.view.at("on")}}),
+                                   {{"files", files + "]"}, {"selector", step.view.at("on")}}),
                           "prevented")
                     << "the web view would handle the drop itself";
             });
@@ -619,6 +683,35 @@ const std::vector<Scenario>& scenarios() {
           expect({{"status", "success: Loaded big.json."}, {"input", heldPreview("big.json", kTwoModelsLarge)},
                   {"inputMode", "preview"}}),
           click("#btn-generate", "Generated"), expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Root"}])")}},
+        {"Load File of several files holds them together and generates one model from all of them",
+         {dialogAnswers("orders.json|lines.json"), click("#btn-load", "Loaded"),
+          expect({{"status", "success: Loaded 2 files."}, {"input", heldFilesPreview(kOrdersAndLines)},
+                  {"inputMode", "preview"}}),
+          expectArguments("OpenJSONFile", R"([{"holdAbove":262144,"multiple":true}])"), expectFocus("json-input"),
+          click("#btn-generate", "Generated"), expect({{"status", "success: " + kFourGenerated}, {"count", "4 models"}}),
+          expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Root"}])"), expectCodeContains("class Line"),
+          click("#btn-validate", "Valid JSON"), expect({{"status", "success: Valid JSON \u2014 4 models detected."}})}},
+        {"a reading error in the second of several files names it and shows its lines around the error",
+         {dialogAnswers("orders.json|missing-colon.json"), click("#btn-load", "Loaded"),
+          click("#btn-generate", "Invalid JSON"),
+          expect({{"status", "error: Invalid JSON (line 2, column 7): missing-colon.json: line 2, column 7: " +
+                                 schema::Infer(kMissingColon, "Root").error().message()},
+                  {"input", heldFilesExcerpt()}, {"selected", "1"}, {"tabs", kNoOutput}})}},
+        {"files dropped together from another program open as several picked in Load File",
+         {dropFromProgram("orders.json|lines.json", "Loaded"),
+          expect({{"status", "success: Loaded 2 files."}, {"input", heldFilesPreview(kOrdersAndLines)}}),
+          expectArguments("OpenDroppedFile", R"([1,{"holdAbove":262144}])"), click("#btn-generate", "Generated"),
+          expect({{"status", "success: " + kFourGenerated}})}},
+        {"files dropped together as Files are handed over once and held together",
+         {drop("orders.json|lines.json", "#json-input", "Loaded"),
+          expect({{"status", "success: Loaded 2 files."}, {"input", heldFilesPreview(kOrdersAndLines)},
+                  {"inputMode", "preview"}}),
+          expectCalls("HoldSamples", 1), click("#btn-generate", "Generated"),
+          expect({{"status", "success: " + kFourGenerated}}),
+          expectArguments("GenerateModels", R"([{"heldSample":1,"rootName":"Root"}])")}},
+        {"files dropped together do not land over what was typed while they were handed over",
+         {hold("HoldSamples"), drop("orders.json|lines.json", "#json-input", "Reading 2 files\u2026"), key("x"),
+          releaseQuietly(1), expect({{"input", "x"}, {"inputMode", "text"}}), expectCallsSoon("ReleaseHeldSample", 1)}},
         {"Load holds the three buttons disabled until the dialog answers",
          {dialogAnswers("orders.json"), hold("OpenJSONFile"), clickHeld("#btn-load"),
           expect({{"status", "idle: Ready."}, {"busy", "busy"}}), release("Loaded"), expect({{"busy", "free"}})}},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "app/temp_folder.h"
 #include "page_session.h"
@@ -24,11 +25,13 @@ constexpr int kSourceY = 100;
 
 class DragSource {
 public:
-    explicit DragSource(const std::string& file) {
+    explicit DragSource(const std::vector<std::string>& files) {
         const std::string x = std::to_string(kSourceX), y = std::to_string(kSourceY);
-        const char* argv[] = {TARNWICK_DRAG_SOURCE, file.c_str(), x.c_str(), y.c_str(), nullptr};
+        std::vector<const char*> argv = {TARNWICK_DRAG_SOURCE, x.c_str(), y.c_str()};
+        for (const std::string& file : files) argv.push_back(file.c_str());
+        argv.push_back(nullptr);
         GError* error = nullptr;
-        started_ = g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+        started_ = g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv.data()), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
                                             nullptr, nullptr, &pid_, nullptr, &output_, nullptr, &error);
         g_clear_error(&error);
     }
@@ -59,17 +62,10 @@ private:
     int output_ = -1;
 };
 
-TEST(RealDrag, AFileDraggedFromAnotherProgramOpensAsLoadFileWould) {
-    auto page = PageSession::open();
-    ASSERT_TRUE(page);
-    app::testing::TempFolder folder;
-    folder.write("dragged orders.json", "{\"id\": 1, \"customer\": {\"name\": \"x\"}}");
-    DragSource source(folder.file("dragged orders.json"));
-    ASSERT_TRUE(source.ready()) << "the program to drag from did not come up";
-
-    // Press on the other program's window and move far enough to start a
-    // drag, then over the text area in steps, as a hand would.
-    RealInput& hand = page->input();
+// Presses on the other program's window and moves far enough to start a
+// drag, then over the text area in steps, as a hand would, and lets go.
+void dragIntoTheTextArea(PageSession& page) {
+    RealInput& hand = page.input();
     const int startX = kSourceX + 100, startY = kSourceY + 100;
     hand.moveToScreen(startX, startY);
     iterateFor(100);
@@ -79,19 +75,52 @@ TEST(RealDrag, AFileDraggedFromAnotherProgramOpensAsLoadFileWould) {
         hand.moveToScreen(startX - 10 * step, startY + 5 * step);
         iterateFor(50);
     }
-    const auto [targetX, targetY] = page->centreOf("#json-input");
+    const auto [targetX, targetY] = page.centreOf("#json-input");
     for (int step = 1; step <= 10; ++step) {
         hand.moveTo(targetX + (10 - step) * 40, targetY);
         iterateFor(50);
     }
     iterateFor(200);
     hand.release();
+}
+
+TEST(RealDrag, AFileDraggedFromAnotherProgramOpensAsLoadFileWould) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page);
+    app::testing::TempFolder folder;
+    folder.write("dragged orders.json", "{\"id\": 1, \"customer\": {\"name\": \"x\"}}");
+    DragSource source({folder.file("dragged orders.json")});
+    ASSERT_TRUE(source.ready()) << "the program to drag from did not come up";
+    dragIntoTheTextArea(*page);
 
     ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Loaded')"))
         << page->view()["status"];
     EXPECT_EQ(page->view()["status"], "success: Loaded dragged orders.json.");
     EXPECT_EQ(page->view()["input"], "{\"id\": 1, \"customer\": {\"name\": \"x\"}}")
         << "the file's text, not its path or address";
+}
+
+// Files dragged together open together, as several files picked in Load
+// File do, and generate one model from all of them.
+TEST(RealDrag, FilesDraggedTogetherOpenTogether) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page);
+    app::testing::TempFolder folder;
+    folder.write("a.json", "{\"id\": 1}");
+    folder.write("b.json", "{\"id\": 2, \"customer\": {\"name\": \"x\"}}");
+    DragSource source({folder.file("a.json"), folder.file("b.json")});
+    ASSERT_TRUE(source.ready()) << "the program to drag from did not come up";
+    dragIntoTheTextArea(*page);
+
+    ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Loaded')"))
+        << page->view()["status"];
+    EXPECT_EQ(page->view()["status"], "success: Loaded 2 files.");
+    EXPECT_EQ(page->view()["input"].rfind("\u2014 2 files, 0.0 KB: a preview of each one's beginning", 0), 0u)
+        << page->view()["input"];
+    page->click("#btn-generate");
+    ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Generated')"))
+        << page->view()["status"];
+    EXPECT_EQ(page->view()["status"], "success: Generated 5 language outputs \u2014 2 models.");
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 // page's own files it answers:
 //   GET  /test/answers     the event stream of the answers (one JSON line each)
 //   POST /test/message     one message of the page
-//   POST /test/control     {"dialog": path or "", "dialogError", "clipboard",
+//   POST /test/control     {"dialog": path or "", "dialogFiles": [path, ...]
+//                          (the dialog where several may be picked),
+//                          "dialogError", "clipboard",
 //                          "hold": operation, "release": true,
 //                          "fail": operation, "failText"}: any of them
 //   GET  /test/state       {"finished": {op: n}, "arguments": {op: json},
@@ -59,13 +61,17 @@ public:
         std::lock_guard lock(mutex);
         return FakeDialogs::SaveFileDialog(options);
     }
+    Result<std::vector<std::string>> OpenFilesDialog(const shell::DialogOptions& options) override {
+        std::lock_guard lock(mutex);
+        return FakeDialogs::OpenFilesDialog(options);
+    }
     Result<std::string> ReadClipboardText() override {
         std::lock_guard lock(mutex);
         return FakeDialogs::ReadClipboardText();
     }
-    Result<std::string> DroppedFilePath(int64_t id) override {
+    Result<std::vector<std::string>> DroppedFilePaths(int64_t id) override {
         std::lock_guard lock(mutex);
-        return FakeDialogs::DroppedFilePath(id);
+        return FakeDialogs::DroppedFilePaths(id);
     }
 };
 
@@ -136,6 +142,11 @@ private:
             std::lock_guard lock(dialogs_.mutex);
             if (key == "dialog") {
                 dialogs_.answer = text;
+                dialogs_.answers.reset();
+            } else if (key == "dialogFiles") {
+                std::vector<std::string> paths;
+                for (uint32_t item : doc->values[root.items[i]].items) paths.push_back(doc->values[item].text);
+                dialogs_.answers = paths;
             } else if (key == "dialogError") {
                 dialogs_.answer = Error(text);
             } else if (key == "clipboard") {

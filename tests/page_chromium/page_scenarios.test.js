@@ -61,9 +61,19 @@ const expectHeldExcerpt = (name, sample) => async (run) => {
   })(run);
 };
 
+// lines.json adds to orders.json's root type a member and a type of its own.
+const kLines = '[{"id": 8, "note": null, "lines": [{"sku": "x"}]}]';
 const kFiles = {
   "orders.json": kThreeModels, "empty.json": "", "big.json": kTwoModelsLarge, "broken.json": kBrokenLarge, "samples/": "",
+  "lines.json": kLines,
 };
+const kFourGenerated = "Generated 5 language outputs \u2014 4 models.";
+// orders.json and lines.json held together: the line naming them, then each
+// one's beginning (the whole of these small fixtures).
+const kOrdersAndLinesPreview =
+  `\u2014 2 files, ${((kThreeModels.length + kLines.length) / 1e3).toFixed(1)} KB: a preview of each one's beginning; ` +
+  "Generate and Validate use all the files. Type or Clear to edit. \u2014\n" +
+  `orders.json:\n${kThreeModels}\n\nlines.json:\n${kLines}\n\n`;
 
 const scenarios = [
   ["at load",
@@ -167,6 +177,18 @@ const scenarios = [
       expect({ status: "success: Loaded big.json.", input: heldPreview("big.json", kTwoModelsLarge),
         inputMode: "preview" }),
       click("#btn-generate", "Generated"), expectArguments("GenerateModels", '[{"heldSample":1,"rootName":"Root"}]')]],
+  ["files dropped together are read by the page, handed over once and held together",
+    [drop("orders.json|lines.json", "#json-input", "Loaded"),
+      expect({ status: "success: Loaded 2 files.", input: kOrdersAndLinesPreview, inputMode: "preview" }),
+      expectCalls("HoldSamples", 1), expectCalls("HoldSample", 0), click("#btn-generate", "Generated"),
+      expect({ status: "success: " + kFourGenerated, count: "4 models" }),
+      expectArguments("GenerateModels", '[{"heldSample":1,"rootName":"Root"}]'), click("#btn-validate", "Valid JSON"),
+      expect({ status: "success: Valid JSON \u2014 4 models detected." })]],
+  ["Load File of several files holds them together",
+    [dialogAnswers("orders.json|lines.json"), click("#btn-load", "Loaded"),
+      expect({ status: "success: Loaded 2 files.", input: kOrdersAndLinesPreview, inputMode: "preview" }),
+      expectArguments("OpenJSONFile", '[{"holdAbove":262144,"multiple":true}]'), click("#btn-generate", "Generated"),
+      expect({ status: "success: " + kFourGenerated })]],
   ["a folder dropped on the window is named as a folder and changes nothing",
     [paste(kOneModel), drop("samples", "#json-input", "Could not open file"),
       expect({ status: "error: Could not open file: samples: is a directory", input: kOneModel, inputMode: "text",

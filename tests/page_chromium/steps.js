@@ -69,8 +69,12 @@ const commitRoot = (name, key, until) => async (run) => {
   await page.waitFor((n) => document.getElementById("root-name").value === n, name);
   await act(run, () => page.key(key), { until });
 };
-// The next dialog answers this file of the scenario's folder ("" = cancel).
-const dialogAnswers = (file) => async ({ page, folder }) => page.host.control({ dialog: file ? folder.file(file) : "" });
+// The next dialog answers this file of the scenario's folder ("" = cancel);
+// names joined with "|" are picked together, where several may be picked.
+const dialogAnswers = (file) => async ({ page, folder }) =>
+  file.includes("|")
+    ? page.host.control({ dialogFiles: file.split("|").map((name) => folder.file(name)) })
+    : page.host.control({ dialog: file ? folder.file(file) : "" });
 const dialogFails = (text) => async ({ page }) => page.host.control({ dialogError: text });
 const reject = (operation, text) => async ({ page }) => page.host.control({ fail: operation, failText: text });
 // The next call of the operation waits until release().
@@ -155,11 +159,13 @@ const key = (chord) => async ({ page }) => {
   await page.key(chord);
   await page.waitFor(() => document.getElementById("json-input").value !== window.inputBefore);
 };
-// Drops a file of the scenario's folder on the element through the
-// browser's drag and drop, and waits for the status; the page stays.
+// Drops a file of the scenario's folder (or several, joined with "|") on the
+// element through the browser's drag and drop, and waits for the status; the
+// page stays.
 const drop = (file, selector, until) => async (run) => {
   const before = run.page.page.url();
-  await act(run, () => run.page.dropFiles(selector, [run.folder.file(file)]), { until });
+  const files = file.split("|").map((name) => run.folder.file(name));
+  await act(run, () => run.page.dropFiles(selector, files), { until });
   assert.equal(run.page.page.url(), before, "the drop navigated away from the page");
 };
 

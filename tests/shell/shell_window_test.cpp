@@ -50,6 +50,22 @@ GtkWindow* dialogWindowOf(GtkWindow* parent) {
     return found;
 }
 
+// The first widget of that type under root, depth first; iterative, as the
+// dialog's tree may be deep.
+GtkWidget* findDescendant(GtkWidget* root, GType type) {
+    std::vector<GtkWidget*> pending = {root};
+    while (!pending.empty()) {
+        GtkWidget* widget = pending.back();
+        pending.pop_back();
+        if (widget == nullptr) continue;
+        if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
+        for (GtkWidget* child = gtk_widget_get_last_child(widget); child; child = gtk_widget_get_prev_sibling(child)) {
+            pending.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -168,8 +184,8 @@ TEST(Bridge, OffersExactlyThePageOperationsAsPromises) {
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->run("return Object.keys(window.app).sort().join(',') + ' ' + Object.isFrozen(window.app)").value(),
-              "GenerateModels,HoldSample,LoadSettings,OpenDroppedFile,OpenJSONFile,PasteClipboard,ReleaseHeldSample,"
-              "SaveSettings,SaveTextFile,ValidateJSON true");
+              "GenerateModels,HoldSample,HoldSamples,LoadSettings,OpenDroppedFile,OpenJSONFile,PasteClipboard,"
+              "ReleaseHeldSample,SaveSettings,SaveTextFile,ValidateJSON true");
     EXPECT_EQ(driver->run("return String(app.ValidateJSON('{}') instanceof Promise)").value(), "true");
 }
 
@@ -283,6 +299,51 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     ASSERT_NE(shown, nullptr);
     gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
     EXPECT_EQ(driver->wait(cancelling).value(), R"({"cancelled":true})");
+}
+
+// Where the page asks for several files, GTK's own dialog lets the user
+// select more than one, and answers all of them; the same chooser asked for
+// one file again lets the user select only one.
+TEST(Bridge, TheOpenDialogForSeveralFilesAnswersEverySelectedFile) {
+    TempFolder folder;
+    std::ofstream(folder.file("a.json"), std::ios::binary) << "{\"id\": 7}";
+    std::ofstream(folder.file("b.json"), std::ios::binary) << "{\"id\": 8, \"note\": \"x\"}";
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    gtk::DialogBroker& dialogs = driver->shell().dialogs();
+
+    auto opening = driver->start("return JSON.stringify(await app.OpenJSONFile({multiple: true}))");
+    ASSERT_TRUE(iterateUntil([&] { return dialogWindowOf(driver->shell().window()) != nullptr; }));
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialogs.openDialog());
+    EXPECT_TRUE(gtk_file_chooser_get_select_multiple(chooser));
+    GFile* dir = g_file_new_for_path(folder.file("").c_str());
+    gtk_file_chooser_set_current_folder(chooser, dir, nullptr);
+    g_object_unref(dir);
+    // The folder loads on GTK's own time; then both files are selected in
+    // its list, as a person would with Ctrl+A.
+    GtkTreeView* list = nullptr;
+    EXPECT_TRUE(iterateUntil([&] {
+        GtkWidget* view = findDescendant(GTK_WIDGET(dialogWindowOf(driver->shell().window())), GTK_TYPE_TREE_VIEW);
+        list = view != nullptr ? GTK_TREE_VIEW(view) : nullptr;
+        GtkTreeModel* rows = list != nullptr ? gtk_tree_view_get_model(list) : nullptr;
+        return rows != nullptr && gtk_tree_model_iter_n_children(rows, nullptr) == 2;
+    })) << "GTK's dialog did not list the two files";
+    ASSERT_NE(list, nullptr);
+    gtk_tree_selection_select_all(gtk_tree_view_get_selection(list));
+    GListModel* selected = gtk_file_chooser_get_files(chooser);
+    EXPECT_EQ(g_list_model_get_n_items(selected), 2u);
+    g_object_unref(selected);
+    gtk_dialog_response(GTK_DIALOG(dialogWindowOf(driver->shell().window())), GTK_RESPONSE_ACCEPT);
+    const std::string opened = driver->wait(opening).value();
+    EXPECT_EQ(opened.rfind(R"({"cancelled":false,"fileName":"2 files","held":{"id":)", 0), 0u) << opened;
+    EXPECT_NE(opened.find(R"("files":2}})"), std::string::npos) << opened;
+
+    opening = driver->start("return JSON.stringify(await app.OpenJSONFile())");
+    ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+    EXPECT_FALSE(gtk_file_chooser_get_select_multiple(GTK_FILE_CHOOSER(dialogs.openDialog())));
+    dialogs.answer(dialogs.openDialog(), std::string());
+    EXPECT_EQ(driver->wait(opening).value(), R"({"cancelled":true})");
 }
 
 TEST(Bridge, ACallWaitingOnADialogDoesNotHoldUpAnother) {

@@ -1,4 +1,6 @@
 #include <windows.h>
+// After windows.h: the list view's styles.
+#include <commctrl.h>
 // After windows.h.
 #include <objbase.h>
 
@@ -443,13 +445,36 @@ TEST_F(BareWindow, TheSaveDialogShowsItsTitleAndCancelAnswersEmpty) {
     EXPECT_EQ(chosen.value(), "");
 }
 
-// Shows the save dialog, types the path into its file name field as a
-// person would, and presses Save.
-Result<std::string> typeIntoTheSaveDialog(HWND owner, const std::wstring& typed, const DialogOptions& options) {
+// Whether the dialog's list of files lets the user select more than one.
+bool listSelectsSeveral(HWND dialog) {
+    HWND list = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) -> BOOL {
+            wchar_t name[32];
+            GetClassNameW(child, name, 32);
+            if (std::wstring(name) != L"SysListView32") return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&list));
+    return list != nullptr && (GetWindowLongW(list, GWL_STYLE) & LVS_SINGLESEL) == 0;
+}
+
+// Shows the dialog, types into its file name field as a person would, and
+// presses its button (Save or Open). selectsSeveral, when given, tells
+// whether its list of files let the user select more than one.
+Result<std::vector<std::string>> typeIntoTheDialog(HWND owner, DialogKind kind, const std::wstring& typed,
+                                                   const DialogOptions& options, bool* selectsSeveral = nullptr) {
+    const std::wstring title = Widen(options.Title);
     std::atomic<bool> typedIn{false};
     std::thread user([&] {
         for (int i = 0; i < 300 && !typedIn; ++i) {
-            HWND dialog = FindWindowW(nullptr, L"Save generated code");
+            HWND dialog = FindWindowW(nullptr, title.c_str());
+            if (dialog != nullptr && selectsSeveral != nullptr) {
+                Sleep(300);  // the list is filled after the dialog shows
+                *selectsSeveral = listSelectsSeveral(dialog);
+            }
             // The file name field: the dialog's first edit control.
             HWND name = dialog != nullptr ? FindWindowExW(dialog, nullptr, L"Edit", nullptr) : nullptr;
             for (HWND child = dialog != nullptr ? GetWindow(dialog, GW_CHILD) : nullptr; name == nullptr && child;
@@ -464,10 +489,45 @@ Result<std::string> typeIntoTheSaveDialog(HWND owner, const std::wstring& typed,
             Sleep(100);
         }
     });
-    Result<std::string> chosen = showFileDialog(owner, true, options);
+    Result<std::vector<std::string>> chosen = showFileDialog(owner, kind, options);
     user.join();
     EXPECT_TRUE(typedIn);
     return chosen;
+}
+
+Result<std::string> typeIntoTheSaveDialog(HWND owner, const std::wstring& typed, const DialogOptions& options) {
+    Result<std::vector<std::string>> chosen = typeIntoTheDialog(owner, DialogKind::Save, typed, options);
+    if (!chosen.ok()) return chosen.error();
+    return chosen->empty() ? std::string() : chosen->front();
+}
+
+// Where several may be picked, the open dialog answers every file named in
+// its field, quoted as the system's dialog writes a selection of several;
+// one name answers that one file.
+TEST_F(BareWindow, TheOpenDialogWhereSeveralMayBePickedAnswersEveryChosenFile) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"tarnwick-several-\u00fc";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"a.json", L"b.json"}) {
+        HANDLE file = CreateFileW((folder + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+    }
+    DialogOptions options{"Open JSON file", Narrow(folder), "", {{"JSON Files (*.json)", "*.json"}}, false};
+    const std::string inFolder = Narrow(folder) + "\\";
+    bool severalSelectable = false;
+    Result<std::vector<std::string>> both = typeIntoTheDialog(window->handle(), DialogKind::OpenSeveral,
+                                                              L"\"a.json\" \"b.json\"", options, &severalSelectable);
+    ASSERT_TRUE(both.ok()) << both.error().text();
+    EXPECT_TRUE(severalSelectable) << "the list of files lets the user select only one";
+    EXPECT_EQ(both.value(), (std::vector<std::string>{inFolder + "a.json", inFolder + "b.json"}));
+    Result<std::vector<std::string>> one = typeIntoTheDialog(window->handle(), DialogKind::OpenSeveral, L"b.json", options);
+    ASSERT_TRUE(one.ok()) << one.error().text();
+    EXPECT_EQ(one.value(), std::vector<std::string>{inFolder + "b.json"});
+    for (const wchar_t* name : {L"a.json", L"b.json"}) DeleteFileW((folder + L"\\" + name).c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 // A name typed without an extension gets the language's, from the selected

@@ -67,8 +67,10 @@ PooledChooser takeChooser(GtkFileChooserAction action, const std::vector<FileFil
     return made;
 }
 
-void configure(GtkFileChooserNative* native, GtkWindow* parent, const DialogOptions& options) {
+void configure(GtkFileChooserNative* native, GtkWindow* parent, const DialogOptions& options, bool several) {
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
+    // Set on every use: a pooled chooser may have been shown the other way.
+    gtk_file_chooser_set_select_multiple(chooser, several);
     gtk_native_dialog_set_title(GTK_NATIVE_DIALOG(native), options.Title.c_str());
     gtk_native_dialog_set_transient_for(GTK_NATIVE_DIALOG(native), parent);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
@@ -107,6 +109,25 @@ bool completeTypedName(GtkNativeDialog* dialog, const DialogOptions& options, st
     return true;
 }
 
+// The local paths of the chosen files, in the dialog's order; a chosen file
+// that is not on a local disk fails the answer rather than go missing.
+Result<std::vector<std::string>> chosenPaths(GtkFileChooser* chooser) {
+    std::vector<std::string> paths;
+    GListModel* files = gtk_file_chooser_get_files(chooser);
+    bool remote = false;
+    for (guint i = 0; i < g_list_model_get_n_items(files); ++i) {
+        auto* file = G_FILE(g_list_model_get_item(files, i));
+        char* path = g_file_get_path(file);
+        if (path != nullptr) paths.emplace_back(path);
+        remote = remote || path == nullptr;
+        g_free(path);
+        g_object_unref(file);
+    }
+    g_object_unref(files);
+    if (remote || paths.empty()) return Error("the chosen file is not on a local disk");
+    return paths;
+}
+
 // GTK's own dialog may have opened message boxes of its own (a folder it
 // could not list, say); they go with it rather than stay behind.
 void closeChildrenOf(GtkWindow* parent) {
@@ -126,21 +147,32 @@ struct DialogBroker::Response {
     DialogOptions options;
 };
 
+namespace {
+
+// The one path of a dialog where only one may be chosen; "" for none.
+Result<std::string> onePath(Result<std::vector<std::string>> chosen) {
+    if (!chosen.ok()) return chosen.error();
+    return chosen->empty() ? std::string() : std::move(chosen->front());
+}
+
+}  // namespace
+
 DialogBroker::DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui)
     : parent_(parent),
       requests_(std::make_shared<Requests>(postingTo(std::move(ui)),
-                                           [] { return Result<std::string>(std::string()); })) {}
+                                           [] { return Result<std::vector<std::string>>(std::vector<std::string>()); })) {}
 
-Result<std::string> DialogBroker::ask(GtkFileChooserAction action, const DialogOptions& options) {
+Result<std::vector<std::string>> DialogBroker::ask(GtkFileChooserAction action, const DialogOptions& options,
+                                                   bool several) {
     if (onUiThread()) return Error("a file dialog cannot wait on the window's own thread");
-    return requests_->ask([self = shared_from_this(), action, options](Requests::Id id) {
-        self->show(id, action, options);
+    return requests_->ask([self = shared_from_this(), action, options, several](Requests::Id id) {
+        self->show(id, action, options, several);
     });
 }
 
-void DialogBroker::show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options) {
+void DialogBroker::show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options, bool several) {
     PooledChooser chooser = takeChooser(action, options.Filters);
-    configure(chooser.native, parent_, options);
+    configure(chooser.native, parent_, options, several);
     GtkNativeDialog* dialog = GTK_NATIVE_DIALOG(chooser.native);
     gulong handler = g_signal_connect_data(
         chooser.native, "response", G_CALLBACK(onResponse), new Response{weak_from_this(), id, action, options},
@@ -161,16 +193,11 @@ void DialogBroker::show(Requests::Id id, GtkFileChooserAction action, const Dial
 void DialogBroker::onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
     // Copied first: settling disconnects this handler and frees data.
     const Response target = *static_cast<Response*>(data);
-    Result<std::string> chosen = std::string();
+    Result<std::vector<std::string>> chosen = std::vector<std::string>();
     if (response == GTK_RESPONSE_ACCEPT) {
-        GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-        char* path = file != nullptr ? g_file_get_path(file) : nullptr;
-        chosen = path != nullptr ? Result<std::string>(std::string(path))
-                                 : Result<std::string>(Error("the chosen file is not on a local disk"));
-        g_free(path);
-        if (file != nullptr) g_object_unref(file);
+        chosen = chosenPaths(GTK_FILE_CHOOSER(dialog));
         if (chosen.ok() && target.action == GTK_FILE_CHOOSER_ACTION_SAVE &&
-            completeTypedName(dialog, target.options, chosen.value())) {
+            completeTypedName(dialog, target.options, chosen->front())) {
             return;  // shown again: its next response settles the request
         }
     }
@@ -182,6 +209,13 @@ void DialogBroker::close() { requests_->close(); }
 GtkNativeDialog* DialogBroker::openDialog() const { return shown_.empty() ? nullptr : shown_.back().second; }
 
 void DialogBroker::answer(GtkNativeDialog* dialog, Result<std::string> chosen) {
+    if (!chosen.ok()) return answer(dialog, Result<std::vector<std::string>>(chosen.error()));
+    std::vector<std::string> paths;
+    if (!chosen->empty()) paths.push_back(std::move(chosen.value()));
+    answer(dialog, std::move(paths));
+}
+
+void DialogBroker::answer(GtkNativeDialog* dialog, Result<std::vector<std::string>> chosen) {
     for (const auto& [id, shown] : shown_) {
         if (shown == dialog) {
             requests_->settle(id, std::move(chosen));
@@ -191,11 +225,15 @@ void DialogBroker::answer(GtkNativeDialog* dialog, Result<std::string> chosen) {
 }
 
 Result<std::string> GtkContext::OpenFileDialog(const DialogOptions& options) {
-    return broker_->ask(GTK_FILE_CHOOSER_ACTION_OPEN, options);
+    return onePath(broker_->ask(GTK_FILE_CHOOSER_ACTION_OPEN, options));
 }
 
 Result<std::string> GtkContext::SaveFileDialog(const DialogOptions& options) {
-    return broker_->ask(GTK_FILE_CHOOSER_ACTION_SAVE, options);
+    return onePath(broker_->ask(GTK_FILE_CHOOSER_ACTION_SAVE, options));
+}
+
+Result<std::vector<std::string>> GtkContext::OpenFilesDialog(const DialogOptions& options) {
+    return broker_->ask(GTK_FILE_CHOOSER_ACTION_OPEN, options, /*several=*/true);
 }
 
 GtkFileFilter* makeFileFilter(const FileFilter& filter) {

@@ -28,20 +28,24 @@ public:
     DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui);
 
     // Bridge task threads only (the window's thread would wait for itself).
-    Result<std::string> ask(GtkFileChooserAction action, const DialogOptions& options);
+    // The chosen paths: one at most unless several may be picked, none when
+    // the user cancels.
+    Result<std::vector<std::string>> ask(GtkFileChooserAction action, const DialogOptions& options,
+                                         bool several = false);
     // Window thread: answers every open or queued dialog as cancelled, and
     // every later request at once.
     void close();
 
     // Window thread: the dialog shown last and still open, or nullptr.
     GtkNativeDialog* openDialog() const;
-    // Window thread: answers an open dialog as the user would.
+    // Window thread: answers an open dialog as the user would ("" cancels).
     void answer(GtkNativeDialog* dialog, Result<std::string> chosen);
+    void answer(GtkNativeDialog* dialog, Result<std::vector<std::string>> chosen);
 
 private:
-    using Requests = WindowRequests<Result<std::string>>;
+    using Requests = WindowRequests<Result<std::vector<std::string>>>;
     struct Response;
-    void show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options);
+    void show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options, bool several);
     static void onResponse(GtkNativeDialog* dialog, int response, gpointer target);
 
     GtkWindow* parent_;
@@ -59,8 +63,9 @@ public:
         : broker_(std::move(broker)), clipboard_(std::move(clipboard)), dropped_(std::move(dropped)) {}
     Result<std::string> OpenFileDialog(const DialogOptions& options) override;
     Result<std::string> SaveFileDialog(const DialogOptions& options) override;
+    Result<std::vector<std::string>> OpenFilesDialog(const DialogOptions& options) override;
     Result<std::string> ReadClipboardText() override { return clipboard_->readText(); }
-    Result<std::string> DroppedFilePath(int64_t id) override { return dropped_->path(id); }
+    Result<std::vector<std::string>> DroppedFilePaths(int64_t id) override { return dropped_->paths(id); }
 
 private:
     std::shared_ptr<DialogBroker> broker_;

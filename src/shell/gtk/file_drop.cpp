@@ -12,18 +12,18 @@ gboolean onDrop(GtkDropTarget*, const GValue* value, double, double, gpointer da
     auto* site = static_cast<DropSite*>(data);
     auto* files = static_cast<GdkFileList*>(g_value_get_boxed(value));
     GSList* list = files != nullptr ? gdk_file_list_get_files(files) : nullptr;
-    bool taken = false;
-    // One sample at a time: the first file that is on this computer.
-    for (GSList* item = list; item != nullptr && !taken; item = item->next) {
+    // Every dropped file that is on this computer, opened together as one
+    // sample; files only reachable through an address are left out.
+    std::vector<std::string> paths;
+    for (GSList* item = list; item != nullptr; item = item->next) {
         char* path = g_file_get_path(G_FILE(item->data));
-        if (path != nullptr) {
-            announceDroppedFile(site->view, *site->dropped, path);
-            taken = true;
-        }
+        if (path != nullptr) paths.emplace_back(path);
         g_free(path);
     }
     g_slist_free(list);
-    return taken;
+    if (paths.empty()) return false;
+    announceDroppedFiles(site->view, *site->dropped, std::move(paths));
+    return true;
 }
 
 }  // namespace
@@ -38,10 +38,11 @@ void takeFileDrops(GtkWindow* window, WebKitWebView* view, std::shared_ptr<Dropp
     gtk_widget_add_controller(GTK_WIDGET(window), GTK_EVENT_CONTROLLER(target));
 }
 
-void announceDroppedFile(WebKitWebView* view, DroppedFiles& dropped, const std::string& path) {
-    const int64_t id = dropped.add(path);
-    char* name = g_filename_display_basename(path.c_str());
-    const std::string script = FileDropScript(id, name);
+void announceDroppedFiles(WebKitWebView* view, DroppedFiles& dropped, std::vector<std::string> paths) {
+    char* name = g_filename_display_basename(paths.front().c_str());
+    const size_t count = paths.size();
+    const int64_t id = dropped.add(std::move(paths));
+    const std::string script = FileDropScript(id, name, count);
     g_free(name);
     webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
                                         nullptr, nullptr);

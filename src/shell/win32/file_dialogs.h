@@ -19,12 +19,17 @@
 
 namespace tarnwick::shell::win32 {
 
+// Which of the system's dialogs: open one file, open one or more, or save.
+enum class DialogKind { Open, OpenSeveral, Save };
+
 class DialogBroker : public std::enable_shared_from_this<DialogBroker> {
 public:
     DialogBroker(HWND owner, std::shared_ptr<UiQueue> ui);
 
     // Bridge task threads only (the window's thread would wait for itself).
     Result<std::string> ask(bool save, const DialogOptions& options);
+    // The chosen paths (one at most but for OpenSeveral), none on cancel.
+    Result<std::vector<std::string>> ask(DialogKind kind, const DialogOptions& options);
     // Window thread: answers every dialog asked for and still open as
     // cancelled, and every later request at once.
     void close();
@@ -33,7 +38,7 @@ public:
     void setAfterDialog(std::function<void()> hook);
 
 private:
-    using Requests = WindowRequests<Result<std::string>>;
+    using Requests = WindowRequests<Result<std::vector<std::string>>>;
 
     HWND owner_;
     std::shared_ptr<Requests> requests_;
@@ -44,10 +49,11 @@ public:
     explicit Win32Context(std::shared_ptr<DialogBroker> broker) : broker_(std::move(broker)) {}
     Result<std::string> OpenFileDialog(const DialogOptions& options) override;
     Result<std::string> SaveFileDialog(const DialogOptions& options) override;
+    Result<std::vector<std::string>> OpenFilesDialog(const DialogOptions& options) override;
     Result<std::string> ReadClipboardText() override;
     // WebView2 hands the page a dropped file as a File itself, so the shell
     // keeps none; every number is unknown.
-    Result<std::string> DroppedFilePath(int64_t id) override { return dropped_.path(id); }
+    Result<std::vector<std::string>> DroppedFilePaths(int64_t id) override { return dropped_.paths(id); }
 
 private:
     std::shared_ptr<DialogBroker> broker_;
@@ -61,5 +67,8 @@ std::vector<std::pair<std::wstring, std::wstring>> dialogFileTypes(const std::ve
 // Shows one dialog on the calling thread and answers the chosen path, "" on
 // cancel, or an Error.
 Result<std::string> showFileDialog(HWND owner, bool save, const DialogOptions& options);
+// The same for any kind: the chosen paths in the dialog's order, none on
+// cancel.
+Result<std::vector<std::string>> showFileDialog(HWND owner, DialogKind kind, const DialogOptions& options);
 
 }  // namespace tarnwick::shell::win32
