@@ -9,8 +9,19 @@ import { bridge } from "./status.js";
 // What the Recommended item turns on (or, when all are on, off) at once.
 const RECOMMENDED = ["detectMaps", "emptyArraysUnknown", "mergeIdentical"];
 
-// The check items' choices, all off until the saved ones arrive.
-const options = { detectMaps: false, emptyArraysUnknown: false, mergeIdentical: false, csharpRequired: false };
+// The check items' choices, all off until the saved ones arrive, in the
+// menu's order (a request and the settings file list them so).
+const options = {
+  detectMaps: false,
+  emptyArraysUnknown: false,
+  mergeIdentical: false,
+  detectDates: false,
+  detectEnums: false,
+  detectUnions: false,
+  mergeSimilar: false,
+  unknownType: false,
+  csharpRequired: false,
+};
 
 // Saving waits until the saved choices are in, so that a change made before
 // could not overwrite them with the defaults.

@@ -250,8 +250,9 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!settings) {
                            return Error(
                                "SaveSettings: argument 1 must be an object whose detectMaps, "
-                               "emptyArraysUnknown, mergeIdentical and csharpRequired are booleans and "
-                               "whose namespace and rootName are strings");
+                               "emptyArraysUnknown, mergeIdentical, detectDates, detectEnums, detectUnions, "
+                               "mergeSimilar, unknownType and csharpRequired are booleans and whose namespace "
+                               "and rootName are strings");
                        }
                        return toJson(app.SaveSettings(*settings));
                    }});

@@ -115,13 +115,39 @@ std::string toJson(const ReleaseResult& result) {
     return ObjectWriter().boolean("released", result.Released).finish();
 }
 
+namespace {
+
+// The check items of PageSettings by key, in the Options menu's order, which
+// is also the order the page sends them in and the file keeps them in.
+struct SettingsFlag {
+    std::string_view key;
+    bool PageSettings::*member;
+};
+constexpr SettingsFlag kSettingsFlags[] = {
+    {"detectMaps", &PageSettings::DetectMaps},
+    {"emptyArraysUnknown", &PageSettings::EmptyArraysUnknown},
+    {"mergeIdentical", &PageSettings::MergeIdentical},
+    {"detectDates", &PageSettings::DetectDates},
+    {"detectEnums", &PageSettings::DetectEnums},
+    {"detectUnions", &PageSettings::DetectUnions},
+    {"mergeSimilar", &PageSettings::MergeSimilar},
+    {"unknownType", &PageSettings::UnknownType},
+    {"csharpRequired", &PageSettings::CSharpRequired},
+};
+
+bool* settingsFlag(PageSettings& settings, std::string_view key) {
+    for (const SettingsFlag& flag : kSettingsFlags) {
+        if (flag.key == key) return &(settings.*flag.member);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::string toJson(const PageSettings& settings) {
     ObjectWriter w;
-    w.boolean("detectMaps", settings.DetectMaps)
-        .boolean("emptyArraysUnknown", settings.EmptyArraysUnknown)
-        .boolean("mergeIdentical", settings.MergeIdentical)
-        .boolean("csharpRequired", settings.CSharpRequired)
-        .text("namespace", settings.Namespace);
+    for (const SettingsFlag& flag : kSettingsFlags) w.boolean(flag.key, settings.*flag.member);
+    w.text("namespace", settings.Namespace);
     if (settings.RootName) w.text("rootName", *settings.RootName);
     return w.finish();
 }
@@ -141,11 +167,7 @@ std::optional<PageSettings> pageSettingsFromDecoded(schema::DecodedDocument& doc
     for (size_t i = 0; i < object.keys.size(); ++i) {
         const std::string& key = object.keys[i];
         schema::DecodedValue& value = doc.values[object.items[i]];
-        bool* flag = key == "detectMaps"           ? &settings.DetectMaps
-                     : key == "emptyArraysUnknown" ? &settings.EmptyArraysUnknown
-                     : key == "mergeIdentical"     ? &settings.MergeIdentical
-                     : key == "csharpRequired"     ? &settings.CSharpRequired
-                                                   : nullptr;
+        bool* flag = settingsFlag(settings, key);
         const bool isText = key == "namespace" || key == "rootName";
         if (flag == nullptr && !isText) continue;
         const auto wanted = flag != nullptr ? schema::DecodedValue::Bool : schema::DecodedValue::String;

@@ -107,6 +107,11 @@ struct PageSettings {
     bool DetectMaps = false;          // "detectMaps"
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
+    bool DetectDates = false;         // "detectDates"
+    bool DetectEnums = false;         // "detectEnums"
+    bool DetectUnions = false;        // "detectUnions"
+    bool MergeSimilar = false;        // "mergeSimilar"
+    bool UnknownType = false;         // "unknownType"
     bool CSharpRequired = false;      // "csharpRequired"
     std::string Namespace;            // "namespace"
     // Absent until the user has had a root name saved: the page keeps its

@@ -98,8 +98,9 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         "emptyArraysUnknown, mergeIdentical, csharpRequired and locateError are booleans, namespace a string, "
         "heldSample a whole number, and samples a list of objects with a json string and a name string)";
     const std::string kNotSettings =
-        "SaveSettings: argument 1 must be an object whose detectMaps, emptyArraysUnknown, mergeIdentical and "
-        "csharpRequired are booleans and whose namespace and rootName are strings";
+        "SaveSettings: argument 1 must be an object whose detectMaps, emptyArraysUnknown, mergeIdentical, "
+        "detectDates, detectEnums, detectUnions, mergeSimilar, unknownType and csharpRequired are booleans and "
+        "whose namespace and rootName are strings";
     const std::string kNotSamples = "HoldSamples: argument 1 must be a list of objects with a json string and a name string";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
@@ -137,6 +138,7 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         {"SaveSettings", "[]", "SaveSettings: expected 1 argument, got 0"},
         {"SaveSettings", R"(["x"])", kNotSettings},
         {"SaveSettings", R"([{"detectMaps":1}])", kNotSettings},
+        {"SaveSettings", R"([{"unknownType":"true"}])", kNotSettings},
         {"SaveSettings", R"([{"namespace":null}])", kNotSettings},
         {"SaveSettings", R"([{"rootName":true}])", kNotSettings},
     };

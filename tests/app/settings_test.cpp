@@ -21,7 +21,9 @@ using testing::inJson;
 using testing::TempFolder;
 
 const std::string kDefaults =
-    R"({"settings":{"detectMaps":false,"emptyArraysUnknown":false,"mergeIdentical":false,"csharpRequired":false,"namespace":""}})";
+    R"({"settings":{"detectMaps":false,"emptyArraysUnknown":false,"mergeIdentical":false,"detectDates":false,)"
+    R"("detectEnums":false,"detectUnions":false,"mergeSimilar":false,"unknownType":false,"csharpRequired":false,)"
+    R"("namespace":""}})";
 
 class Settings : public ::testing::Test {
 protected:
@@ -64,7 +66,8 @@ TEST_F(Settings, WhatIsSavedComesBackInANewApp) {
     EXPECT_EQ(load(), std::pair(kDefaults, std::string())) << "nothing saved yet is the defaults, said quietly";
 
     const std::string chosen =
-        R"({"detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true,"csharpRequired":true,)"
+        R"({"detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true,"detectDates":true,)"
+        R"("detectEnums":false,"detectUnions":true,"mergeSimilar":false,"unknownType":true,"csharpRequired":true,)"
         R"("namespace":"Acme.Models","rootName":"Bestellung é \"1\""})";
     EXPECT_EQ(save(chosen), std::pair(std::string(R"({"saved":true})"), std::string()));
     EXPECT_EQ(TempFolder::read(settingsFile()), chosen + "\n") << "the file is the record, as the page sent it";
@@ -79,7 +82,8 @@ TEST_F(Settings, WhatIsSavedComesBackInANewApp) {
     EXPECT_EQ(save(R"({"emptyArraysUnknown":true})").first, R"({"saved":true})");
     EXPECT_EQ(load().first,
               R"({"settings":{"detectMaps":false,"emptyArraysUnknown":true,"mergeIdentical":false,)"
-              R"("csharpRequired":false,"namespace":""}})");
+              R"("detectDates":false,"detectEnums":false,"detectUnions":false,"mergeSimilar":false,)"
+              R"("unknownType":false,"csharpRequired":false,"namespace":""}})");
 }
 
 // Whatever the file holds, loading answers settings: a file that cannot be
@@ -87,8 +91,9 @@ TEST_F(Settings, WhatIsSavedComesBackInANewApp) {
 // wrong type or an unknown key is passed over quietly.
 TEST_F(Settings, ADamagedFileIsIgnoredWithOneLine) {
     const std::string kept = R"({"settings":{"detectMaps":false,"emptyArraysUnknown":false,"mergeIdentical":true,)"
-                             R"("csharpRequired":false,"namespace":"","rootName":"Order"}})";
-    std::string padded = R"({"mergeIdentical":true,"rootName":"Order"})";
+                             R"("detectDates":false,"detectEnums":false,"detectUnions":false,"mergeSimilar":true,)"
+                             R"("unknownType":false,"csharpRequired":false,"namespace":"","rootName":"Order"}})";
+    std::string padded = R"({"mergeIdentical":true,"mergeSimilar":true,"rootName":"Order"})";
     padded.insert(1, kMaxSettingsBytes - padded.size(), ' ');
     const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
         // what, content, answer, the cause on standard error after the file's name ("" when quiet)
@@ -102,9 +107,10 @@ TEST_F(Settings, ADamagedFileIsIgnoredWithOneLine) {
         {"too large", padded + " ", kDefaults, ": larger than 64 KB"},
         {"as large as allowed", padded, kept, ""},
         {"wrong types and unknown keys",
-         R"({"detectMaps":"yes","mergeIdentical":true,"csharpRequired":1,"namespace":["A"],"rootName":"Order","theme":"dark"})",
+         R"({"detectMaps":"yes","mergeIdentical":true,"detectDates":null,"mergeSimilar":true,"unknownType":"true",)"
+         R"("csharpRequired":1,"namespace":["A"],"rootName":"Order","theme":"dark"})",
          kept, ""},
-        {"a byte-order mark", "\xEF\xBB\xBF" R"({"mergeIdentical":true,"rootName":"Order"})", kept, ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" R"({"mergeIdentical":true,"mergeSimilar":true,"rootName":"Order"})", kept, ""},
     };
     ASSERT_EQ(save("{}").first, R"({"saved":true})");
     for (const auto& [what, content, answer, cause] : cases) {
@@ -125,7 +131,7 @@ TEST_F(Settings, ADamagedFileIsIgnoredWithOneLine) {
 
     // The next save replaces a damaged file.
     std::ofstream(testing::pathOf(settingsFile()), std::ios::binary | std::ios::trunc) << "{";
-    EXPECT_EQ(save(R"({"rootName":"Order","mergeIdentical":true})").first, R"({"saved":true})");
+    EXPECT_EQ(save(R"({"rootName":"Order","mergeSimilar":true,"mergeIdentical":true})").first, R"({"saved":true})");
     EXPECT_EQ(load(), std::pair(kept, std::string()));
 }
 

@@ -30,6 +30,7 @@ TEST(SettingsFile, RoundTripsThroughANewFolderWithBackslashes) {
     app.useSettingsFolder(settingsFolder);
     PageSettings chosen;
     chosen.DetectMaps = true;
+    chosen.DetectUnions = true;
     chosen.CSharpRequired = true;
     chosen.Namespace = "Acme.Models";
     chosen.RootName = "Order";

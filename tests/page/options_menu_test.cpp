@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/temp_folder.h"
 #include "page_session.h"
@@ -21,6 +23,15 @@ using shell::testing::iterateUntil;
 const std::string kSample =
     R"([{"id": 1, "tags": [], "byId": {"7": {"n": 1}}, "from": {"x": 1}, "to": {"x": 2}},)"
     R"( {"id": 2, "tags": [{"name": "t"}], "byId": {"8": {"n": 2}}, "from": {"x": 3}, "to": {"x": 4}}])";
+
+// The menu's check items, Recommended first, in the menu's order.
+const std::string kCheckItems = R"([...document.querySelectorAll("#options-list [role=menuitemcheckbox]")])";
+
+// The checked state of every check item as "1" and "0".
+std::string checkedStates(PageSession& page) {
+    return page.js("return " + kCheckItems +
+                   R"(.map((item) => item.getAttribute("aria-checked") === "true" ? "1" : "0").join(""))");
+}
 
 class OptionsMenu : public ::testing::Test {
 protected:
@@ -69,13 +80,7 @@ protected:
         page_->click("#btn-options");
         ASSERT_TRUE(page_->waitFor("!document.getElementById('options-list').hidden"));
     }
-    // The checked state of Recommended and of the four check items, in the
-    // menu's order, as "1" and "0".
-    std::string checks() {
-        return page_->js(R"(return ["opt-recommended", "opt-detect-maps", "opt-empty-arrays", "opt-merge-identical",
-            "opt-csharp-required"].map((id) => document.getElementById(id).getAttribute("aria-checked") === "true"
-            ? "1" : "0").join(""))");
-    }
+    std::string checks() { return checkedStates(*page_); }
 
     std::unique_ptr<PageSession> page_;
 };
@@ -115,7 +120,23 @@ TEST_F(OptionsMenu, EachCheckItemRegeneratesWithItsOption) {
     // Unchecking takes the key away again.
     clickAndWaitForGeneration("#opt-detect-maps");
     expectChecked("opt-detect-maps", "false");
-    EXPECT_EQ(request(), R"("rootName":"Root","emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}])");
+    const std::string before = R"("rootName":"Root","emptyArraysUnknown":true,"mergeIdentical":true,)";
+    EXPECT_EQ(request(), before + R"("locateError":true}])");
+
+    // The other items, on and off again, each with its own key.
+    const std::vector<std::pair<std::string, std::string>> items = {
+        {"opt-detect-dates", "detectDates"},   {"opt-detect-enums", "detectEnums"},
+        {"opt-detect-unions", "detectUnions"}, {"opt-merge-similar", "mergeSimilar"},
+        {"opt-unknown-type", "unknownType"},
+    };
+    for (const auto& [id, key] : items) {
+        clickAndWaitForGeneration("#" + id);
+        expectChecked(id, "true");
+        EXPECT_EQ(request(), before + "\"" + key + R"(":true,"locateError":true}])") << id;
+        clickAndWaitForGeneration("#" + id);
+        expectChecked(id, "false");
+        EXPECT_EQ(request(), before + R"("locateError":true}])") << id;
+    }
     EXPECT_TRUE(menuOpen());
 }
 
@@ -154,7 +175,11 @@ TEST_F(OptionsMenu, ClosesLikeAMenuAndTheChoicesLastForTheWindow) {
 // itself checked exactly when all three are on; choosing it then turns them
 // off again. Nothing saved means everything off.
 TEST_F(OptionsMenu, RecommendedTurnsTheThreeOnAtOnce) {
-    EXPECT_EQ(checks(), "00000");
+    EXPECT_EQ(page_->js("return " + kCheckItems + R"(.map((item) => item.id).join(" "))"),
+              "opt-recommended opt-detect-maps opt-empty-arrays opt-merge-identical opt-detect-dates "
+              "opt-detect-enums opt-detect-unions opt-merge-similar opt-unknown-type opt-csharp-required")
+        << "the writing options come last";
+    EXPECT_EQ(checks(), "0000000000");
     EXPECT_EQ(page_->js("return document.getElementById('opt-namespace').value"), "");
     EXPECT_EQ(page_->view()["root"], "Root");
     clickAndWaitForGeneration("#btn-generate");
@@ -164,16 +189,21 @@ TEST_F(OptionsMenu, RecommendedTurnsTheThreeOnAtOnce) {
     EXPECT_EQ(page_->js("return document.querySelector('#options-list .menu-item').textContent"),
               "Recommended (maps, empty arrays, identical types)");
     clickAndWaitForGeneration("#opt-recommended");
-    EXPECT_EQ(checks(), "11110");
+    EXPECT_EQ(checks(), "1111000000");
     EXPECT_EQ(request(), R"("rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}])");
     EXPECT_EQ(page_->view()["count"], "4 models");
 
     clickAndWaitForGeneration("#opt-empty-arrays");
-    EXPECT_EQ(checks(), "01010");
+    EXPECT_EQ(checks(), "0101000000");
     clickAndWaitForGeneration("#opt-recommended");
-    EXPECT_EQ(checks(), "11110") << "one off: Recommended turns them all on";
+    EXPECT_EQ(checks(), "1111000000") << "one off: Recommended turns them all on";
+    // The items beyond the three are neither set by Recommended nor part of
+    // its checked state.
+    clickAndWaitForGeneration("#opt-merge-similar");
+    EXPECT_EQ(checks(), "1111000100");
     clickAndWaitForGeneration("#opt-recommended");
-    EXPECT_EQ(checks(), "00000") << "all on: Recommended turns them all off";
+    EXPECT_EQ(checks(), "0000000100") << "all on: Recommended turns them all off";
+    clickAndWaitForGeneration("#opt-merge-similar");
     EXPECT_EQ(request(), R"("rootName":"Root","locateError":true}])");
     EXPECT_TRUE(menuOpen());
 }
@@ -184,7 +214,7 @@ TEST_F(OptionsMenu, CSharpRequiredAndTheNamespaceTravelWhenSet) {
     clickAndWaitForGeneration("#btn-generate");
     openMenu();
     clickAndWaitForGeneration("#opt-csharp-required");
-    EXPECT_EQ(checks(), "00001");
+    EXPECT_EQ(checks(), "0000000001");
     EXPECT_EQ(request(), R"("rootName":"Root","csharpRequired":true,"locateError":true}])");
 
     ASSERT_TRUE(page_->retype("#opt-namespace", "Acme.Models"));
@@ -224,13 +254,15 @@ TEST(OptionsThatLast, ComeBackInTheNextWindow) {
         page->click("#btn-options");
         ASSERT_TRUE(page->waitFor("!document.getElementById('options-list').hidden"));
         page->click("#opt-recommended");
+        page->click("#opt-detect-unions");
         page->click("#opt-csharp-required");
         ASSERT_TRUE(page->retype("#opt-namespace", "Acme.Models"));
         page->input().key("Return");
         ASSERT_TRUE(page->retype("#root-name", "Order"));
         page->input().key("Tab");
         const std::string saved =
-            R"({"detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"csharpRequired":true,)"
+            R"({"detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"detectDates":false,)"
+            R"("detectEnums":false,"detectUnions":true,"mergeSimilar":false,"unknownType":false,"csharpRequired":true,)"
             R"("namespace":"Acme.Models","rootName":"Order"})"
             "\n";
         EXPECT_TRUE(iterateUntil([&] { return app::testing::TempFolder::read(file) == saved; }))
@@ -240,9 +272,7 @@ TEST(OptionsThatLast, ComeBackInTheNextWindow) {
 
     auto page = PageSession::openWithSettings(settings.text());
     ASSERT_TRUE(page) << "the page did not start again";
-    EXPECT_EQ(page->js(R"(return ["opt-recommended", "opt-detect-maps", "opt-empty-arrays", "opt-merge-identical",
-        "opt-csharp-required"].map((id) => document.getElementById(id).getAttribute("aria-checked")).join(" "))"),
-              "true true true true true");
+    EXPECT_EQ(checkedStates(*page), "1111001001");
     EXPECT_EQ(page->js("return document.getElementById('opt-namespace').value"), "Acme.Models");
     EXPECT_EQ(page->view()["root"], "Order");
     EXPECT_EQ(page->calls().finished("SaveSettings"), 0) << "starting saves nothing";
@@ -253,7 +283,7 @@ TEST(OptionsThatLast, ComeBackInTheNextWindow) {
     const std::string args = page->calls().lastArguments("GenerateModels");
     EXPECT_EQ(args.substr(args.find("\"rootName\"")),
               R"("rootName":"Order","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,)"
-              R"("csharpRequired":true,"namespace":"Acme.Models","locateError":true}])");
+              R"("detectUnions":true,"csharpRequired":true,"namespace":"Acme.Models","locateError":true}])");
 }
 
 }  // namespace

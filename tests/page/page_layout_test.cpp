@@ -178,6 +178,18 @@ const char* const kControlsInPlace = R"(
     }
     return faults.join('; ');)";
 
+// The open Options menu: every item and its field in the window, each
+// reached by a click at its centre.
+const char* const kMenuInPlace = R"(
+    const faults = [];
+    for (const e of document.querySelectorAll('#options-list .menu-item, #opt-namespace')) {
+      const b = e.getBoundingClientRect();
+      if (b.height === 0) faults.push(e.id + ' is not shown');
+      else if (b.left < 0 || b.top < 0 || b.right > innerWidth || b.bottom > innerHeight) faults.push(e.id + ' is outside the window');
+      else if (!e.contains(document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2))) faults.push(e.id + ' is covered');
+    }
+    return faults.join('; ');)";
+
 TEST_F(PageLayout, AtTheSmallestSizeEveryTabAndActionIsOnScreenApartAndClickable) {
     open(860, 560);
     ASSERT_EQ(page_->js("return innerWidth + 'x' + innerHeight"), "860x560");
@@ -199,6 +211,7 @@ TEST_F(PageLayout, AtTheSmallestSizeEveryTabAndActionIsOnScreenApartAndClickable
     EXPECT_TRUE(page_->waitFor("document.getElementById('status-text').textContent.startsWith('Valid JSON')"));
     page_->click("#btn-options");
     EXPECT_TRUE(page_->waitFor("!document.getElementById('options-list').hidden"));
+    EXPECT_EQ(page_->js(kMenuInPlace), "");
     EXPECT_TRUE(page_->focus("#root-name"));
     EXPECT_EQ(page_->js(kControlsInPlace), "") << "after the clicks";
 }

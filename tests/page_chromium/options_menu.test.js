@@ -1,6 +1,6 @@
 // The Options menu in Chromium, as in the window tests
 // (tests/page/options_menu_test.cpp): a real click opens it, each check item
-// flips one inference option, the choice travels with every later request
+// flips one option, the choice travels with every later request
 // (and only then), a change regenerates what was generated, and each choice
 // is saved as it is made.
 "use strict";
@@ -113,7 +113,25 @@ test("each check item regenerates with its option", async () => {
   // Unchecking takes the key away again.
   await clickAndWaitForGeneration("#opt-detect-maps");
   await expectChecked("opt-detect-maps", "false");
-  assert.equal(await request(), '"rootName":"Root","emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}]');
+  const before = '"rootName":"Root","emptyArraysUnknown":true,"mergeIdentical":true,';
+  assert.equal(await request(), before + '"locateError":true}]');
+
+  // The other items, on and off again, each with its own key.
+  const items = [
+    ["opt-detect-dates", "detectDates"],
+    ["opt-detect-enums", "detectEnums"],
+    ["opt-detect-unions", "detectUnions"],
+    ["opt-merge-similar", "mergeSimilar"],
+    ["opt-unknown-type", "unknownType"],
+  ];
+  for (const [id, key] of items) {
+    await clickAndWaitForGeneration("#" + id);
+    await expectChecked(id, "true");
+    assert.equal(await request(), `${before}"${key}":true,"locateError":true}]`, id);
+    await clickAndWaitForGeneration("#" + id);
+    await expectChecked(id, "false");
+    assert.equal(await request(), before + '"locateError":true}]', id);
+  }
   assert.ok(await menuOpen());
 });
 
@@ -155,6 +173,9 @@ test("Recommended turns three on at once; C# required and the namespace travel w
   await clickAndWaitForGeneration("#opt-recommended");
   for (const id of ["opt-recommended", "opt-detect-maps", "opt-empty-arrays", "opt-merge-identical"]) {
     await expectChecked(id, "true");
+  }
+  for (const id of ["opt-detect-dates", "opt-detect-enums", "opt-detect-unions", "opt-merge-similar", "opt-unknown-type"]) {
+    await expectChecked(id, "false");
   }
   assert.equal(await request(),
     '"rootName":"Root","detectMaps":true,"emptyArraysUnknown":true,"mergeIdentical":true,"locateError":true}]');
