@@ -48,9 +48,9 @@ constexpr int64_t kCancelPollBytes = int64_t(4) << 20;
 // Reads the sample once and folds every value into the model as it goes.
 class Folder {
 public:
-    Folder(std::string_view input, bool emptyArraysUnknown, const CancelFlag* cancel)
-        : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
-          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
+    Folder(std::string_view input, const InferOptions& options, const CancelFlag* cancel)
+        : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(options.emptyArraysUnknown),
+          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX), tree_(options.detectUnions) {}
 
     // The root of the folded tree, or the reading error.
     Result<FoldNode*> run();
@@ -101,12 +101,14 @@ void Folder::open(bool isObject) {
         } else if (n->kind == KindNull) {
             n->kind = kind;
             f.mode = Mode::Build;
-        } else if (n->kind == kind) {
+        } else if (n->kind == kind || (n->kind == KindUnion && (n->kinds & kindBit(kind)) != 0)) {
             f.mode = isObject ? Mode::Merge : Mode::Build;
             // A new visit names its members from the first again.
             n->cursor = 0;
         } else if (n->kind != KindAny) {
-            FoldTree::becomeAny(n);
+            tree_.clash(n, kind);
+            // A union's new alternative starts empty: its first visit builds it.
+            if (n->kind == KindUnion) f.mode = Mode::Build;
         }
         f.node = n;
     }
@@ -239,7 +241,7 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
                      const CancelFlag* cancel) {
     if (isBlank(sample)) return Error("JSON input is empty");
 
-    Folder folder(sample, options.emptyArraysUnknown, cancel);
+    Folder folder(sample, options, cancel);
     Result<FoldNode*> folded = folder.run();
     if (!folded) return folded.error();
     if (isCancelled(cancel)) return Error::cancellation();
