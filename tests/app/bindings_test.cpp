@@ -146,12 +146,15 @@ TEST(GenerateRequestFromJson, ToleratesMissingAndUnknownKeysButNotWrongTypes) {
 TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     auto none = generateRequestFromJson(R"({"json":"{}","rootName":"R"})");
     ASSERT_TRUE(none);
-    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical);
+    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical || none->DetectUnions);
     auto some = generateRequestFromJson(R"({"json":"{}","detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true})");
     ASSERT_TRUE(some);
     EXPECT_TRUE(some->DetectMaps);
     EXPECT_FALSE(some->EmptyArraysUnknown);
     EXPECT_TRUE(some->MergeIdentical);
+    auto unions = generateRequestFromJson(R"({"json":"{}","detectUnions":true})");
+    ASSERT_TRUE(unions);
+    EXPECT_TRUE(unions->DetectUnions);
     auto writing = generateRequestFromJson(R"({"json":"{}","csharpRequired":true,"namespace":"Acme.Models"})");
     ASSERT_TRUE(writing);
     EXPECT_TRUE(writing->CSharpRequired);
@@ -159,7 +162,7 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     EXPECT_FALSE(none->CSharpRequired);
     EXPECT_EQ(none->Namespace, "");
     for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
-                              R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","csharpRequired":"yes"})",
+                              R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","detectUnions":0})", R"({"json":"{}","csharpRequired":"yes"})",
                               R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})"}) {
         EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
     }
