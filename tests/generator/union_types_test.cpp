@@ -123,5 +123,26 @@ TEST(UnionTypes, ARootMapOfUnionValuesImportsWhatItUses) {
     EXPECT_NE(csharp::Generate(model.types).find("using System.Text.Json;\n"), std::string::npos);
 }
 
+TEST(UnionTypes, DeeplyNestedUnionsAreWrittenWithoutRecursion) {
+    // [1,[1,[1,...]]]: number | (number | (...)[])[] as deep as the sample.
+    constexpr int kDepth = 100'000;
+    std::string json = "{\"v\":";
+    for (int i = 0; i < kDepth; ++i) json += "[1,";
+    json += "1";
+    json.append(kDepth, ']');
+    json += "}";
+    schema::InferOptions options = unions();
+    options.mergeIdentical = true;
+    const testing::InferredModel model = inferModel(json, "Root", options);
+    const std::string typescript = typescript::Generate(model.types);
+    EXPECT_NE(typescript.find("  v: (number | (number | (number | "), std::string::npos);
+    EXPECT_TRUE(typescript.ends_with(")[])[])[];\n}\n"));
+    EXPECT_NE(python::Generate(model.types).find("    v: list[Union[int, list[Union[int, "), std::string::npos);
+    EXPECT_NE(csharp::Generate(model.types).find("public List<JsonElement> V { get; set; } // long or List<JsonElement>\n"),
+              std::string::npos);
+    EXPECT_NE(golang::Generate(model.types).find("\tV []json.RawMessage"), std::string::npos);
+    EXPECT_NE(kotlin::Generate(model.types).find("    val v: List<Any> // Long or List<Any>\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarnwick::generator
