@@ -113,7 +113,8 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
                      const CancelFlag* cancel = nullptr);
 
 // Lists the object types reachable from node (nullptr gives an empty list),
-// and node itself last when it is a map; a type with SameShapeAs set is left
+// through arrays, maps and the alternatives of unions (in their order), and
+// node itself last when it is a map; a type with SameShapeAs set is left
 // out, with what it holds.
 TypeList CollectTypes(const Node* node);
 
