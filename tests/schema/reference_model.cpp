@@ -307,7 +307,8 @@ std::string describe(const Node* n, bool showNulls) {
         case KindMap: out = n->Element ? "map<" + describe(n->Element, showNulls) + ">" : "map<>"; break;
         case KindUnion:
             for (size_t i = 0; i < n->Alternatives.size(); ++i) {
-                out += (i ? "|" : "") + describe(n->Alternatives[i], showNulls);
+                if (i > 0) out += '|';
+                out += describe(n->Alternatives[i], showNulls);
             }
             out = "(" + out + ")";
             break;
