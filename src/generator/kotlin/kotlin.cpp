@@ -112,6 +112,7 @@ std::string_view leafTypeName(const schema::Node* node) {
         case schema::KindString: return "String";
         case schema::KindObject: return node->Name;
         // A union's value is taken as it stands; the comment names its kinds.
+        case schema::KindUnion:
         default: return "Any";
     }
 }
