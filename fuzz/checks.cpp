@@ -191,6 +191,21 @@ const Node* throughArrays(const Node* n) {
     return n;
 }
 
+// The object types a member's type names: through arrays and the
+// alternatives of unions, without recursion.
+std::vector<const Node*> objectsOf(const Node* member) {
+    std::vector<const Node*> out;
+    std::vector<const Node*> stack{member};
+    while (!stack.empty()) {
+        const Node* n = throughArrays(stack.back());
+        stack.pop_back();
+        if (n == nullptr) continue;
+        if (n->Kind == schema::KindObject) out.push_back(n);
+        if (n->Kind == schema::KindUnion) stack.insert(stack.end(), n->Alternatives.begin(), n->Alternatives.end());
+    }
+    return out;
+}
+
 bool isReservedName(std::string_view name) {
     static const std::unordered_set<std::string_view> reserved = {
         "System",   "List",       "String",           "Long",
@@ -222,6 +237,7 @@ std::vector<const Node*> reachableNodes(const Node* root) {
         if (!seen.insert(n).second) continue;
         out.push_back(n);
         if (n->Element != nullptr) stack.push_back(n->Element);
+        for (auto it = n->Alternatives.rbegin(); it != n->Alternatives.rend(); ++it) stack.push_back(*it);
         for (auto it = n->Fields.rbegin(); it != n->Fields.rend(); ++it) {
             if (it->Node != nullptr) stack.push_back(it->Node);
         }
@@ -231,7 +247,18 @@ std::vector<const Node*> reachableNodes(const Node* root) {
 
 void checkNode(const Node& n) {
     const Kind k = n.Kind;
-    check(k >= schema::KindNull && k <= schema::KindAny, "a node of no known kind");
+    check((k >= schema::KindNull && k <= schema::KindAny) || k == schema::KindUnion, "a node of no known kind");
+    check((k == schema::KindUnion) == (n.Alternatives.size() >= 2), "a union of fewer than two alternatives, or "
+          "alternatives on another kind");
+    // One alternative per kind, in kind order; null, any and unions are none.
+    int previous = -1;
+    for (const Node* alternative : n.Alternatives) {
+        const Kind a = alternative->Kind;
+        const int rank = a == schema::KindFloat ? schema::KindInteger : static_cast<int>(a);
+        check(a >= schema::KindBool && a <= schema::KindArray && rank > previous,
+              "union alternatives that are not one per kind in kind order");
+        previous = rank;
+    }
     check(k != schema::KindNull || n.SawNull, "a null node that saw no null");
     check(!n.SawNull || n.Nullable, "a node that saw a null but is not nullable");
     check((n.Element != nullptr) == (k == schema::KindArray), "an element on a non-array, or an array without one");
@@ -283,10 +310,10 @@ void checkModel(std::string_view input, const schema::Schema& model) {
     }
     for (size_t i = 0; i < types.size(); ++i) {
         for (const schema::Field& f : types[i]->Fields) {
-            const Node* child = throughArrays(f.Node);
-            if (child == nullptr || child->Kind != schema::KindObject) continue;
-            auto it = position.find(child);
-            check(it != position.end() && it->second < i, "a type listed after a type that holds it", child->Name);
+            for (const Node* child : objectsOf(f.Node)) {
+                auto it = position.find(child);
+                check(it != position.end() && it->second < i, "a type listed after a type that holds it", child->Name);
+            }
         }
     }
 }

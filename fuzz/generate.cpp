@@ -106,7 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view rootName = lineEnd == std::string_view::npos ? std::string_view() : input.substr(0, lineEnd);
     const std::string_view sample = lineEnd == std::string_view::npos ? input : input.substr(lineEnd + 1);
 
-    Result<schema::Schema> model = schema::Infer(sample, rootName);
+    // The fourth byte of the root name, when there is one, keeps clashes as
+    // unions, so that both kinds of model reach the generators.
+    schema::InferOptions options;
+    options.detectUnions = rootName.size() > 3 && (rootName[3] & 1) != 0;
+    Result<schema::Schema> model = schema::Infer(sample, rootName, options);
     if (!model.ok()) return 0;
     fuzz::checkModel(sample, model.value());
     const schema::TypeList types = schema::CollectTypes(model->Root);

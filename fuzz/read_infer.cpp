@@ -43,6 +43,8 @@ void checkSameShape(const Node* got, const Node* want) {
             stack.emplace_back(a->Fields[i].Node, b->Fields[i].Node);
         }
         stack.emplace_back(a->Element, b->Element);
+        fuzz::check(a->Alternatives.size() == b->Alternatives.size(), "union alternatives differ from the reference");
+        for (size_t i = 0; i < a->Alternatives.size(); ++i) stack.emplace_back(a->Alternatives[i], b->Alternatives[i]);
     }
 }
 
@@ -68,13 +70,10 @@ void checkLinesOnThreads(std::string_view input) {
     fuzz::check(typeNamesOf(one.value()) == typeNamesOf(three.value()), "JSON Lines on three threads name types differently");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    checkLinesOnThreads(input);
-    Result<schema::Schema> got = schema::Infer(input, "Root");
-    Result<schema::Schema> want = testing::referenceInfer(input);
+// Infer with options against the reference with the same options.
+void checkAgainstReference(std::string_view input, const schema::InferOptions& options) {
+    Result<schema::Schema> got = schema::Infer(input, "Root", options);
+    Result<schema::Schema> want = testing::referenceInfer(input, options);
     if (!got.ok()) {
         fuzz::checkInferError(input, got.error());
         fuzz::check(!want.ok(), "Infer refused a sample the reference accepts", got.error().text());
@@ -83,10 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(got.error().text() == want.error().text() && (a == nullptr) == (b == nullptr) &&
                         (a == nullptr || a->Offset == b->Offset),
                     "Infer's error differs from the reference's", got.error().text() + " | " + want.error().text());
-        return 0;
+        return;
     }
     fuzz::check(want.ok(), "Infer accepted a sample the reference refuses", want.ok() ? "" : want.error().text());
     fuzz::checkModel(input, got.value());
     checkSameShape(got->Root, want->Root);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    checkLinesOnThreads(input);
+    checkAgainstReference(input, {});
+    // Clashes kept as unions.
+    schema::InferOptions unions;
+    unions.detectUnions = true;
+    checkAgainstReference(input, unions);
     return 0;
 }

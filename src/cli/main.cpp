@@ -65,6 +65,7 @@ schema::InferOptions inferOptions(const Args& args) {
     options.detectMaps = args.maps;
     options.emptyArraysUnknown = args.emptyArraysUnknown;
     options.mergeIdentical = args.mergeIdentical;
+    options.detectUnions = args.unions;
     return options;
 }
 
@@ -118,6 +119,7 @@ int generate(const Args& args, std::string& out) {
     request.DetectMaps = args.maps;
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;
+    request.DetectUnions = args.unions;
     request.CSharpRequired = args.csharpRequired;
     request.Namespace = args.namespaceName;
     app::GenerateResponse response;

@@ -20,9 +20,32 @@ TypeList CollectTypes(const Node* node) {
     // Post-order without recursion: each frame is an object and the index of
     // the next member to walk.
     std::vector<std::pair<const Node*, size_t>> stack;
+    auto enterObject = [&](const Node* n) {
+        if (n != nullptr && n->Kind == KindObject && n->SameShapeAs == nullptr && listed.insert(n).second) stack.emplace_back(n, 0);
+    };
+    // The object types a union holds, through its array alternative and the
+    // unions nested in it, in alternative order.
+    std::vector<const Node*> found;
+    std::vector<const Node*> alternatives;
     auto enter = [&](const Node* n) {
         n = throughArrays(n);
-        if (n != nullptr && n->Kind == KindObject && n->SameShapeAs == nullptr && listed.insert(n).second) stack.emplace_back(n, 0);
+        if (n == nullptr || n->Kind != KindUnion) {
+            enterObject(n);
+            return;
+        }
+        found.clear();
+        alternatives.assign(n->Alternatives.rbegin(), n->Alternatives.rend());
+        while (!alternatives.empty()) {
+            const Node* alternative = throughArrays(alternatives.back());
+            alternatives.pop_back();
+            if (alternative != nullptr && alternative->Kind == KindUnion) {
+                alternatives.insert(alternatives.end(), alternative->Alternatives.rbegin(), alternative->Alternatives.rend());
+            } else {
+                found.push_back(alternative);
+            }
+        }
+        // The stack lists its top first.
+        for (size_t i = found.size(); i-- > 0;) enterObject(found[i]);
     };
     // A root map is declared under the root's name, after its values' types.
     const Node* rootMap = node != nullptr && node->Kind == KindMap ? node : nullptr;

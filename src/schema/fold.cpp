@@ -48,12 +48,14 @@ void Folder::open(bool isObject) {
         } else if (n->kind == KindNull) {
             n->kind = kind;
             f.mode = Mode::Build;
-        } else if (n->kind == kind) {
+        } else if (n->kind == kind || (n->kind == KindUnion && (n->kinds & kindBit(kind)) != 0)) {
             f.mode = isObject ? Mode::Merge : Mode::Build;
             // A new visit names its members from the first again.
             n->cursor = 0;
         } else if (n->kind != KindAny) {
-            FoldTree::becomeAny(n);
+            tree_.clash(n, kind);
+            // A union's new alternative starts empty: its first visit builds it.
+            if (n->kind == KindUnion) f.mode = Mode::Build;
         }
         f.node = n;
     }

@@ -27,8 +27,9 @@ bool isBlank(std::string_view text);
 class Folder {
 public:
     // stampsAfter: where the tree's visit numbers start (see FoldTree).
-    Folder(bool emptyArraysUnknown, const CancelFlag* cancel, uint64_t stampsAfter = 0)
-        : tree_(stampsAfter), reader_({}, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
+    Folder(const InferOptions& options, const CancelFlag* cancel, uint64_t stampsAfter = 0)
+        : tree_(options.detectUnions, stampsAfter), reader_({}, /*decodeStrings=*/false),
+          emptyArraysUnknown_(options.emptyArraysUnknown),
           cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // Reads input, which must hold exactly one JSON value, and folds the

@@ -7,10 +7,11 @@
 namespace tarnwick::schema {
 namespace {
 
-// Everything a generator prints of one member's type: each container with its
+// Everything a generator prints of one type: each container with its
 // element's nullability, then the leaf's kind, nullability and the shape
-// number of its object type.
-void appendMemberType(std::string& sig, const Node* n, const std::unordered_map<const Node*, size_t>& shapeOf) {
+// number of its object type. Returns the leaf when it is a union, whose
+// alternatives the caller encodes next.
+const Node* appendOneType(std::string& sig, const Node* n, const std::unordered_map<const Node*, size_t>& shapeOf) {
     sig += n->Nullable ? '?' : '!';
     while (n != nullptr && (n->Kind == KindArray || n->Kind == KindMap)) {
         sig += n->Kind == KindArray ? '[' : '{';
@@ -19,12 +20,37 @@ void appendMemberType(std::string& sig, const Node* n, const std::unordered_map<
     }
     if (n == nullptr) {
         sig += 'a';
-        return;
+        return nullptr;
     }
     sig += static_cast<char>('0' + static_cast<int>(n->Kind));
     if (n->Kind == KindObject) {
         sig += std::to_string(shapeOf.at(n));
         sig += ';';
+    }
+    return n->Kind == KindUnion ? n : nullptr;
+}
+
+void appendMemberType(std::string& sig, const Node* n, const std::unordered_map<const Node*, size_t>& shapeOf) {
+    const Node* u = appendOneType(sig, n, shapeOf);
+    if (u == nullptr) return;
+    // Unions may nest as deep as the sample: a stack of alternatives still to
+    // encode, with nullptr closing a union.
+    std::vector<const Node*> work;
+    for (;;) {
+        if (u != nullptr) {
+            sig += '(';
+            work.push_back(nullptr);
+            work.insert(work.end(), u->Alternatives.rbegin(), u->Alternatives.rend());
+        }
+        if (work.empty()) return;
+        const Node* next = work.back();
+        work.pop_back();
+        if (next == nullptr) {
+            sig += ')';
+            u = nullptr;
+            continue;
+        }
+        u = appendOneType(sig, next, shapeOf);
     }
 }
 

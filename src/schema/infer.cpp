@@ -10,7 +10,7 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
     if (isBlank(sample)) return Error("JSON input is empty");
 
     FoldNode* root = nullptr;
-    Folder folder(options.emptyArraysUnknown, cancel);
+    Folder folder(options, cancel);
     Result<std::monostate> folded = folder.fold(sample, Target{&root, false});
     if (!folded) return folded.error();
     if (isCancelled(cancel)) return Error::cancellation();

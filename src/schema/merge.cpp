@@ -56,8 +56,74 @@ void markMissingNullable(FoldNode* obj, uint64_t stamp, uint32_t requiredSeen) {
     obj->required.resize(kept);
 }
 
+namespace {
+
+using MergeWork = std::vector<std::pair<FoldNode**, FoldNode*>>;
+
+// from's members merged into a's, as one more visit of a's object.
+void mergeMembers(FoldTree& tree, FoldNode* a, FoldNode* from, MergeWork& todo, std::vector<uint32_t>& matched) {
+    const uint64_t stamp = tree.nextStamp();
+    uint32_t requiredSeen = 0;
+    matched.clear();
+    for (FoldField& field : from->fields) {
+        const int64_t idx = findField(a, field.name);
+        if (idx < 0) {
+            const uint32_t added = addField(tree, a, field.name, stamp, /*required=*/false);
+            field.node->nullable = true;
+            a->fields[added].node = field.node;
+            continue;
+        }
+        FoldField& mine = a->fields[static_cast<size_t>(idx)];
+        // A member from lacked in one of its own visits was missing here too.
+        if (field.required) {
+            mine.stamp = stamp;
+            if (mine.required) ++requiredSeen;
+        }
+        matched.push_back(static_cast<uint32_t>(idx));
+        matched.push_back(static_cast<uint32_t>(&field - from->fields.data()));
+    }
+    markMissingNullable(a, stamp, requiredSeen);
+    // a's member list no longer grows, so pointers into it hold.
+    for (size_t i = 0; i < matched.size(); i += 2) {
+        todo.emplace_back(&a->fields[matched[i]].node, from->fields[matched[i + 1]].node);
+    }
+}
+
+// The object members of from become a's, which had none.
+void takeMembers(FoldNode* a, FoldNode* from) {
+    a->fields = std::move(from->fields);
+    a->required = std::move(from->required);
+    a->index = std::move(from->index);
+    a->cursor = 0;
+}
+
+// a, of another kind than from, becomes the union of both: the members of
+// their object alternatives merge, and the elements of their array ones.
+void joinAsUnion(FoldTree& tree, FoldNode* a, FoldNode* from, MergeWork& todo, std::vector<uint32_t>& matched) {
+    const uint8_t mine = FoldTree::kindsOf(a);
+    const uint8_t theirs = FoldTree::kindsOf(from);
+    a->kind = KindUnion;
+    a->kinds = mine | theirs;
+    if ((theirs & kindBit(KindObject)) != 0) {
+        if ((mine & kindBit(KindObject)) != 0) {
+            mergeMembers(tree, a, from, todo, matched);
+        } else {
+            takeMembers(a, from);
+        }
+    }
+    if ((theirs & kindBit(KindArray)) != 0) {
+        if ((mine & kindBit(KindArray)) != 0) {
+            todo.emplace_back(&a->element, from->element);
+        } else {
+            a->element = from->element;
+        }
+    }
+}
+
+}  // namespace
+
 void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
-    std::vector<std::pair<FoldNode**, FoldNode*>> todo{{slot, b}};
+    MergeWork todo{{slot, b}};
     std::vector<uint32_t> matched;
     while (!todo.empty()) {
         auto [at, from] = todo.back();
@@ -83,37 +149,15 @@ void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
         a->sawNull = a->sawNull || from->sawNull;
         if (a->kind == KindObject && from->kind == KindObject) {
             // One more visit of a: from's members are what it saw.
-            const uint64_t stamp = tree.nextStamp();
-            uint32_t requiredSeen = 0;
-            matched.clear();
-            for (FoldField& field : from->fields) {
-                const int64_t idx = findField(a, field.name);
-                if (idx < 0) {
-                    const uint32_t added = addField(tree, a, field.name, stamp, /*required=*/false);
-                    field.node->nullable = true;
-                    a->fields[added].node = field.node;
-                    continue;
-                }
-                FoldField& mine = a->fields[static_cast<size_t>(idx)];
-                // A member from lacked in one of its own visits was missing here too.
-                if (field.required) {
-                    mine.stamp = stamp;
-                    if (mine.required) ++requiredSeen;
-                }
-                matched.push_back(static_cast<uint32_t>(idx));
-                matched.push_back(static_cast<uint32_t>(&field - from->fields.data()));
-            }
-            markMissingNullable(a, stamp, requiredSeen);
-            // a's member list no longer grows, so pointers into it hold.
-            for (size_t i = 0; i < matched.size(); i += 2) {
-                todo.emplace_back(&a->fields[matched[i]].node, from->fields[matched[i + 1]].node);
-            }
+            mergeMembers(tree, a, from, todo, matched);
         } else if (a->kind == KindArray && from->kind == KindArray) {
             todo.emplace_back(&a->element, from->element);
-        } else if (a->kind == from->kind) {
+        } else if (a->kind == from->kind && a->kind != KindUnion) {
         } else if ((a->kind == KindInteger && from->kind == KindFloat) ||
                    (a->kind == KindFloat && from->kind == KindInteger)) {
             a->kind = KindFloat;
+        } else if (tree.keepsUnions() && a->kind != KindAny && from->kind != KindAny) {
+            joinAsUnion(tree, a, from, todo, matched);
         } else {
             FoldTree::becomeAny(a);
         }
@@ -160,6 +204,22 @@ Node* exportedNode(NodeArena& arena, const FoldNode* from) {
     return n;
 }
 
+// The object part of a union as an object node of its own, merged with the
+// objects (or nulls) its array alternative ends in, which then are that very
+// node: `Funding | Funding[]` declares one Funding.
+FoldNode* unionObject(FoldTree& tree, FoldNode* u) {
+    FoldNode* object = tree.make(KindObject, false);
+    takeMembers(object, u);
+    if ((u->kinds & kindBit(KindArray)) == 0) return object;
+    FoldNode** leaf = &u->element;
+    while (*leaf != nullptr && (*leaf)->kind == KindArray) leaf = &(*leaf)->element;
+    if (*leaf != nullptr && ((*leaf)->kind == KindObject || (*leaf)->kind == KindNull)) {
+        mergeFolded(tree, &object, *leaf);
+        *leaf = object;
+    }
+    return object;
+}
+
 }  // namespace
 
 Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps) {
@@ -168,11 +228,14 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
     const FoldNode* rootElement = root->kind == KindArray ? root->element : nullptr;
     Node* out = exportedNode(arena, root);
     std::vector<std::pair<FoldNode*, Node*>> todo{{root, out}};
+    // The object alternatives of unions, each exported once: an array
+    // alternative may end in the same node. They stay declared types.
+    std::unordered_map<const FoldNode*, Node*> unionObjects;
     while (!todo.empty()) {
         auto [from, to] = todo.back();
         todo.pop_back();
         if (from->kind == KindObject) {
-            if (detectMaps && from != rootElement) {
+            if (detectMaps && from != rootElement && (unionObjects.empty() || unionObjects.count(from) == 0)) {
                 // {} wherever it was seen: an open map, of values nothing is
                 // known of, rather than a type that could never hold any.
                 if (from->fields.empty()) {
@@ -199,8 +262,35 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
                 to->Element = arena.make(KindAny);
                 continue;
             }
+            if (!unionObjects.empty()) {
+                if (auto it = unionObjects.find(from->element); it != unionObjects.end()) {
+                    to->Element = it->second;
+                    continue;
+                }
+            }
             to->Element = exportedNode(arena, from->element);
             todo.emplace_back(from->element, to->Element);
+        } else if (from->kind == KindUnion) {
+            const uint8_t kinds = from->kinds;
+            if ((kinds & kindBit(KindBool)) != 0) to->Alternatives.push_back(arena.make(KindBool));
+            if ((kinds & (kindBit(KindInteger) | kindBit(KindFloat))) != 0) {
+                to->Alternatives.push_back(arena.make((kinds & kindBit(KindFloat)) != 0 ? KindFloat : KindInteger));
+            }
+            if ((kinds & kindBit(KindString)) != 0) to->Alternatives.push_back(arena.make(KindString));
+            if ((kinds & kindBit(KindObject)) != 0) {
+                FoldNode* object = unionObject(tree, from);
+                Node* alternative = exportedNode(arena, object);
+                unionObjects.emplace(object, alternative);
+                to->Alternatives.push_back(alternative);
+                todo.emplace_back(object, alternative);
+            }
+            if ((kinds & kindBit(KindArray)) != 0) {
+                FoldNode* array = tree.make(KindArray, false);
+                array->element = from->element;
+                Node* alternative = arena.make(KindArray);
+                to->Alternatives.push_back(alternative);
+                todo.emplace_back(array, alternative);
+            }
         }
     }
     return out;

@@ -29,8 +29,15 @@ struct FoldField {
     bool required = false;  // listed in FoldNode::required
 };
 
+// A kind as one bit of FoldNode::kinds (KindNull to KindAny fit in a byte).
+constexpr uint8_t kindBit(Kind kind) { return static_cast<uint8_t>(1u << kind); }
+
 struct FoldNode {
     Kind kind = KindAny;
+    // With KindUnion, the kinds its values had. Its object alternative's
+    // members are this node's fields, its array alternative's element this
+    // node's element, so values fold into a union as into any other node.
+    uint8_t kinds = 0;
     bool nullable = false;
     // A null was among the values here. Nullable also covers a member that
     // some visit lacked; a map's values keep only this part.
@@ -55,12 +62,16 @@ struct Target {
 
 class FoldTree {
 public:
-    FoldTree() = default;
-    // Trees whose nodes end up merged into one must number their visits
-    // apart: a merge tells the visits of a member by these numbers.
-    explicit FoldTree(uint64_t stampsAfter) : stamps_(stampsAfter) {}
+    // keepsUnions: a clash of kinds makes a union rather than any.
+    // stampsAfter: where visit numbers start. Trees whose nodes end up merged
+    // into one must number their visits apart: a merge tells the visits of a
+    // member by these numbers.
+    explicit FoldTree(bool keepsUnions = false, uint64_t stampsAfter = 0)
+        : stamps_(stampsAfter), keepsUnions_(keepsUnions) {}
     FoldTree(const FoldTree&) = delete;
     FoldTree& operator=(const FoldTree&) = delete;
+
+    bool keepsUnions() const { return keepsUnions_; }
 
     FoldNode* make(Kind kind, bool nullable) {
         FoldNode& n = nodes_.emplace_back();
@@ -84,7 +95,7 @@ public:
         joinScalar(n, kind);
     }
 
-    static void joinScalar(FoldNode* n, Kind kind) {
+    void joinScalar(FoldNode* n, Kind kind) {
         if (kind == KindNull) {
             n->nullable = true;
             n->sawNull = true;
@@ -95,14 +106,38 @@ public:
                    (n->kind == KindFloat && kind == KindInteger)) {
             n->kind = KindFloat;
         } else {
+            clash(n, kind);
+        }
+    }
+
+    // A value of another kind than the node's arrived (neither null nor the
+    // other kind of number).
+    void clash(FoldNode* n, Kind kind) {
+        if (keepsUnions_ && n->kind != KindAny && kind != KindAny) {
+            addAlternative(n, kind);
+        } else {
             becomeAny(n);
         }
     }
+
+    // The node keeps what it holds as one alternative and gains kind as
+    // another.
+    static void addAlternative(FoldNode* n, Kind kind) {
+        if (n->kind != KindUnion) {
+            n->kinds = kindBit(n->kind);
+            n->kind = KindUnion;
+        }
+        n->kinds |= kindBit(kind);
+    }
+
+    // The kinds a node's values had: one unless it is a union.
+    static uint8_t kindsOf(const FoldNode* n) { return n->kind == KindUnion ? n->kinds : kindBit(n->kind); }
 
     // A clash drops members and element; the dropped nodes stay in the arena
     // unreferenced.
     static void becomeAny(FoldNode* n) {
         n->kind = KindAny;
+        n->kinds = 0;
         n->fields.clear();
         n->fields.shrink_to_fit();
         n->index.reset();
@@ -117,6 +152,7 @@ private:
     std::deque<FoldNode> nodes_;
     std::deque<std::string> names_;
     uint64_t stamps_ = 0;
+    bool keepsUnions_;
 };
 
 // Whether two member names are equal. Names are short, and comparing them
@@ -165,7 +201,10 @@ void markMissingNullable(FoldNode* obj, uint64_t stamp, uint32_t requiredSeen);
 // afterwards.
 void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b);
 
-// Copies the folded tree into the public model, without recursion. With
+// Copies the folded tree into the public model, without recursion. A union
+// becomes a KindUnion node with one alternative per kind; its object
+// alternative and the objects its array alternative ends in are merged into
+// one type, which both refer to. With
 // detectMaps, an object whose keys look like data (the root too, but not a
 // root array's element) is exported as a map of the merge of its values
 // (which takes its members' folded nodes over), and one that never held a

@@ -25,6 +25,9 @@ enum Kind : int64_t {
     // (an object that was {} wherever it was seen) has no Element: nothing is
     // known of its values.
     KindMap = 8,
+    // Only with InferOptions::detectUnions: a position whose values clashed,
+    // with one alternative per kind seen (Alternatives).
+    KindUnion = 9,
 };
 
 struct Node;
@@ -48,6 +51,12 @@ struct Node {
     // With InferOptions::mergeIdentical: the earlier object type of the same
     // shape, whose name this one carries and which is declared instead.
     const schema::Node* SameShapeAs = nullptr;
+    // A union's alternatives, one per kind and in this order: bool, number,
+    // string, object, array. They carry no nullability of their own (the
+    // union's Nullable holds it), except that the object alternative may be
+    // the very node the array alternative ends in, whose Nullable is then
+    // that element's.
+    std::vector<schema::Node*> Alternatives;
 };
 
 // Owns every node of one inference. Nodes never move once made, so plain
@@ -92,6 +101,8 @@ struct InferOptions {
     // Object types with the same member names, order and member types are
     // declared once, under the name the first of them got.
     bool mergeIdentical = false;
+    // A clash of kinds keeps its alternatives (a union) instead of giving any.
+    bool detectUnions = false;
 };
 
 // Reads the sample, infers its model tree and names every object type.
@@ -102,7 +113,8 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
                      const CancelFlag* cancel = nullptr);
 
 // Lists the object types reachable from node (nullptr gives an empty list),
-// and node itself last when it is a map; a type with SameShapeAs set is left
+// through arrays, maps and the alternatives of unions (in their order), and
+// node itself last when it is a map; a type with SameShapeAs set is left
 // out, with what it holds.
 TypeList CollectTypes(const Node* node);
 

@@ -80,16 +80,24 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table) {
         todo.pop_back();
         if (n == nullptr) continue;
         if (n->Kind == KindObject) {
+            // A union's object alternative is also the element of its array
+            // alternative; it keeps the name it got first, from the member.
+            if (!n->Name.empty()) continue;
             n->Name = allocateName(table, PascalCase(name), n);
             for (size_t i = n->Fields.size(); i-- > 0;) {
                 Node* child = n->Fields[i].Node;
-                if (child->Kind == KindObject || child->Kind == KindArray || child->Kind == KindMap) {
+                if (child->Kind == KindObject || child->Kind == KindArray || child->Kind == KindMap ||
+                    child->Kind == KindUnion) {
                     todo.emplace_back(child, PascalCase(n->Fields[i].JSONName));
                 }
             }
         } else if (n->Kind == KindArray || n->Kind == KindMap) {
             // A map's values are named like an array's elements: one of many.
             todo.emplace_back(n->Element, singularize(name));
+        } else if (n->Kind == KindUnion) {
+            // Every alternative stands for the member itself; the first is
+            // named first.
+            for (size_t i = n->Alternatives.size(); i-- > 0;) todo.emplace_back(n->Alternatives[i], name);
         }
     }
 }

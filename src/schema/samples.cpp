@@ -92,7 +92,7 @@ public:
             std::atomic<size_t>& firstFailed)
         : samples_(samples), index_(index), firstFailed_(firstFailed),
           // Visits are numbered apart per worker (see FoldTree).
-          folder_(options.emptyArraysUnknown, cancel, uint64_t(index) << 40),
+          folder_(options, cancel, uint64_t(index) << 40),
           root_(folder_.tree().make(KindArray, false)) {}
 
     void run(std::vector<Piece>& share);

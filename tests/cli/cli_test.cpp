@@ -160,6 +160,14 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
         validate.insert(validate.end(), c.flags.begin(), c.flags.end());
         EXPECT_EQ(cli(validate, lock).out, "Valid JSON \u2014 " + c.count + " detected.\n") << what;
     }
+    // --unions keeps a clash's kinds; --smart leaves it out.
+    const std::string clash = R"([{"id": 1, "owner": "a"}, {"id": [2], "owner": {"login": "b"}}])";
+    Outcome plain = cli({"generate", "--lang", "ts"}, clash);
+    EXPECT_NE(plain.out.find("  id: any;\n  owner: any;\n"), std::string::npos) << plain.out;
+    Outcome unions = cli({"generate", "--lang", "ts", "--unions"}, clash);
+    EXPECT_NE(unions.out.find("  id: number | number[];\n  owner: string | Owner;\n"), std::string::npos) << unions.out;
+    EXPECT_EQ(cli({"generate", "--lang", "ts", "--smart"}, clash).out, plain.out);
+    EXPECT_EQ(cli({"validate", "--unions"}, clash).out, "Valid JSON \u2014 2 models detected.\n");
     // The record the flags make, through --json: the same models as the page's keys give.
     Outcome json = cli({"generate", "--json", "--lang", "go", "--smart"}, R"([{"tags": []}, {"tags": [{"n": 1}]}])");
     EXPECT_NE(json.out.find("Tags []Tag `json:\\\"tags\\\"`"), std::string::npos) << json.out;

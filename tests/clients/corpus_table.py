@@ -2,7 +2,8 @@
 """Prints, for each corpus document, what tarnwick-cli makes of it as is and
 with --smart: the number of classes, the number of positions typed `any` (in
 the TypeScript output) and the size of the code (all five languages
-together), as a Markdown table."""
+together), and with --unions the classes, the `any` positions and the union
+positions (each a JsonElement in the C# output), as a Markdown table."""
 from __future__ import annotations
 
 import argparse
@@ -13,13 +14,16 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 
-from harness.generate import SMART_FLAG
+from harness.generate import SMART_FLAG, UNIONS_FLAG
 from harness.toolchain import CLIENTS_DIR, run
 
 ANY = re.compile(r"\bany\b")
+# A member line of the C# output whose type holds a union, or a root map of
+# union values.
+UNION = re.compile(r"^(?:    public [^{\n]*|public class \w+ : [^{\n]*)\bJsonElement\b", re.MULTILINE)
 
 
-def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int] | str:
+def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int, int] | str:
     result = run([cli, "generate", "--lang", "all", "--json", *flags, document], timeout=120)
     try:
         answer = json.loads(result.stdout)
@@ -29,8 +33,9 @@ def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int
         return answer.get("error", "failed")
     files = {f["language"]: f for f in answer["files"]}
     typescript = files["typescript"]
+    unions = len(UNION.findall(files["csharp"]["code"]))
     return (typescript["modelCount"], len(ANY.findall(typescript["code"])),
-            sum(len(f["code"].encode("utf-8")) for f in files.values()))
+            sum(len(f["code"].encode("utf-8")) for f in files.values()), unions)
 
 
 def main() -> int:
@@ -38,8 +43,9 @@ def main() -> int:
     parser.add_argument("--cli", required=True, type=Path, help="the built tarnwick-cli")
     parser.add_argument("--corpus", type=Path, default=CLIENTS_DIR / "corpus")
     args = parser.parse_args()
-    print("| document | size | classes | classes --smart | any | any --smart | code | code --smart |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    print("| document | size | classes | classes --smart | any | any --smart | code | code --smart "
+          "| classes --unions | any --unions | unions --unions |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for document in sorted(args.corpus.glob("*.json")):
         plain = measure(args.cli, document, ())
         smart = measure(args.cli, document, (SMART_FLAG,))
@@ -47,6 +53,9 @@ def main() -> int:
         for index in range(3):
             cells.append(str(plain[index]) if isinstance(plain, tuple) else "failed")
             cells.append(str(smart[index]) if isinstance(smart, tuple) else "n/a")
+        unions = measure(args.cli, document, (UNIONS_FLAG,))
+        for index in (0, 1, 3):
+            cells.append(str(unions[index]) if isinstance(unions, tuple) else "n/a")
         print(f"| {document.stem} | {document.stat().st_size} | " + " | ".join(cells) + " |")
     return 0
 

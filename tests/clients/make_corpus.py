@@ -108,6 +108,35 @@ def lock_list(rnd: random.Random, count: int) -> dict:
     return {"version": 3, "package": packages}
 
 
+# Package manifests ----------------------------------------------------------
+
+def manifests(rnd: random.Random, count: int) -> list:
+    """Package records whose members take more than one form: a port or a
+    list of ports, a funding link or a list of them, a branch by name or as
+    a record, a repository as a shorthand or an object."""
+    def funding() -> dict:
+        link = {"type": rnd.choice(["github", "opencollective", "patreon"]), "url": f"https://fund.example.test/{word(rnd)}"}
+        if rnd.random() < 0.3:
+            link["note"] = sentence(rnd, 3)
+        return link
+
+    records = []
+    for index in range(count):
+        name = word(rnd, 2)
+        record: dict = {"name": name, "version": version(rnd)}
+        record["ports"] = rnd.randint(1024, 9999) if index % 2 == 0 else [rnd.randint(1024, 9999) for _ in range(rnd.randint(1, 3))]
+        record["funding"] = funding() if index % 3 != 1 else [funding() for _ in range(rnd.randint(1, 3))]
+        record["branch"] = rnd.choice(["main", "trunk"]) if index % 2 == 1 else {"name": word(rnd), "protected": rnd.random() < 0.5}
+        if index % 4 == 0:
+            record["repository"] = f"github:{word(rnd)}/{name}"
+        elif index % 4 == 1:
+            record["repository"] = {"type": "git", "url": f"https://git.example.test/{name}.git"}
+        else:
+            record["repository"] = None
+        records.append(record)
+    return records
+
+
 # Webhook payloads ---------------------------------------------------------
 
 def user(rnd: random.Random, login: str | None = None) -> dict:
@@ -327,6 +356,24 @@ def geo_regions(rnd: random.Random, count: int) -> list:
     return regions
 
 
+def geo_multipolygons(rnd: random.Random, count: int) -> dict:
+    """Countries and islands: Polygon coordinates (number[][][]) and
+    MultiPolygon ones (number[][][][]) in one member."""
+    def polygon() -> list:
+        ring = [coordinate(rnd) for _ in range(rnd.randint(3, 5))]
+        return [ring + [ring[0]]]
+
+    features = []
+    for index in range(count):
+        if index % 3 == 0:
+            geometry = {"type": "MultiPolygon", "coordinates": [polygon() for _ in range(rnd.randint(2, 3))]}
+        else:
+            geometry = {"type": "Polygon", "coordinates": polygon()}
+        features.append({"type": "Feature", "id": f"R{index + 1}", "geometry": geometry,
+                         "properties": {"name": word(rnd, 2).title(), "area": round(rnd.uniform(1, 9000), 2)}})
+    return {"type": "FeatureCollection", "features": features}
+
+
 # API record lists ---------------------------------------------------------
 
 def api_users(rnd: random.Random, count: int) -> list:
@@ -520,6 +567,8 @@ def documents() -> dict[str, object]:
         "api_issues": issue_list(rnd, 40),
         "webhook_deliveries": delivery_log(rnd, 30),
         "i18n_partial": i18n_partial(rnd, 60),
+        "geo_multipolygons": geo_multipolygons(rnd, 12),
+        "package_manifests": manifests(rnd, 24),
     }
 
 

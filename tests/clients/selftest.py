@@ -30,6 +30,8 @@ EXPECTED = {
     "go_roundtrip": ("go", "the encoding differs from the sample"),
     "go_vet": ("go", "not compatible with reflect.StructTag.Get"),
     "python": ("python", "sample.note is null"),
+    # A value of a kind that none of a union's alternatives has.
+    "python_union": ("python", "sample.id fits none of the alternatives"),
     "kotlin": ("kotlin", "kotlinc: "),
     # A root map is an alias, read through to the sample's entries.
     "kotlin_root_map": ("kotlin", "kotlinc: "),

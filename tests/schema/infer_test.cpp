@@ -202,26 +202,32 @@ TEST(Infer, MemberAndRootNames) {
 }
 
 TEST(Infer, AgreesWithLiteralMerging) {
-    SampleMaker maker(20261215);
-    std::mt19937 mutate(7);
-    for (int i = 0; i < 3000; ++i) {
-        std::string json = maker.sample();
-        // Every third sample is damaged, so that errors are compared too.
-        if (i % 3 == 2 && !json.empty()) {
-            size_t at = mutate() % json.size();
-            if (mutate() % 2) {
-                json.resize(at);
-            } else {
-                json[at] = "]}{[,:\"x1 "[mutate() % 11];
+    InferOptions unions;
+    unions.detectUnions = true;
+    InferOptions everything = unions;
+    everything.detectMaps = everything.emptyArraysUnknown = true;
+    for (const InferOptions& options : {InferOptions{}, unions, everything}) {
+        SampleMaker maker(20261215);
+        std::mt19937 mutate(7);
+        for (int i = 0; i < 3000; ++i) {
+            std::string json = maker.sample();
+            // Every third sample is damaged, so that errors are compared too.
+            if (i % 3 == 2 && !json.empty()) {
+                size_t at = mutate() % json.size();
+                if (mutate() % 2) {
+                    json.resize(at);
+                } else {
+                    json[at] = "]}{[,:\"x1 "[mutate() % 11];
+                }
             }
-        }
-        Result<Schema> got = Infer(json, "Root");
-        Result<Schema> want = referenceInfer(json);
-        ASSERT_EQ(got.ok(), want.ok()) << json << "\n" << (got ? want.error().text() : got.error().text());
-        if (got) {
-            ASSERT_EQ(describe(got->Root, true), describe(want->Root, true)) << json;
-        } else {
-            ASSERT_EQ(got.error().text(), want.error().text()) << json;
+            Result<Schema> got = Infer(json, "Root", options);
+            Result<Schema> want = referenceInfer(json, options);
+            ASSERT_EQ(got.ok(), want.ok()) << json << "\n" << (got ? want.error().text() : got.error().text());
+            if (got) {
+                ASSERT_EQ(describe(got->Root, true), describe(want->Root, true)) << json;
+            } else {
+                ASSERT_EQ(got.error().text(), want.error().text()) << json;
+            }
         }
     }
 }

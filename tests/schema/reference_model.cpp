@@ -34,6 +34,7 @@ struct Literal {
         Node* copy = make(n->Kind, nullable, null);
         copy->Fields = n->Fields;
         copy->Element = n->Element;
+        copy->Alternatives = n->Alternatives;
         copy->Name = n->Name;
         if (n->Kind == KindObject) presentEverywhere[copy] = presentEverywhere[n];
         return copy;
@@ -84,10 +85,55 @@ struct Literal {
             out->Element = merge(a->Element, b->Element);
             return out;
         }
-        if (a->Kind == b->Kind) return make(a->Kind, either, null);
+        if (a->Kind == b->Kind && a->Kind != KindUnion) return make(a->Kind, either, null);
         auto numeric = [](Kind k) { return k == KindInteger || k == KindFloat; };
         if (numeric(a->Kind) && numeric(b->Kind)) return make(KindFloat, either, null);
+        if (options.detectUnions && a->Kind != KindAny && b->Kind != KindAny) return unionOf(a, b, either, null);
         return make(KindAny, either, null);
+    }
+
+    // The alternative of kind slot (bool, number, string, object, array) a
+    // node holds, or nullptr.
+    static Node* alternative(Node* n, int slot) {
+        auto slotOf = [](Kind k) {
+            switch (k) {
+                case KindBool: return 0;
+                case KindInteger:
+                case KindFloat: return 1;
+                case KindString: return 2;
+                case KindObject: return 3;
+                default: return 4;
+            }
+        };
+        if (n->Kind != KindUnion) return slotOf(n->Kind) == slot ? n : nullptr;
+        for (Node* alt : n->Alternatives) {
+            if (slotOf(alt->Kind) == slot) return alt;
+        }
+        return nullptr;
+    }
+
+    // Two nodes of different kinds (neither null nor any): one alternative
+    // per kind, the alternatives of a kind merged, none of them nullable.
+    Node* unionOf(Node* a, Node* b, bool either, bool null) {
+        Node* out = make(KindUnion, either, null);
+        for (int slot = 0; slot < 5; ++slot) {
+            Node* x = alternative(a, slot);
+            Node* y = alternative(b, slot);
+            if (!x && !y) continue;
+            Node* alt = nullptr;
+            if (x && y && slot == 3) {
+                alt = mergeObjects(x, y, false);
+            } else if (x && y && slot == 4) {
+                alt = make(KindArray, false, false);
+                alt->Element = merge(x->Element, y->Element);
+            } else if (x && y) {
+                alt = make(x->Kind == y->Kind ? x->Kind : KindFloat, false, false);
+            } else {
+                alt = copyOf(x ? x : y, false, false);
+            }
+            out->Alternatives.push_back(alt);
+        }
+        return out;
     }
 
     MapEvidence evidenceOf(Node* obj) {
@@ -115,9 +161,10 @@ struct Literal {
     // an object.
     Node* withMaps(Node* n, bool keepObject) {
         if (!n) return n;
+        if (n->Kind == KindUnion) return finishUnion(n);
         if (n->Kind == KindObject) {
-            if (!keepObject && n->Fields.empty()) return make(KindMap, n->Nullable, hadNull(n));
-            if (!keepObject && LooksLikeMap(evidenceOf(n))) {
+            if (options.detectMaps && !keepObject && n->Fields.empty()) return make(KindMap, n->Nullable, hadNull(n));
+            if (options.detectMaps && !keepObject && LooksLikeMap(evidenceOf(n))) {
                 Node* value = nullptr;
                 for (const Field& f : n->Fields) value = merge(value, copyOf(f.Node, hadNull(f.Node), hadNull(f.Node)));
                 Node* out = make(KindMap, n->Nullable, hadNull(n));
@@ -136,6 +183,43 @@ struct Literal {
         return n;
     }
 
+    // A union's object alternative merged with the objects (or nulls) its
+    // array alternative ends in, which then are the same node; an object
+    // alternative stays a declared type, and so does what an array
+    // alternative ends in when there is one.
+    Node* finishUnion(Node* n) {
+        Node* out = make(KindUnion, n->Nullable, hadNull(n));
+        Node* object = nullptr;
+        Node* array = nullptr;
+        for (Node* alt : n->Alternatives) {
+            if (alt->Kind == KindObject) object = alt;
+            if (alt->Kind == KindArray) array = alt;
+        }
+        std::vector<Node*> chain;  // the array alternative and its array elements
+        for (Node* a = array; a && a->Kind == KindArray; a = a->Element) chain.push_back(a);
+        Node* leaf = chain.empty() ? nullptr : chain.back()->Element;
+        const bool shares = object && leaf && (leaf->Kind == KindObject || leaf->Kind == KindNull);
+        Node* objectOut = object ? withMaps(shares ? merge(object, leaf) : object, true) : nullptr;
+        for (Node* alt : n->Alternatives) {
+            if (alt == object) {
+                out->Alternatives.push_back(objectOut);
+            } else if (alt == array && shares) {
+                Node* copy = nullptr;
+                for (size_t i = chain.size(); i-- > 0;) {
+                    Node* level = make(KindArray, chain[i]->Nullable, hadNull(chain[i]));
+                    level->Element = copy ? copy : objectOut;
+                    copy = level;
+                }
+                out->Alternatives.push_back(copy);
+            } else if (alt == array) {
+                out->Alternatives.push_back(withMaps(alt, object != nullptr));
+            } else {
+                out->Alternatives.push_back(alt);
+            }
+        }
+        return out;
+    }
+
     // An array whose element is still unknown was empty wherever it was seen.
     // (A map without an element is an open one.)
     void fillUnknownElements(Node* n) {
@@ -145,6 +229,7 @@ struct Literal {
             fillUnknownElements(n->Element);
         }
         for (const Field& f : n->Fields) fillUnknownElements(f.Node);
+        for (Node* alt : n->Alternatives) fillUnknownElements(alt);
     }
 
     Node* inferValue(uint32_t index) {
@@ -202,7 +287,7 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     } else if (root->Kind != KindObject) {
         return Error("root JSON value must be an object or an array of objects");
     }
-    if (options.detectMaps) root = literal.withMaps(root, root->Kind == KindArray);
+    if (options.detectMaps || options.detectUnions) root = literal.withMaps(root, root->Kind == KindArray);
     literal.fillUnknownElements(root);
     schema.Root = root;
     return schema;
@@ -220,6 +305,13 @@ std::string describe(const Node* n, bool showNulls) {
         case KindAny: out = "any"; break;
         case KindArray: out = "[" + describe(n->Element, showNulls) + "]"; break;
         case KindMap: out = n->Element ? "map<" + describe(n->Element, showNulls) + ">" : "map<>"; break;
+        case KindUnion:
+            for (size_t i = 0; i < n->Alternatives.size(); ++i) {
+                if (i > 0) out += '|';
+                out += describe(n->Alternatives[i], showNulls);
+            }
+            out = "(" + out + ")";
+            break;
         case KindObject:
             out = "{";
             for (size_t i = 0; i < n->Fields.size(); ++i) {

@@ -17,11 +17,13 @@ namespace tarnwick::testing {
 // object the map rule accepts is replaced by a map of the plain merge of its
 // values (the root too, not a root array's element), and each object that
 // never held a member by an open map; mergeIdentical leaves the unnamed tree
-// as it is.
+// as it is. With detectUnions, a clash keeps one alternative per kind, and
+// the finished tree's unions are walked from the root down as Infer exports
+// them: the object alternative merged with what the array alternative ends in.
 Result<schema::Schema> referenceInfer(std::string_view sample, const schema::InferOptions& options = {});
 
 // A compact text form of a model: {a:int,b:[string]?} ("?" marks nullable),
-// map<int> for a map, map<> for an open one. With showNulls, "?" marks a
+// map<int> for a map, map<> for an open one, (int|[int]) for a union. With showNulls, "?" marks a
 // null seen, "~" a member only ever missing (nullable without a null), and
 // "!?" a null seen on a node that is not nullable, which must never be.
 std::string describe(const schema::Node* node, bool showNulls = false);

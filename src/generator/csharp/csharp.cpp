@@ -7,6 +7,7 @@
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/namespace_name.h"
+#include "generator/union_text.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct HeaderNeeds {
     bool lists = false;
     bool attributes = false;
+    bool jsonElements = false;
 };
 
 // C# counts NEXT LINE (U+0085) as a line break, which may not stand inside a
@@ -45,6 +47,8 @@ std::string_view leafTypeName(const schema::Node* node) {
         case schema::KindFloat: return "double";
         case schema::KindString: return "string";
         case schema::KindObject: return node->Name;
+        // A union's value is read as it stands; the comment names its kinds.
+        case schema::KindUnion: return "JsonElement";
         default: return "object";
     }
 }
@@ -53,6 +57,9 @@ std::string baseType(const schema::Node* node, HeaderNeeds& needs) {
     const ArrayNesting nesting = unwrapArrays(node);
     if (!nesting.containers.empty()) {
         needs.lists = true;
+    }
+    if (kindOf(nesting.leaf) == schema::KindUnion) {
+        needs.jsonElements = true;
     }
     // Nothing is known of an open map's values, null included.
     const std::string_view leaf = nesting.endsInOpenMap() ? std::string_view("object?") : leafTypeName(nesting.leaf);
@@ -106,7 +113,13 @@ void writeClass(std::string& out, const schema::Node& type, bool markRequired, H
         out += typeText;
         out += ' ';
         out += property;
-        out += " { get; set; }\n";
+        out += " { get; set; }";
+        out += alternativesComment(field.Node, [](const schema::Node* alternative) {
+            // The comment's names need no using line of their own.
+            HeaderNeeds unused;
+            return baseType(alternative, unused);
+        });
+        out += '\n';
     }
     out += "}\n";
 }
@@ -141,11 +154,14 @@ std::string namespaceSegment(std::string_view segment) {
 
 std::string header(const HeaderNeeds& needs, std::string_view namespaceName) {
     std::string text = "#nullable enable\n";
-    if (needs.lists || needs.attributes) {
+    if (needs.lists || needs.attributes || needs.jsonElements) {
         text += '\n';
     }
     if (needs.lists) {
         text += "using System.Collections.Generic;\n";
+    }
+    if (needs.jsonElements) {
+        text += "using System.Text.Json;\n";
     }
     if (needs.attributes) {
         text += "using System.Text.Json.Serialization;\n";

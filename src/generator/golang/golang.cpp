@@ -6,6 +6,7 @@
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
+#include "generator/union_text.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
 #include "unicode/unicode.h"
@@ -53,6 +54,16 @@ bool needsExplicitNames(const schema::Node& type) {
     return false;
 }
 
+// True when a member's type (or a root map's values) is or holds
+// json.RawMessage.
+bool holdsUnion(const schema::Node& type) {
+    if (type.Kind == schema::KindMap) {
+        return unionLeaf(&type) != nullptr;
+    }
+    return std::any_of(type.Fields.begin(), type.Fields.end(),
+                       [](const schema::Field& field) { return unionLeaf(field.Node) != nullptr; });
+}
+
 std::string pointerIfNullable(const schema::Node* node, std::string_view text) {
     std::string result;
     if (isNullable(node)) {
@@ -82,6 +93,9 @@ std::string typeName(const schema::Node* node) {
         case schema::KindFloat: text += pointerIfNullable(leaf, "float64"); break;
         case schema::KindString: text += pointerIfNullable(leaf, "string"); break;
         case schema::KindObject: text += pointerIfNullable(leaf, leaf->Name); break;
+        // A union's value is kept as it was read; the comment names its
+        // kinds. Being a slice, it needs no pointer to be nil.
+        case schema::KindUnion: text += "json.RawMessage"; break;
         default: text += "interface{}"; break;
     }
     return text;
@@ -165,6 +179,9 @@ void writeStruct(std::string& out, const schema::Node& type) {
         out += typeName(field.Node);
         out += ' ';
         out += explicitNames ? std::string("`json:\"-\"`") : jsonTag(field.JSONName, field.Node);
+        out += alternativesComment(field.Node, [](const schema::Node* alternative) {
+            return alternative->Kind == schema::KindObject ? alternative->Name : typeName(alternative);
+        });
         out += '\n';
     }
     out += "}\n";
@@ -177,10 +194,11 @@ void writeStruct(std::string& out, const schema::Node& type) {
 
 std::string Generate(const schema::TypeList& types) {
     std::string body = writeDeclarations(types, "\n", writeStruct);
-    // Only the generated methods use the JSON package, and Go refuses an
-    // unused import.
-    const bool importsJSON =
-        std::any_of(types.begin(), types.end(), [](const schema::Node* type) { return needsExplicitNames(*type); });
+    // Only the generated methods and json.RawMessage use the JSON package,
+    // and Go refuses an unused import.
+    const bool importsJSON = std::any_of(types.begin(), types.end(), [](const schema::Node* type) {
+        return needsExplicitNames(*type) || holdsUnion(*type);
+    });
     std::string header = "package models\n\n";
     if (importsJSON) {
         header += "import \"encoding/json\"\n\n";

@@ -9,6 +9,7 @@
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/namespace_name.h"
+#include "generator/union_text.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
 
@@ -110,6 +111,8 @@ std::string_view leafTypeName(const schema::Node* node) {
         case schema::KindFloat: return "Double";
         case schema::KindString: return "String";
         case schema::KindObject: return node->Name;
+        // A union's value is taken as it stands; the comment names its kinds.
+        case schema::KindUnion:
         default: return "Any";
     }
 }
@@ -168,6 +171,7 @@ void writeDataClass(std::string& out, const schema::Node& type) {
         if (i + 1 < count) {
             out += ',';
         }
+        out += alternativesComment(field.Node, baseType);
         out += '\n';
     }
     out += ")\n";
@@ -205,6 +209,7 @@ void writeWideClass(std::string& out, const schema::Node& type) {
         out += ": ";
         out += typeName(field.Node);
         out += initial;
+        out += alternativesComment(field.Node, baseType);
         out += '\n';
     }
     out += "}\n";

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <unordered_set>
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
+#include "generator/union_text.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
 
@@ -27,11 +30,12 @@ bool isPythonKeyword(std::string_view name) {
     return pythonKeywords.count(name) != 0;
 }
 
-// The names the typing import must bring in. Only these two can arise, so two
-// flags stand for the set; "Any" sorts before "Optional".
+// The names the typing import must bring in. Only these three can arise, so
+// flags stand for the set, in sorted order.
 struct TypingNames {
     bool any = false;
     bool optional = false;
+    bool union_ = false;
 };
 
 struct Candidate {
@@ -61,20 +65,27 @@ Candidate propertyName(std::string_view jsonName) {
 // sample's None elements would not match the annotation; Any admits None
 // already. The member's own Optional is added by the caller, together with
 // its default.
-std::string typeName(const schema::Node* node, TypingNames& typing) {
-    const ArrayNesting nesting = unwrapArrays(node);
-    const schema::Node* leaf = nesting.leaf;
-    std::string text;
-    size_t closingBrackets = nesting.containers.size();
+struct Wrapping {
+    std::string before;
+    size_t closingBrackets = 0;
+};
+
+Wrapping wrappingOf(const ArrayNesting& nesting, TypingNames& typing) {
+    Wrapping w;
+    w.closingBrackets = nesting.containers.size();
     for (size_t i = 0; i < nesting.containers.size(); ++i) {
-        text += nesting.isMap(i) ? "dict[str, " : "list[";
+        w.before += nesting.isMap(i) ? "dict[str, " : "list[";
         const schema::Node* element = nesting.elementOf(i);
         if (isNullable(element) && !printsAsAny(element)) {
-            text += "Optional[";
+            w.before += "Optional[";
             typing.optional = true;
-            ++closingBrackets;
+            ++w.closingBrackets;
         }
     }
+    return w;
+}
+
+void appendLeaf(std::string& text, const schema::Node* leaf, TypingNames& typing) {
     switch (kindOf(leaf)) {
         case schema::KindBool: text += "bool"; break;
         case schema::KindInteger: text += "int"; break;
@@ -86,8 +97,29 @@ std::string typeName(const schema::Node* node, TypingNames& typing) {
             typing.any = true;
             break;
     }
-    text.append(closingBrackets, ']');
-    return text;
+}
+
+std::string typeName(const schema::Node* node, TypingNames& typing) {
+    if (unionLeaf(node) == nullptr) {
+        const ArrayNesting nesting = unwrapArrays(node);
+        Wrapping w = wrappingOf(nesting, typing);
+        appendLeaf(w.before, nesting.leaf, typing);
+        w.before.append(w.closingBrackets, ']');
+        return std::move(w.before);
+    }
+    typing.union_ = true;
+    return writeTypePieces(node, [&typing](const schema::Node* n, std::vector<TypePiece>& pieces) {
+        const ArrayNesting nesting = unwrapArrays(n);
+        Wrapping w = wrappingOf(nesting, typing);
+        if (kindOf(nesting.leaf) == schema::KindUnion) {
+            w.before += "Union[";
+            unionPieces(nesting.leaf, std::move(w.before), ", ", std::string(w.closingBrackets + 1, ']'), pieces);
+            return;
+        }
+        appendLeaf(w.before, nesting.leaf, typing);
+        w.before.append(w.closingBrackets, ']');
+        pieces.push_back(textPiece(std::move(w.before)));
+    });
 }
 
 // A root whose keys are data is the dict type itself, under the root's name:
@@ -138,12 +170,16 @@ void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typ
 
 std::string header(const TypingNames& typing) {
     std::string text = "from __future__ import annotations\n\nfrom dataclasses import dataclass\n";
-    if (typing.any && typing.optional) {
-        text += "from typing import Any, Optional\n";
-    } else if (typing.any) {
-        text += "from typing import Any\n";
-    } else if (typing.optional) {
-        text += "from typing import Optional\n";
+    std::string names;
+    for (auto [used, name] : {std::pair{typing.any, "Any"}, std::pair{typing.optional, "Optional"},
+                              std::pair{typing.union_, "Union"}}) {
+        if (used) {
+            names += names.empty() ? "" : ", ";
+            names += name;
+        }
+    }
+    if (!names.empty()) {
+        text += "from typing import " + names + "\n";
     }
     text += "\n\n";
     return text;

@@ -1,9 +1,12 @@
 #include "generator/typescript/typescript.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
+#include "generator/union_text.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
 
@@ -42,28 +45,65 @@ bool elementAdmitsNullApart(const schema::Node* element) {
     return isNullable(element) && !printsAsAny(element);
 }
 
-std::string typeName(const schema::Node* node) {
-    const ArrayNesting nesting = unwrapArrays(node);
-    std::string text;
+// An array of a union needs its parentheses too: (number | string)[].
+bool elementNeedsParentheses(const schema::Node* element) {
+    return elementAdmitsNullApart(element) || kindOf(element) == schema::KindUnion;
+}
+
+struct Wrapping {
+    std::string before;
+    std::string after;
+};
+
+// The text of node's arrays and maps around their leaf.
+Wrapping wrappingOf(const ArrayNesting& nesting) {
+    Wrapping w;
     for (size_t i = 0; i < nesting.containers.size(); ++i) {
         if (nesting.isMap(i)) {
-            text += "Record<string, ";
-        } else if (elementAdmitsNullApart(nesting.elementOf(i))) {
-            text += '(';
+            w.before += "Record<string, ";
+        } else if (elementNeedsParentheses(nesting.elementOf(i))) {
+            w.before += '(';
         }
     }
+    for (size_t i = nesting.containers.size(); i-- > 0;) {
+        const schema::Node* element = nesting.elementOf(i);
+        const bool orNull = elementAdmitsNullApart(element);
+        if (nesting.isMap(i)) {
+            w.after += orNull ? " | null>" : ">";
+        } else if (orNull) {
+            w.after += " | null)[]";
+        } else {
+            w.after += kindOf(element) == schema::KindUnion ? ")[]" : "[]";
+        }
+    }
+    return w;
+}
+
+std::string_view leafText(const ArrayNesting& nesting) {
     // Nothing is known of an open map's values: unknown makes a reader look
     // before using one, where any would let anything through.
-    text += nesting.endsInOpenMap() ? std::string_view("unknown") : leafTypeName(nesting.leaf);
-    for (size_t i = nesting.containers.size(); i-- > 0;) {
-        const bool orNull = elementAdmitsNullApart(nesting.elementOf(i));
-        if (nesting.isMap(i)) {
-            text += orNull ? " | null>" : ">";
-        } else {
-            text += orNull ? " | null)[]" : "[]";
-        }
+    return nesting.endsInOpenMap() ? std::string_view("unknown") : leafTypeName(nesting.leaf);
+}
+
+std::string typeName(const schema::Node* node) {
+    if (unionLeaf(node) == nullptr) {
+        const ArrayNesting nesting = unwrapArrays(node);
+        Wrapping w = wrappingOf(nesting);
+        w.before += leafText(nesting);
+        w.before += w.after;
+        return std::move(w.before);
     }
-    return text;
+    return writeTypePieces(node, [](const schema::Node* n, std::vector<TypePiece>& pieces) {
+        const ArrayNesting nesting = unwrapArrays(n);
+        Wrapping w = wrappingOf(nesting);
+        if (kindOf(nesting.leaf) == schema::KindUnion) {
+            unionPieces(nesting.leaf, std::move(w.before), " | ", std::move(w.after), pieces);
+            return;
+        }
+        w.before += leafText(nesting);
+        w.before += w.after;
+        pieces.push_back(textPiece(std::move(w.before)));
+    });
 }
 
 // The optional mark admits a missing member, but under strict null checks not

@@ -12,7 +12,8 @@ _CLASS = re.compile(r"public class (\w+)$")
 # A root map: a class that is the dictionary itself.
 _ALIAS = re.compile(r"public class (\w+) : (.+) \{ \}$")
 _ATTRIBUTE = re.compile(r"    \[JsonPropertyName\((\".*\")\)\]$")
-_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}$")
+# A member whose kinds clashed (--unions) ends in a comment naming them.
+_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}(?: // .*)?$")
 _OTHER = re.compile(r"(#nullable enable|using [\w.]+;|\{|\}|)$")
 
 # A ? on these makes System.Nullable<T>, which C# 7 knows; on every other

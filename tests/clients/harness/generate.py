@@ -18,6 +18,15 @@ class GenerationFailed(Exception):
 SMART_FLAG = "--smart"
 SMART_SUFFIX = "__smart"
 
+# The corpus passes beyond the plain one and --smart: each option that
+# --smart leaves out, and all options at once, as (flags, suffix of the case
+# names).
+UNIONS_FLAG = "--unions"
+OPTION_PASSES: list[tuple[tuple[str, ...], str]] = [
+    ((UNIONS_FLAG,), "__unions"),
+    ((SMART_FLAG, UNIONS_FLAG), "__all"),
+]
+
 
 def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
     """Whether tarnwick-cli takes the flag: it refuses one it does not know."""

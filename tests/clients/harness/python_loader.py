@@ -7,6 +7,7 @@ import importlib.util
 import json
 import re
 import sys
+import types
 import typing
 from pathlib import Path
 from types import ModuleType
@@ -66,11 +67,23 @@ class Loader:
     def load(self, value: object, hint: object, where: str) -> object:
         if hint is typing.Any:
             return value
-        if typing.get_origin(hint) is typing.Union:
+        # Optional[T], Union[A, B] and A | B alike; typing folds
+        # Optional[Union[A, B]] into Union[A, B, None].
+        if typing.get_origin(hint) in (typing.Union, types.UnionType):
             others = [arg for arg in typing.get_args(hint) if arg is not type(None)]
-            if len(others) != 1 or len(typing.get_args(hint)) != 2:
-                raise Mismatch(f"{where}: the annotation {hint} is not Optional[T]")
-            return None if value is None else self.load(value, others[0], where)
+            if value is None:
+                if len(others) == len(typing.get_args(hint)):
+                    raise Mismatch(f"{where} is null, but its annotation {hint} is not Optional")
+                return None
+            if len(others) == 1:
+                return self.load(value, others[0], where)
+            refusals = []
+            for alternative in others:
+                try:
+                    return self.load(value, alternative, where)
+                except Mismatch as refusal:
+                    refusals.append(str(refusal))
+            raise Mismatch(f"{where} fits none of the alternatives of {hint}: " + "; ".join(refusals))
         if value is None:
             raise Mismatch(f"{where} is null, but its annotation {hint} is not Optional")
         if typing.get_origin(hint) is list:
