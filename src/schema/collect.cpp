@@ -22,7 +22,9 @@ TypeList CollectTypes(const Node* node) {
     std::vector<std::pair<const Node*, size_t>> stack;
     auto enter = [&](const Node* n) {
         n = throughArrays(n);
-        if (n != nullptr && n->Kind == KindObject && n->SameShapeAs == nullptr && listed.insert(n).second) stack.emplace_back(n, 0);
+        // A type of the same shape as another is listed as that one.
+        while (n != nullptr && n->SameShapeAs != nullptr) n = n->SameShapeAs;
+        if (n != nullptr && n->Kind == KindObject && listed.insert(n).second) stack.emplace_back(n, 0);
     };
     // A root map is declared under the root's name, after its values' types.
     const Node* rootMap = node != nullptr && node->Kind == KindMap ? node : nullptr;

@@ -46,7 +46,8 @@ struct Node {
     schema::Node* Element = nullptr;  // element of an array, value of a map
     std::string Name;                 // type name of a named object or a root map
     // With InferOptions::mergeIdentical: the earlier object type of the same
-    // shape, whose name this one carries and which is declared instead.
+    // shape, whose name this one carries and which is declared instead. With
+    // mergeSimilar: the type of the group this one was merged into.
     const schema::Node* SameShapeAs = nullptr;
 };
 
@@ -92,6 +93,10 @@ struct InferOptions {
     // Object types with the same member names, order and member types are
     // declared once, under the name the first of them got.
     bool mergeIdentical = false;
+    // Object types at one role that share most of their member names, and
+    // types at any roles with the same members and member kinds, are declared
+    // once, under the commonest role's name. Implies mergeIdentical.
+    bool mergeSimilar = false;
 };
 
 // Reads the sample, infers its model tree and names every object type.
@@ -102,8 +107,8 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
                      const CancelFlag* cancel = nullptr);
 
 // Lists the object types reachable from node (nullptr gives an empty list),
-// and node itself last when it is a map; a type with SameShapeAs set is left
-// out, with what it holds.
+// and node itself last when it is a map; a type with SameShapeAs set is listed
+// as the type it names (its own members are not walked).
 TypeList CollectTypes(const Node* node);
 
 }  // namespace tarnwick::schema

@@ -94,8 +94,8 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical, csharpRequired and locateError are booleans, namespace a string, and "
-        "heldSample a whole number)";
+        "emptyArraysUnknown, mergeIdentical, mergeSimilar, csharpRequired and locateError are booleans, namespace a "
+        "string, and heldSample a whole number)";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},
         {"GenerateModels", R"(["{}"])", kNotARequest},
@@ -146,12 +146,15 @@ TEST(GenerateRequestFromJson, ToleratesMissingAndUnknownKeysButNotWrongTypes) {
 TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     auto none = generateRequestFromJson(R"({"json":"{}","rootName":"R"})");
     ASSERT_TRUE(none);
-    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical);
+    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical || none->MergeSimilar);
     auto some = generateRequestFromJson(R"({"json":"{}","detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true})");
     ASSERT_TRUE(some);
     EXPECT_TRUE(some->DetectMaps);
     EXPECT_FALSE(some->EmptyArraysUnknown);
     EXPECT_TRUE(some->MergeIdentical);
+    auto similar = generateRequestFromJson(R"({"json":"{}","mergeSimilar":true})");
+    ASSERT_TRUE(similar);
+    EXPECT_TRUE(similar->MergeSimilar);
     auto writing = generateRequestFromJson(R"({"json":"{}","csharpRequired":true,"namespace":"Acme.Models"})");
     ASSERT_TRUE(writing);
     EXPECT_TRUE(writing->CSharpRequired);
@@ -160,7 +163,8 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     EXPECT_EQ(none->Namespace, "");
     for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
                               R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","csharpRequired":"yes"})",
-                              R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})"}) {
+                              R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})",
+                              R"({"json":"{}","mergeSimilar":0})"}) {
         EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
     }
     // Through the bound operation, the keys reach inference.
