@@ -14,7 +14,7 @@ const char* const kUsage =
     "  --empty-arrays-unknown  an empty array says nothing about its element\n"
     "  --merge-identical       object types of the same shape are declared once\n"
     "  --merge-similar         object types that mostly share their members are declared once\n"
-    "  --smart                 --maps, --empty-arrays-unknown and --merge-identical\n"
+    "  --smart                 all four\n"
     "generate options (off unless given):\n"
     "  --csharp-required       C# properties never null or absent are `required`\n"
     "  --namespace NAME        a C# namespace and a Kotlin package, such as Acme.Models\n";
@@ -60,7 +60,7 @@ Args parseArgs(const std::vector<std::string>& argv) {
         } else if (arg == "--merge-similar") {
             a.mergeSimilar = true;
         } else if (arg == "--smart") {
-            a.maps = a.emptyArraysUnknown = a.mergeIdentical = true;
+            a.maps = a.emptyArraysUnknown = a.mergeIdentical = a.mergeSimilar = true;
         } else if (generate && arg == "--lang") {
             auto v = value("--lang");
             if (!v) return a;

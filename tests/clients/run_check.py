@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Generates one language's code for every sample with tarnwick-cli and checks
 it with that language's real toolchain: the hand-written samples, and the
-corpus of realistic documents twice, as is and with --smart (skipped, with a
-message, where tarnwick-cli has no such flag). A variant check (such as
+corpus of realistic documents as is, with --smart and with each option of
+OPTION_PASSES on its own (each skipped, with a message, where tarnwick-cli
+has no such flag). A variant check (such as
 csharp_required) generates every sample with its flags as well. Exits
 non-zero on any failure, a missing toolchain included."""
 from __future__ import annotations
@@ -15,7 +16,8 @@ from pathlib import Path
 # Keeps the source tree free of __pycache__ folders.
 sys.dont_write_bytecode = True
 
-from harness.generate import SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases, supports_flag
+from harness.generate import (OPTION_PASSES, SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases,
+                              supports_flag)
 from harness.languages import EXTENSIONS, NAMESPACES, VARIANTS, checks, language_of
 from harness.report import Report
 from harness.toolchain import CLIENTS_DIR, ToolMissing
@@ -49,6 +51,12 @@ def main() -> int:
                                     SMART_SUFFIX, namespace)
         else:
             print(f"SKIP {args.lang}: the corpus with {SMART_FLAG}: tarnwick-cli has no such flag")
+        for option, suffix in OPTION_PASSES:
+            if supports_flag(cli, option[0], work / "probe"):
+                cases += generate_cases(cli, args.corpus.resolve(), generated, language, (*flags, *option),
+                                        suffix, namespace)
+            else:
+                print(f"SKIP {args.lang}: the corpus with {option[0]}: tarnwick-cli has no such flag")
         report = Report(cases)
         (work / "check").mkdir()
         check(cases, work / "check", report)

@@ -18,6 +18,10 @@ class GenerationFailed(Exception):
 SMART_FLAG = "--smart"
 SMART_SUFFIX = "__smart"
 
+# Options checked over the corpus on their own as well (each with the suffix
+# of its case names), in the same toolchain run as the rest.
+OPTION_PASSES = [(("--merge-similar",), "__similar")]
+
 
 def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
     """Whether tarnwick-cli takes the flag: it refuses one it does not know."""
