@@ -251,7 +251,11 @@ private:
         int written = 0;
         for (int k = 0; k < 10; ++k) {
             if (pick(4) == 0) continue;
-            out += (written++ ? "," : "") + std::string("\"") + names[k] + "\":" + value(k, depth);
+            if (written++ > 0) out += ',';
+            out += '"';
+            out += names[k];
+            out += "\":";
+            out += value(k, depth);
         }
         return out + "}";
     }
