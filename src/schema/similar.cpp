@@ -45,7 +45,10 @@ std::unordered_map<const Node*, std::string> proposals(Node* root, std::string_v
         todo.pop_back();
         if (n == nullptr) continue;
         if (n->Kind == KindObject) {
-            for (const Field& f : n->Fields) todo.emplace_back(f.Node, PascalCase(f.JSONName));
+            for (const Field& f : n->Fields) {
+                const Kind k = f.Node->Kind;
+                if (k == KindObject || k == KindArray || k == KindMap) todo.emplace_back(f.Node, PascalCase(f.JSONName));
+            }
             out.emplace(n, std::move(name));
         } else if (n->Kind == KindArray || n->Kind == KindMap) {
             todo.emplace_back(n->Element, singularize(name));
