@@ -47,7 +47,9 @@ std::unordered_map<const Node*, std::string> proposals(Node* root, std::string_v
         if (n->Kind == KindObject) {
             for (const Field& f : n->Fields) {
                 const Kind k = f.Node->Kind;
-                if (k == KindObject || k == KindArray || k == KindMap) todo.emplace_back(f.Node, PascalCase(f.JSONName));
+                if (k == KindObject || k == KindArray || k == KindMap) {
+                    todo.emplace_back(f.Node, PascalCase(f.JSONName));
+                }
             }
             out.emplace(n, std::move(name));
         } else if (n->Kind == KindArray || n->Kind == KindMap) {
@@ -355,7 +357,8 @@ bool mergeSimilarTypes(Node* root, std::string_view rootName, NodeArena& arena, 
         fields.reserve(g.names.size());
         for (size_t i = 0; i < g.names.size(); ++i) {
             const bool missing = uses[i].size() < g.types.size();
-            fields.push_back(Field{std::string(g.names[i]), mergedUse(uses[i], missing, g.shapes[i], declaredOf, arena)});
+            Node* member = mergedUse(uses[i], missing, g.shapes[i], declaredOf, arena);
+            fields.push_back(Field{std::string(g.names[i]), member});
         }
         merged.emplace_back(declared, std::move(fields));
         for (size_t i = 1; i < g.types.size(); ++i) g.types[i]->SameShapeAs = declared;
