@@ -28,7 +28,8 @@ struct Group {
     std::vector<std::string_view> names;  // members, first-seen order
     std::unordered_map<std::string_view, size_t> index;
     std::vector<Shape> shapes;
-    bool closed = false;  // takes no other type
+    bool closed = false;     // takes no other type
+    bool exactOnly = false;  // takes only types of the same members and kinds
 };
 
 // The name naming proposes for each object node, walked as naming walks.
@@ -146,20 +147,25 @@ public:
         for (Node* t : types_) {
             shapes.clear();
             for (const Field& f : t->Fields) shapes.push_back(shapeOf(f.Node, groupOf_));
-            const bool alone = t == top_ || banned_.contains(t);
+            const bool alone = t == top_;
+            // A type of a group that held itself still merges with its exact
+            // twins, as identical shapes do.
+            const bool exactOnly = banned_.contains(t);
             const std::string role = PascalCase(roleOf_.at(t));
             const std::string key = exactKey(t, shapes);
             std::optional<size_t> into;
             if (!alone) {
                 if (auto it = exact_.find(key); it != exact_.end() && fits(groups_[it->second], t, shapes, true)) {
                     into = it->second;
-                } else {
+                } else if (!exactOnly) {
                     into = similarAtRole(role, t, shapes);
                 }
             }
             if (!into) {
                 into = groups_.size();
-                groups_.emplace_back().closed = alone;
+                Group& fresh = groups_.emplace_back();
+                fresh.closed = alone;
+                fresh.exactOnly = exactOnly;
                 if (!alone) byRole_[role].push_back(*into);
             }
             join(*into, t, shapes);
@@ -218,7 +224,7 @@ private:
     // Whether t's members can join the group's without any clash; with
     // exact, the names must be the same too (the caller checked that by key).
     static bool fits(const Group& g, const Node* t, const std::vector<Shape>& shapes, bool exact) {
-        if (g.closed) return false;
+        if (g.closed || (g.exactOnly && !exact)) return false;
         size_t common = 0;
         for (size_t i = 0; i < t->Fields.size(); ++i) {
             auto it = g.index.find(t->Fields[i].JSONName);

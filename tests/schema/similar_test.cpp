@@ -141,6 +141,10 @@ TEST(SimilarShapes, KeepTypesApartThatOnlyLookAlike) {
         {"a type that would hold itself: a comment and the comment in it",
          R"({"comment":{"id":1,"body":"b","user":"u","comment":{"id":2,"body":"c","user":"v"}}})",
          {"Comment2", "Comment", "Root"}},
+        {"... which still shares the type of its exact twin",
+         R"({"comment":{"id":1,"body":"b","user":"u","comment":{"id":2,"body":"c","user":"v"}},)"
+         R"("reply":{"comment":{"id":3,"body":"d","user":"w"}}})",
+         {"Comment2", "Comment", "Reply", "Root"}},
         {"the root's own type keeps its name", R"({"id":1,"name":"n","kind":"k","x":{"node":{"id":2,"name":"m","kind":"j"}}})",
          {"Node", "X", "Root"}},
     };
