@@ -217,6 +217,34 @@ void BM_GenerateManyTypes(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateManyTypes)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// Inference of N holders at roles of their own, each with an item at one
+// role: half the items share the same members with one more or less (one
+// merged type), the others share only id and name with any item before them
+// (each compared with the last 8 groups of the role and kept apart). Run
+// with the similar-shape pass off (0) and on (1): both must grow linearly.
+void BM_InferMergeSimilar(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    schema::InferOptions options;
+    options.mergeSimilar = state.range(1) != 0;
+    std::string json = "{";
+    for (size_t i = 0; i < n; ++i) {
+        const std::string own = std::to_string(i);
+        json += (i ? ",\"h" : "\"h") + own + "\":{\"item\":{\"id\":1,\"name\":\"x\",";
+        json += i % 2 == 0 ? "\"url\":\"u\",\"sku\":\"s\"" + std::string(i % 4 == 0 ? ",\"qty\":2" : "")
+                           : "\"a" + own + "\":1,\"b" + own + "\":2";
+        json += "}}";
+    }
+    json += "}";
+    for (auto _ : state) {
+        Result<schema::Schema> s = schema::Infer(json, "Root", options);
+        benchmark::DoNotOptimize(s);
+    }
+    state.SetComplexityN(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_InferMergeSimilar)
+    ->ArgsProduct({{10'000, 20'000, 40'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // One object whose N member names differ only in a non-ASCII letter, so every
 // language's member-name rules see the same base N times: time should grow
 // linearly with N.

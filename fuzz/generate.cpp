@@ -3,11 +3,12 @@
 // is all sample, with a blank root name). Samples Infer refuses are left to
 // the reading target; for the rest every generator must succeed and its text
 // must hold exactly the model's declarations, in type-list order, with the
-// writing options as without them.
+// writing options as without them, and with similar shapes merged.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "checks.h"
@@ -137,6 +138,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "file name is not the root type's name and the extension", out->FileName);
         checkText(language, out->Code);
         checkDeclarations(out.value(), language, types);
+    }
+
+    // The options that keep every type a class, similar shapes merged: one
+    // declaration per listed type, each under a name of its own.
+    schema::InferOptions all;
+    all.emptyArraysUnknown = all.mergeIdentical = all.mergeSimilar = true;
+    Result<schema::Schema> merged = schema::Infer(sample, rootName, all);
+    if (!merged.ok()) return 0;
+    const schema::TypeList mergedTypes = schema::CollectTypes(merged->Root);
+    std::unordered_set<std::string> names;
+    for (const schema::Node* type : mergedTypes) {
+        fuzz::check(names.insert(type->Name).second, "two merged types share a name", type->Name);
+    }
+    for (const generator::Language& language : generator::Languages()) {
+        Result<generator::Generated> out = generator::Generate(language, merged->Root, rootName);
+        fuzz::check(out.ok(), "a registered language failed to generate merged types", language);
+        checkText(language, out->Code);
+        checkDeclarations(out.value(), language, mergedTypes);
     }
     return 0;
 }

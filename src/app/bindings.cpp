@@ -137,9 +137,10 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
-                               "mergeIdentical, detectUnions, csharpRequired and locateError are "
-                               "booleans, namespace a string, heldSample a whole number, and samples "
-                               "a list of objects with a json string and a name string)");
+                               "mergeIdentical, detectUnions, mergeSimilar, csharpRequired and "
+                               "locateError are booleans, namespace a string, heldSample a whole "
+                               "number, and samples a list of objects with a json string and a name "
+                               "string)");
                        }
                        return toJson(app.GenerateModels(*req, &cancel));
                    },

@@ -242,6 +242,7 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
                        : key == "mergeIdentical"     ? &request.MergeIdentical
                        : key == "detectUnions"       ? &request.DetectUnions
+                       : key == "mergeSimilar"       ? &request.MergeSimilar
                        : key == "csharpRequired"     ? &request.CSharpRequired
                        : key == "locateError"        ? &request.LocateError
                                                      : nullptr;

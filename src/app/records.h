@@ -31,6 +31,7 @@ struct GenerateRequest {
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
     bool DetectUnions = false;        // "detectUnions"
+    bool MergeSimilar = false;        // "mergeSimilar"
     // How C# and Kotlin are written; absent keys mean no `required` marks
     // and no namespace.
     bool CSharpRequired = false;  // "csharpRequired"

@@ -13,7 +13,8 @@ const char* const kUsage =
     "  --maps                  objects whose keys are data become maps\n"
     "  --empty-arrays-unknown  an empty array says nothing about its element\n"
     "  --merge-identical       object types of the same shape are declared once\n"
-    "  --smart                 all three\n"
+    "  --merge-similar         object types that mostly share their members are declared once\n"
+    "  --smart                 all four\n"
     "  --unions                a member of clashing kinds keeps them as a union (not in --smart)\n"
     "generate options (off unless given):\n"
     "  --csharp-required       C# properties never null or absent are `required`\n"
@@ -64,8 +65,10 @@ Args parseArgs(const std::vector<std::string>& argv) {
             a.mergeIdentical = true;
         } else if (arg == "--unions") {
             a.unions = true;
+        } else if (arg == "--merge-similar") {
+            a.mergeSimilar = true;
         } else if (arg == "--smart") {
-            a.maps = a.emptyArraysUnknown = a.mergeIdentical = true;
+            a.maps = a.emptyArraysUnknown = a.mergeIdentical = a.mergeSimilar = true;
         } else if (generate && arg == "--lang") {
             auto v = value("--lang");
             if (!v) return a;

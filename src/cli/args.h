@@ -20,6 +20,7 @@ struct Args {
     bool emptyArraysUnknown = false;  // --empty-arrays-unknown (or --smart)
     bool mergeIdentical = false;      // --merge-identical (or --smart)
     bool unions = false;              // --unions (not --smart)
+    bool mergeSimilar = false;        // --merge-similar (or --smart)
     bool csharpRequired = false;      // --csharp-required (generate only; not --smart)
     std::string namespaceName;        // --namespace (generate only)
     std::string usageError;    // non-empty when the command line is wrong

@@ -66,6 +66,7 @@ schema::InferOptions inferOptions(const Args& args) {
     options.emptyArraysUnknown = args.emptyArraysUnknown;
     options.mergeIdentical = args.mergeIdentical;
     options.detectUnions = args.unions;
+    options.mergeSimilar = args.mergeSimilar;
     return options;
 }
 
@@ -120,6 +121,7 @@ int generate(const Args& args, std::string& out) {
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;
     request.DetectUnions = args.unions;
+    request.MergeSimilar = args.mergeSimilar;
     request.CSharpRequired = args.csharpRequired;
     request.Namespace = args.namespaceName;
     app::GenerateResponse response;

@@ -21,7 +21,9 @@ TypeList CollectTypes(const Node* node) {
     // the next member to walk.
     std::vector<std::pair<const Node*, size_t>> stack;
     auto enterObject = [&](const Node* n) {
-        if (n != nullptr && n->Kind == KindObject && n->SameShapeAs == nullptr && listed.insert(n).second) stack.emplace_back(n, 0);
+        // A type of the same shape as another is listed as that one.
+        while (n != nullptr && n->SameShapeAs != nullptr) n = n->SameShapeAs;
+        if (n != nullptr && n->Kind == KindObject && listed.insert(n).second) stack.emplace_back(n, 0);
     };
     // The object types a union holds, through its array alternative and the
     // unions nested in it, in alternative order.

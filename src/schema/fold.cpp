@@ -5,6 +5,7 @@
 #include "schema/identical.h"
 #include "schema/names.h"
 #include "schema/quote.h"
+#include "schema/similar.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::schema {
@@ -202,8 +203,12 @@ Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, co
     // A type named Map or Record would hide the generic map types of Kotlin
     // and TypeScript.
     if (options.detectMaps) reserveMapTypeNames(table);
-    assignNames(schema.Root, name, table);
-    if (options.mergeIdentical) mergeIdenticalTypes(schema.Root);
+    // Similar types merge before naming, so that a merged type is named once,
+    // by the role most of its uses have.
+    RoleNames roles;
+    const bool similar = options.mergeSimilar && mergeSimilarTypes(schema.Root, name, *schema.arena, roles);
+    assignNames(schema.Root, name, table, similar ? &roles : nullptr);
+    if ((options.mergeIdentical || options.mergeSimilar) && !similar) mergeIdenticalTypes(schema.Root);
     return schema;
 }
 

@@ -49,7 +49,8 @@ struct Node {
     schema::Node* Element = nullptr;  // element of an array, value of a map
     std::string Name;                 // type name of a named object or a root map
     // With InferOptions::mergeIdentical: the earlier object type of the same
-    // shape, whose name this one carries and which is declared instead.
+    // shape, whose name this one carries and which is declared instead. With
+    // mergeSimilar: the type of the group this one was merged into.
     const schema::Node* SameShapeAs = nullptr;
     // A union's alternatives, one per kind and in this order: bool, number,
     // string, object, array. They carry no nullability of their own (the
@@ -103,6 +104,10 @@ struct InferOptions {
     bool mergeIdentical = false;
     // A clash of kinds keeps its alternatives (a union) instead of giving any.
     bool detectUnions = false;
+    // Object types at one role that share most of their member names, and
+    // types at any roles with the same members and member kinds, are declared
+    // once, under the commonest role's name. Implies mergeIdentical.
+    bool mergeSimilar = false;
 };
 
 // Reads the sample, infers its model tree and names every object type.
@@ -114,8 +119,8 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
 
 // Lists the object types reachable from node (nullptr gives an empty list),
 // through arrays, maps and the alternatives of unions (in their order), and
-// node itself last when it is a map; a type with SameShapeAs set is left
-// out, with what it holds.
+// node itself last when it is a map; a type with SameShapeAs set is listed as
+// the type it names (its own members are not walked).
 TypeList CollectTypes(const Node* node);
 
 }  // namespace tarnwick::schema

@@ -39,6 +39,26 @@ bool isNumberedForm(std::string_view name, std::string_view base) {
 
 }  // namespace
 
+namespace {
+
+// Names the type n is declared by (itself, or the one it is the same shape
+// as) by its role, and n after it. False when n's members need no walk: n is
+// declared elsewhere, and that type was named, and walked, before.
+bool nameByRole(Node*& n, const std::unordered_map<const Node*, std::string>& roles, typeNames& table) {
+    Node* declared = n;
+    while (declared->SameShapeAs != nullptr) declared = const_cast<Node*>(declared->SameShapeAs);
+    const bool first = declared->Name.empty();
+    auto role = roles.find(declared);
+    const std::string base = PascalCase(role != roles.end() ? std::string_view(role->second) : std::string_view());
+    declared->Name = allocateName(table, base, declared);
+    n->Name = declared->Name;
+    if (declared == n) return true;
+    n = declared;
+    return first;
+}
+
+}  // namespace
+
 std::string allocateName(typeNames& table, std::string_view proposed, const Node* node) {
     std::string base = proposed.empty() ? std::string("Model") : std::string(proposed);
     // try_emplace both finds and enters, so a free name costs one hash probe.
@@ -63,7 +83,8 @@ std::string allocateName(typeNames& table, std::string_view proposed, const Node
     }
 }
 
-void assignNames(Node* node, std::string_view proposed, typeNames& table) {
+void assignNames(Node* node, std::string_view proposed, typeNames& table,
+                 const std::unordered_map<const Node*, std::string>* roles) {
     // Depth first, a parent before its children and members in order, with an
     // explicit stack so that nesting depth costs memory, not call stack.
     std::vector<std::pair<Node*, std::string>> todo;
@@ -80,10 +101,12 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table) {
         todo.pop_back();
         if (n == nullptr) continue;
         if (n->Kind == KindObject) {
-            // A union's object alternative is also the element of its array
-            // alternative; it keeps the name it got first, from the member.
-            if (!n->Name.empty()) continue;
-            n->Name = allocateName(table, PascalCase(name), n);
+            // A type met again (a union's object alternative is also the
+            // element of its array alternative) keeps the name it got first,
+            // and its members were walked then.
+            if (n->SameShapeAs == nullptr && !n->Name.empty()) continue;
+            if (roles != nullptr && !nameByRole(n, *roles, table)) continue;
+            if (roles == nullptr) n->Name = allocateName(table, PascalCase(name), n);
             for (size_t i = n->Fields.size(); i-- > 0;) {
                 Node* child = n->Fields[i].Node;
                 if (child->Kind == KindObject || child->Kind == KindArray || child->Kind == KindMap ||

@@ -28,6 +28,10 @@ typeNames reservedTypeNames();
 // Adds the names that would hide a generated map type: Map, Record.
 void reserveMapTypeNames(typeNames& table);
 std::string allocateName(typeNames& table, std::string_view proposed, const Node* node);
-void assignNames(Node* node, std::string_view proposed, typeNames& table);
+// With roles (from mergeSimilarTypes), a type declared for others (their
+// SameShapeAs) is named once, by the name roles proposes for it, and every
+// reference carries that name.
+void assignNames(Node* node, std::string_view proposed, typeNames& table,
+                 const std::unordered_map<const Node*, std::string>* roles = nullptr);
 
 }  // namespace tarnwick::schema

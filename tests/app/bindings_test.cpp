@@ -95,8 +95,8 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical, detectUnions, csharpRequired and locateError are booleans, namespace a "
-        "string, "
+        "emptyArraysUnknown, mergeIdentical, detectUnions, mergeSimilar, csharpRequired and locateError are booleans, "
+        "namespace a string, "
         "heldSample a whole number, and samples a list of objects with a json string and a name string)";
     const std::string kNotSettings =
         "SaveSettings: argument 1 must be an object whose detectMaps, emptyArraysUnknown, mergeIdentical, "
@@ -167,7 +167,8 @@ TEST(GenerateRequestFromJson, ToleratesMissingAndUnknownKeysButNotWrongTypes) {
 TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     auto none = generateRequestFromJson(R"({"json":"{}","rootName":"R"})");
     ASSERT_TRUE(none);
-    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical || none->DetectUnions);
+    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical || none->DetectUnions ||
+                 none->MergeSimilar);
     auto some = generateRequestFromJson(R"({"json":"{}","detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true})");
     ASSERT_TRUE(some);
     EXPECT_TRUE(some->DetectMaps);
@@ -176,6 +177,9 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     auto unions = generateRequestFromJson(R"({"json":"{}","detectUnions":true})");
     ASSERT_TRUE(unions);
     EXPECT_TRUE(unions->DetectUnions);
+    auto similar = generateRequestFromJson(R"({"json":"{}","mergeSimilar":true})");
+    ASSERT_TRUE(similar);
+    EXPECT_TRUE(similar->MergeSimilar);
     auto writing = generateRequestFromJson(R"({"json":"{}","csharpRequired":true,"namespace":"Acme.Models"})");
     ASSERT_TRUE(writing);
     EXPECT_TRUE(writing->CSharpRequired);
@@ -184,7 +188,8 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     EXPECT_EQ(none->Namespace, "");
     for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
                               R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","detectUnions":0})", R"({"json":"{}","csharpRequired":"yes"})",
-                              R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})"}) {
+                              R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})",
+                              R"({"json":"{}","mergeSimilar":0})"}) {
         EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
     }
     // Through the bound operation, the keys reach inference.

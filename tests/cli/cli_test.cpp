@@ -142,6 +142,7 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
         {{"--empty-arrays-unknown"}, "13 models", {"  requires: Require[];"}, {}},
         {{"--merge-identical"}, "6 models", {"  \"node_modules/i\": NodeModulesAb;", "  maintainer: Author;"},
          {"interface Maintainer", "interface NodeModulesD"}},
+        {{"--merge-similar"}, "6 models", {"  maintainer: Author;"}, {"interface Maintainer", "interface NodeModulesD"}},
         {{"--maps", "--empty-arrays-unknown"}, "5 models", {"  requires: Require[];", "  packages: Record<string, Package>;"}, {}},
         {{"--smart"}, "4 models",
          {"  requires: Require[];", "  packages: Record<string, Package>;", "  maintainer: Author;"},

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Prints, for each corpus document, what tarnwick-cli makes of it as is and
-with --smart: the number of classes, the number of positions typed `any` (in
-the TypeScript output) and the size of the code (all five languages
-together), and with --unions the classes, the `any` positions and the union
-positions (each a JsonElement in the C# output), as a Markdown table."""
+"""Prints, for each corpus document, what tarnwick-cli makes of it as is, with
+each option of OPTION_PASSES and with --smart: the number of classes, the
+number of positions typed `any` (in the TypeScript output) and the size of
+the code (all five languages together) and the number of union positions
+(each a JsonElement in the C# output), as a Markdown table, and the totals
+of classes."""
 from __future__ import annotations
 
 import argparse
@@ -14,7 +15,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 
-from harness.generate import SMART_FLAG, UNIONS_FLAG
+from harness.generate import OPTION_PASSES, SMART_FLAG
 from harness.toolchain import CLIENTS_DIR, run
 
 ANY = re.compile(r"\bany\b")
@@ -43,20 +44,21 @@ def main() -> int:
     parser.add_argument("--cli", required=True, type=Path, help="the built tarnwick-cli")
     parser.add_argument("--corpus", type=Path, default=CLIENTS_DIR / "corpus")
     args = parser.parse_args()
-    print("| document | size | classes | classes --smart | any | any --smart | code | code --smart "
-          "| classes --unions | any --unions | unions --unions |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    runs = [((), ""), *((option, " " + " ".join(option)) for option, _ in OPTION_PASSES), ((SMART_FLAG,), " " + SMART_FLAG)]
+    heads = [f"{what}{label}" for what in ("classes", "any", "code", "unions") for _, label in runs]
+    print("| document | size | " + " | ".join(heads) + " |")
+    print("|---|---:|" + "---:|" * len(heads))
+    totals = [0] * len(runs)
     for document in sorted(args.corpus.glob("*.json")):
-        plain = measure(args.cli, document, ())
-        smart = measure(args.cli, document, (SMART_FLAG,))
+        measured = [measure(args.cli, document, flags) for flags, _ in runs]
         cells = []
-        for index in range(3):
-            cells.append(str(plain[index]) if isinstance(plain, tuple) else "failed")
-            cells.append(str(smart[index]) if isinstance(smart, tuple) else "n/a")
-        unions = measure(args.cli, document, (UNIONS_FLAG,))
-        for index in (0, 1, 3):
-            cells.append(str(unions[index]) if isinstance(unions, tuple) else "n/a")
+        for index in range(4):
+            for run_index, m in enumerate(measured):
+                cells.append(str(m[index]) if isinstance(m, tuple) else "failed")
+                if index == 0 and isinstance(m, tuple):
+                    totals[run_index] += m[0]
         print(f"| {document.stem} | {document.stat().st_size} | " + " | ".join(cells) + " |")
+    print("| all classes | | " + " | ".join(str(t) for t in totals) + " |" + " |" * (len(heads) - len(runs)))
     return 0
 
 

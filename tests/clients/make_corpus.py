@@ -265,6 +265,69 @@ def delivery_log(rnd: random.Random, count: int) -> dict:
     return {"hook_id": 77, "next_page": None, "deliveries": deliveries}
 
 
+def event_stream(rnd: random.Random, count: int) -> list:
+    """A stream of webhook payloads of several kinds: the same people and
+    repositories at many roles (user, assignee, sender, owner, merged_by),
+    each kind of payload showing them with a few members more or less."""
+    def person(extra: bool) -> dict:
+        p = user(rnd)
+        if not extra:
+            del p["site_admin"]
+            del p["followers_url"]
+        elif rnd.random() < 0.5:
+            p["email"] = None if rnd.random() < 0.5 else f"{p['login']}@example.test"
+        return p
+
+    def repo(full: bool) -> dict:
+        r = repository(rnd)
+        r["owner"] = person(full)
+        if not full:
+            for key in ("pushed_at", "size", "topics"):
+                del r[key]
+        return r
+
+    events = []
+    for index in range(count):
+        kind = rnd.choice(["issues", "pull_request", "star", "fork"])
+        full = rnd.random() < 0.5
+        event: dict = {"id": str(7_000_000 + index), "type": kind, "action": rnd.choice(["opened", "closed", None]),
+                       "sender": person(full), "repository": repo(full)}
+        if kind == "issues":
+            event["issue"] = {"id": rnd.randint(1, 10**9), "number": rnd.randint(1, 900), "title": sentence(rnd, 4),
+                              "user": person(not full), "assignee": person(full) if rnd.random() < 0.6 else None,
+                              "labels": [label(rnd) for _ in range(rnd.randint(0, 2))], "state": "open"}
+        elif kind == "pull_request":
+            event["pull_request"] = {"id": rnd.randint(1, 10**9), "number": rnd.randint(1, 900),
+                                     "title": sentence(rnd, 4), "user": person(full),
+                                     "merged_by": person(not full) if rnd.random() < 0.5 else None,
+                                     "labels": [label(rnd)], "state": "open", "draft": rnd.random() < 0.3}
+        elif kind == "fork":
+            event["forkee"] = repo(not full)
+        events.append(event)
+    return events
+
+
+def lock_v2(rnd: random.Random, count: int) -> dict:
+    """A lock file of the second layout: one packages map keyed by path,
+    whose entries name their package (Package), and the older dependencies
+    map beside it, keyed by name, whose entries carry requires instead."""
+    names = package_names(rnd, count)
+    packages: dict = {"": {"name": "app", "version": "1.0.0", "license": "MIT"}}
+    dependencies: dict = {}
+    for name in names:
+        entry = {"version": version(rnd), "resolved": f"https://registry.example.test/{name}.tgz",
+                 "integrity": "sha512-" + hexdigits(rnd, 24)}
+        if rnd.random() < 0.3:
+            entry["dev"] = True
+        packages["node_modules/" + name] = dict(entry)
+        if rnd.random() < 0.4:
+            packages["node_modules/" + name]["dependencies"] = {rnd.choice(names): "^" + version(rnd)}
+            entry["requires"] = {rnd.choice(names): "^" + version(rnd)}
+        dependencies[name] = entry
+    return {"name": "app", "version": "1.0.0", "lockfileVersion": 2, "requires": True,
+            "packages": packages, "dependencies": dependencies}
+
+
 def i18n_partial(rnd: random.Random, count: int) -> dict:
     """A translation file keyed by message id whose untranslated messages are
     null."""
@@ -569,6 +632,8 @@ def documents() -> dict[str, object]:
         "i18n_partial": i18n_partial(rnd, 60),
         "geo_multipolygons": geo_multipolygons(rnd, 12),
         "package_manifests": manifests(rnd, 24),
+        "webhook_event_stream": event_stream(rnd, 24),
+        "lock_v2_120": lock_v2(rnd, 120),
     }
 
 

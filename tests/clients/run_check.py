@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Generates one language's code for every sample with tarnwick-cli and checks
 it with that language's real toolchain: the hand-written samples, and the
-corpus of realistic documents as is, with --smart and with each option that
---smart leaves out (--unions) and with all of them, all in the one toolchain
-run (a pass is skipped, with a message, where tarnwick-cli lacks its flag). A variant check (such as
+corpus of realistic documents as is, with --smart and with each option of
+OPTION_PASSES (options on their own, and all of them), all in the one
+toolchain run (a pass is skipped, with a message, where tarnwick-cli lacks
+its flag). A variant check (such as
 csharp_required) generates every sample with its flags as well. Exits
 non-zero on any failure, a missing toolchain included."""
 from __future__ import annotations

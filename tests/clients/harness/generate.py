@@ -18,12 +18,14 @@ class GenerationFailed(Exception):
 SMART_FLAG = "--smart"
 SMART_SUFFIX = "__smart"
 
-# The corpus passes beyond the plain one and --smart: each option that
-# --smart leaves out, and all options at once, as (flags, suffix of the case
-# names).
+# The corpus passes beyond the plain one and --smart, in the same toolchain
+# run as the rest: options on their own (those --smart leaves out, and
+# --merge-similar, which --smart holds among others) and all options at once,
+# as (flags, suffix of the case names).
 UNIONS_FLAG = "--unions"
 OPTION_PASSES: list[tuple[tuple[str, ...], str]] = [
     ((UNIONS_FLAG,), "__unions"),
+    (("--merge-similar",), "__similar"),
     ((SMART_FLAG, UNIONS_FLAG), "__all"),
 ]
 
