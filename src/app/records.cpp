@@ -145,6 +145,7 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         bool* option = key == "detectMaps"           ? &request.DetectMaps
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
                        : key == "mergeIdentical"     ? &request.MergeIdentical
+                       : key == "detectEnums"        ? &request.DetectEnums
                        : key == "csharpRequired"     ? &request.CSharpRequired
                        : key == "locateError"        ? &request.LocateError
                                                      : nullptr;

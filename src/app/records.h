@@ -23,6 +23,7 @@ struct GenerateRequest {
     bool DetectMaps = false;          // "detectMaps"
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
+    bool DetectEnums = false;         // "detectEnums"
     // How C# and Kotlin are written; absent keys mean no `required` marks
     // and no namespace.
     bool CSharpRequired = false;  // "csharpRequired"

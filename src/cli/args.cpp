@@ -14,6 +14,7 @@ const char* const kUsage =
     "  --empty-arrays-unknown  an empty array says nothing about its element\n"
     "  --merge-identical       object types of the same shape are declared once\n"
     "  --smart                 all three\n"
+    "  --enums                 string members with a small closed set of values become enums\n"
     "generate options (off unless given):\n"
     "  --csharp-required       C# properties never null or absent are `required`\n"
     "  --namespace NAME        a C# namespace and a Kotlin package, such as Acme.Models\n";
@@ -56,6 +57,8 @@ Args parseArgs(const std::vector<std::string>& argv) {
             a.emptyArraysUnknown = true;
         } else if (arg == "--merge-identical") {
             a.mergeIdentical = true;
+        } else if (arg == "--enums") {
+            a.enums = true;
         } else if (arg == "--smart") {
             a.maps = a.emptyArraysUnknown = a.mergeIdentical = true;
         } else if (generate && arg == "--lang") {

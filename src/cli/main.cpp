@@ -38,6 +38,7 @@ schema::InferOptions inferOptions(const Args& args) {
     options.detectMaps = args.maps;
     options.emptyArraysUnknown = args.emptyArraysUnknown;
     options.mergeIdentical = args.mergeIdentical;
+    options.detectEnums = args.enums;
     return options;
 }
 
@@ -93,6 +94,7 @@ int generate(const Args& args, std::string& out) {
     request.DetectMaps = args.maps;
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;
+    request.DetectEnums = args.enums;
     request.CSharpRequired = args.csharpRequired;
     request.Namespace = args.namespaceName;
     app::GenerateResponse response = app::NewApp().GenerateModels(request);

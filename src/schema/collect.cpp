@@ -22,6 +22,11 @@ TypeList CollectTypes(const Node* node) {
     std::vector<std::pair<const Node*, size_t>> stack;
     auto enter = [&](const Node* n) {
         n = throughArrays(n);
+        // An enum holds nothing, so it is listed as soon as it is met.
+        if (n != nullptr && !n->EnumValues.empty()) {
+            if (listed.insert(n).second) out.push_back(n);
+            return;
+        }
         if (n != nullptr && n->Kind == KindObject && n->SameShapeAs == nullptr && listed.insert(n).second) stack.emplace_back(n, 0);
     };
     // A root map is declared under the root's name, after its values' types.

@@ -26,6 +26,13 @@ void appendMemberType(std::string& sig, const Node* n, const std::unordered_map<
         sig += std::to_string(shapeOf.at(n));
         sig += ';';
     }
+    // Enums of different values are different types.
+    for (const std::string& value : n->EnumValues) {
+        sig += '=';
+        sig += std::to_string(value.size());
+        sig += ':';
+        sig += value;
+    }
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ constexpr int64_t kCancelPollBytes = int64_t(4) << 20;
 // Reads the sample once and folds every value into the model as it goes.
 class Folder {
 public:
-    Folder(std::string_view input, bool emptyArraysUnknown, const CancelFlag* cancel)
+    Folder(std::string_view input, bool emptyArraysUnknown, bool detectEnums, const CancelFlag* cancel)
         : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
-          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
+          detectEnums_(detectEnums), cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // The root of the folded tree, or the reading error.
     Result<FoldNode*> run();
@@ -68,6 +68,7 @@ private:
     std::string_view input_;
     TokenReader reader_;
     bool emptyArraysUnknown_;
+    bool detectEnums_;
     const CancelFlag* cancel_;
     int64_t nextPoll_;
     FoldTree tree_;
@@ -213,7 +214,12 @@ Result<FoldNode*> Folder::run() {
         }
         if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
             Target target = valueTarget();
-            if (target.slot != nullptr) tree_.mergeScalar(target, scalar);
+            if (target.slot != nullptr) {
+                tree_.mergeScalar(target, scalar);
+                if (detectEnums_ && scalar == KindString && (*target.slot)->kind == KindString) {
+                    FoldTree::tallyString(*target.slot, t.text);
+                }
+            }
         }
         if (stack_.empty()) break;
     }
@@ -239,7 +245,7 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
                      const CancelFlag* cancel) {
     if (isBlank(sample)) return Error("JSON input is empty");
 
-    Folder folder(sample, options.emptyArraysUnknown, cancel);
+    Folder folder(sample, options.emptyArraysUnknown, options.detectEnums, cancel);
     Result<FoldNode*> folded = folder.run();
     if (!folded) return folded.error();
     if (isCancelled(cancel)) return Error::cancellation();
@@ -247,13 +253,17 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
 
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
-    schema.Root = exportTree(folded.value(), *schema.arena, folder.tree(), options.detectMaps);
+    schema.Root = exportTree(folded.value(), *schema.arena, folder.tree(), options.detectMaps,
+                              options.detectEnums);
 
     const std::string_view name = isBlank(rootName) ? std::string_view("Root") : rootName;
     typeNames table = reservedTypeNames();
     // A type named Map or Record would hide the generic map types of Kotlin
     // and TypeScript.
     if (options.detectMaps) reserveMapTypeNames(table);
+    // An enum prints as a Literal alias in Python, which a type of that name
+    // would hide.
+    if (options.detectEnums) table.enter("Literal", nullptr);
     assignNames(schema.Root, name, table);
     if (options.mergeIdentical) mergeIdenticalTypes(schema.Root);
     return schema;

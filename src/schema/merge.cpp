@@ -56,6 +56,22 @@ void markMissingNullable(FoldNode* obj, uint64_t stamp, uint32_t requiredSeen) {
     obj->required.resize(kept);
 }
 
+namespace {
+
+// Two visits of one string position: a position only one of them tallied
+// has lost count of its values and is ruled out.
+void mergeTallies(FoldNode* a, const FoldNode* from) {
+    if (!a->tally && !from->tally) return;
+    if (!a->tally) a->tally = std::make_unique<EnumTally>();
+    if (from->tally) {
+        a->tally->absorb(*from->tally);
+    } else {
+        a->tally->absorb(EnumTally{0, true, {}});
+    }
+}
+
+}  // namespace
+
 void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
     std::vector<std::pair<FoldNode**, FoldNode*>> todo{{slot, b}};
     std::vector<uint32_t> matched;
@@ -111,6 +127,7 @@ void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
         } else if (a->kind == KindArray && from->kind == KindArray) {
             todo.emplace_back(&a->element, from->element);
         } else if (a->kind == from->kind) {
+            if (a->kind == KindString) mergeTallies(a, from);
         } else if ((a->kind == KindInteger && from->kind == KindFloat) ||
                    (a->kind == KindFloat && from->kind == KindInteger)) {
             a->kind = KindFloat;
@@ -162,16 +179,28 @@ Node* exportedNode(NodeArena& arena, const FoldNode* from) {
 
 }  // namespace
 
-Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps) {
+Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps, bool detectEnums) {
     // A root array's element is the type a root array is declared by, so it
     // stays a declared type even when its keys are data or it has none.
     const FoldNode* rootElement = root->kind == KindArray ? root->element : nullptr;
     Node* out = exportedNode(arena, root);
-    std::vector<std::pair<FoldNode*, Node*>> todo{{root, out}};
+    // Each position with the key of the member it belongs to: an array's
+    // elements and a map's values belong to the array's or the map's member.
+    struct Step {
+        FoldNode* from;
+        Node* to;
+        std::string_view key;
+    };
+    std::vector<Step> todo{{root, out, {}}};
     while (!todo.empty()) {
-        auto [from, to] = todo.back();
+        auto [from, to, key] = todo.back();
         todo.pop_back();
-        if (from->kind == KindObject) {
+        if (from->kind == KindString) {
+            if (detectEnums && from->tally && LooksLikeEnum(key, from->tally->values, from->tally->occurrences)) {
+                to->EnumValues.reserve(from->tally->values.size());
+                for (const EnumValueCount& v : from->tally->values) to->EnumValues.push_back(v.value);
+            }
+        } else if (from->kind == KindObject) {
             if (detectMaps && from != rootElement) {
                 // {} wherever it was seen: an open map, of values nothing is
                 // known of, rather than a type that could never hold any.
@@ -183,7 +212,7 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
                     FoldNode* value = mergeMapValues(tree, from);
                     to->Kind = KindMap;
                     to->Element = exportedNode(arena, value);
-                    todo.emplace_back(value, to->Element);
+                    todo.push_back({value, to->Element, key});
                     continue;
                 }
             }
@@ -191,7 +220,7 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
             for (const FoldField& f : from->fields) {
                 Node* child = exportedNode(arena, f.node);
                 to->Fields.push_back(Field{std::string(f.name), child});
-                todo.emplace_back(f.node, child);
+                todo.push_back({f.node, child, f.name});
             }
         } else if (from->kind == KindArray) {
             // Without an element, the array was empty wherever it was seen.
@@ -200,7 +229,7 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
                 continue;
             }
             to->Element = exportedNode(arena, from->element);
-            todo.emplace_back(from->element, to->Element);
+            todo.push_back({from->element, to->Element, key});
         }
     }
     return out;

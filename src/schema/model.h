@@ -48,6 +48,10 @@ struct Node {
     // With InferOptions::mergeIdentical: the earlier object type of the same
     // shape, whose name this one carries and which is declared instead.
     const schema::Node* SameShapeAs = nullptr;
+    // With InferOptions::detectEnums, on a string node: the closed set of
+    // values it held, in first-seen order, declared as an enum type under
+    // Name. Empty on every other node.
+    std::vector<std::string> EnumValues;
 };
 
 // Owns every node of one inference. Nodes never move once made, so plain
@@ -78,7 +82,9 @@ struct Schema {
 
 // The object types of a model: each once, nested types first, the root's own
 // type (or an array root's element type) last. A root map is declared too: it
-// is the last entry, a KindMap node carrying the root's name.
+// is the last entry, a KindMap node carrying the root's name. With
+// detectEnums, a string node with EnumValues is listed before the first type
+// that holds it.
 using TypeList = std::vector<const Node*>;
 
 // Choices beyond the plain rules; all off gives the plain model.
@@ -92,6 +98,9 @@ struct InferOptions {
     // Object types with the same member names, order and member types are
     // declared once, under the name the first of them got.
     bool mergeIdentical = false;
+    // A string member with a small closed set of values (a status, a kind)
+    // carries them, and is declared as an enum type of its own.
+    bool detectEnums = false;
 };
 
 // Reads the sample, infers its model tree and names every object type.

@@ -83,10 +83,14 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table) {
             n->Name = allocateName(table, PascalCase(name), n);
             for (size_t i = n->Fields.size(); i-- > 0;) {
                 Node* child = n->Fields[i].Node;
-                if (child->Kind == KindObject || child->Kind == KindArray || child->Kind == KindMap) {
+                if (child->Kind == KindObject || child->Kind == KindArray || child->Kind == KindMap ||
+                    !child->EnumValues.empty()) {
                     todo.emplace_back(child, PascalCase(n->Fields[i].JSONName));
                 }
             }
+        } else if (!n->EnumValues.empty()) {
+            // An enum is a declared type too, named like an object would be.
+            n->Name = allocateName(table, PascalCase(name), n);
         } else if (n->Kind == KindArray || n->Kind == KindMap) {
             // A map's values are named like an array's elements: one of many.
             todo.emplace_back(n->Element, singularize(name));

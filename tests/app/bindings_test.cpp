@@ -94,7 +94,7 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical, csharpRequired and locateError are booleans, namespace a string, and "
+        "emptyArraysUnknown, mergeIdentical, detectEnums, csharpRequired and locateError are booleans, namespace a string, and "
         "heldSample a whole number)";
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"GenerateModels", "[]", "GenerateModels: expected 1 argument, got 0"},

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
@@ -31,6 +32,7 @@ bool isPythonKeyword(std::string_view name) {
 // flags stand for the set; "Any" sorts before "Optional".
 struct TypingNames {
     bool any = false;
+    bool literal = false;
     bool optional = false;
 };
 
@@ -79,7 +81,7 @@ std::string typeName(const schema::Node* node, TypingNames& typing) {
         case schema::KindBool: text += "bool"; break;
         case schema::KindInteger: text += "int"; break;
         case schema::KindFloat: text += "float"; break;
-        case schema::KindString: text += "str"; break;
+        case schema::KindString: text += leaf->EnumValues.empty() ? std::string_view("str") : leaf->Name; break;
         case schema::KindObject: text += leaf->Name; break;
         default:
             text += "Any";
@@ -99,9 +101,27 @@ void writeRootMap(std::string& out, const schema::Node& map, TypingNames& typing
     out += '\n';
 }
 
+// The values the sample held, as an alias the annotations name. Python does
+// not check annotations when it runs, so a new value loads as any text does;
+// only a type checker or a validating loader reads the set.
+void writeEnum(std::string& out, const schema::Node& type, TypingNames& typing) {
+    typing.literal = true;
+    out += type.Name;
+    out += " = Literal[";
+    for (size_t i = 0; i < type.EnumValues.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += quote(type.EnumValues[i]);
+    }
+    out += "]\n";
+}
+
 void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typing) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type, typing);
+        return;
+    }
+    if (!type.EnumValues.empty()) {
+        writeEnum(out, type, typing);
         return;
     }
     out += "@dataclass(kw_only=True)\nclass ";
@@ -138,12 +158,17 @@ void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typ
 
 std::string header(const TypingNames& typing) {
     std::string text = "from __future__ import annotations\n\nfrom dataclasses import dataclass\n";
-    if (typing.any && typing.optional) {
-        text += "from typing import Any, Optional\n";
-    } else if (typing.any) {
-        text += "from typing import Any\n";
-    } else if (typing.optional) {
-        text += "from typing import Optional\n";
+    std::string names;
+    for (auto [used, name] : {std::pair{typing.any, "Any"}, std::pair{typing.literal, "Literal"},
+                              std::pair{typing.optional, "Optional"}}) {
+        if (!used) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    if (!names.empty()) {
+        text += "from typing import ";
+        text += names;
+        text += '\n';
     }
     text += "\n\n";
     return text;
