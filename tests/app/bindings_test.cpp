@@ -146,12 +146,13 @@ TEST(GenerateRequestFromJson, ToleratesMissingAndUnknownKeysButNotWrongTypes) {
 TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     auto none = generateRequestFromJson(R"({"json":"{}","rootName":"R"})");
     ASSERT_TRUE(none);
-    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical);
+    EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical || none->DetectEnums);
     auto some = generateRequestFromJson(R"({"json":"{}","detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true})");
     ASSERT_TRUE(some);
     EXPECT_TRUE(some->DetectMaps);
     EXPECT_FALSE(some->EmptyArraysUnknown);
     EXPECT_TRUE(some->MergeIdentical);
+    EXPECT_TRUE(generateRequestFromJson(R"({"json":"{}","detectEnums":true})")->DetectEnums);
     auto writing = generateRequestFromJson(R"({"json":"{}","csharpRequired":true,"namespace":"Acme.Models"})");
     ASSERT_TRUE(writing);
     EXPECT_TRUE(writing->CSharpRequired);
@@ -160,13 +161,17 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     EXPECT_EQ(none->Namespace, "");
     for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
                               R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","csharpRequired":"yes"})",
-                              R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})"}) {
+                              R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})",
+                              R"({"json":"{}","detectEnums":"true"})"}) {
         EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
     }
     // Through the bound operation, the keys reach inference.
     App app = NewApp();
-    const std::string sample = R"([{\"tags\":[]},{\"tags\":[{\"n\":1}]}])";
-    for (auto [keys, count] : {std::pair{"", 1}, std::pair{",\"emptyArraysUnknown\":true", 2}}) {
+    std::string sample = R"([{\"tags\":[]},{\"tags\":[{\"n\":1}]})";
+    for (int i = 0; i < 9; ++i) sample += i % 2 ? R"(,{\"kind\":\"a\"})" : R"(,{\"kind\":\"b\"})";
+    sample += "]";
+    for (auto [keys, count] : {std::pair{"", 1}, std::pair{",\"emptyArraysUnknown\":true", 2},
+                               std::pair{",\"detectEnums\":true", 2}}) {
         std::string answer;
         const CancelFlag notCancelled;
         for (const auto& op : BoundOperations(app)) {

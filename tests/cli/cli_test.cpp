@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "run_cli.h"
@@ -159,6 +160,17 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
         std::vector<std::string> validate = {"validate"};
         validate.insert(validate.end(), c.flags.begin(), c.flags.end());
         EXPECT_EQ(cli(validate, lock).out, "Valid JSON \u2014 " + c.count + " detected.\n") << what;
+    }
+    // --enums is none of --smart's: its guard reads the sample, and a
+    // Literal is closed to a loader that checks values.
+    std::string states = "[";
+    for (int i = 0; i < 9; ++i) states += std::string(i ? "," : "") + R"({"state": ")" + (i % 2 ? "open" : "closed") + "\"}";
+    states += "]";
+    for (auto [flag, count, line] : {std::tuple{"--enums", "2 models", "  state: State;"},
+                                     std::tuple{"--smart", "1 model", "  state: string;"}}) {
+        Outcome r = cli({"generate", "--lang", "typescript", flag}, states);
+        EXPECT_NE(r.out.find(std::string(line) + "\n"), std::string::npos) << flag << ": " << r.out;
+        EXPECT_EQ(cli({"validate", flag}, states).out, "Valid JSON \u2014 " + std::string(count) + " detected.\n");
     }
     // The record the flags make, through --json: the same models as the page's keys give.
     Outcome json = cli({"generate", "--json", "--lang", "go", "--smart"}, R"([{"tags": []}, {"tags": [{"n": 1}]}])");
