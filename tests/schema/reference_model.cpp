@@ -233,7 +233,7 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     if (!doc) return doc.error();
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
-    Literal literal{*schema.arena, doc.value(), options, {}};
+    Literal literal{*schema.arena, doc.value(), options, {}, {}};
     Node* root = literal.inferValue(doc->root);
     if (root->Kind == KindArray) {
         if (!root->Element || root->Element->Kind != KindObject) {
