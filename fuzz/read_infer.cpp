@@ -34,6 +34,7 @@ void checkSameShape(const Node* got, const Node* want) {
         if (!seen.emplace(a, b).second) continue;
         fuzz::check(a->Kind == b->Kind && a->Nullable == b->Nullable && a->SawNull == b->SawNull,
                     "a node's kind or nullability differs from the reference", a->Name);
+        fuzz::check(a->EnumValues == b->EnumValues, "a node's enum values differ from the reference", a->Name);
         fuzz::check(a->Fields.size() == b->Fields.size(), "member count differs from the reference", a->Name);
         for (size_t i = 0; i < a->Fields.size(); ++i) {
             fuzz::check(a->Fields[i].JSONName == b->Fields[i].JSONName, "member names or order differ from the reference",
@@ -63,5 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(want.ok(), "Infer accepted a sample the reference refuses", want.ok() ? "" : want.error().text());
     fuzz::checkModel(input, got.value());
     checkSameShape(got->Root, want->Root);
+    // Once more with enums tallied, which only adds enum values.
+    schema::InferOptions enums;
+    enums.detectEnums = true;
+    Result<schema::Schema> gotEnums = schema::Infer(input, "Root", enums);
+    Result<schema::Schema> wantEnums = testing::referenceInfer(input, enums);
+    fuzz::check(gotEnums.ok() && wantEnums.ok(), "a sample refused only with enums");
+    fuzz::checkModel(input, gotEnums.value());
+    checkSameShape(gotEnums->Root, wantEnums->Root);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "schema/identifier.h"
 #include "schema/jsonvalue.h"
+#include "schema/merge.h"
 
 namespace tarnwick::schema {
 
@@ -72,8 +73,9 @@ bool LooksLikeEnum(std::string_view key, const std::vector<EnumValueCount>& valu
 void EnumTally::addDecoded(std::string_view value, uint64_t count) {
     occurrences += count;
     if (ruledOut) return;
+    // Once per string value read: the short compare of member names.
     for (EnumValueCount& v : values) {
-        if (v.value == value) {
+        if (sameName(v.value, value)) {
             v.count += count;
             return;
         }
