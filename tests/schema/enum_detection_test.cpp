@@ -26,7 +26,10 @@ InferOptions enums() {
 // A root array of one object per value, each {"<key>": value}.
 std::string records(const std::string& key, const std::vector<std::string>& values) {
     std::string out = "[";
-    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + ("{\"" + key + "\":" + values[i] + "}");
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ',';
+        out += "{\"" + key + "\":" + values[i] + "}";
+    }
     return out + "]";
 }
 
@@ -151,7 +154,8 @@ TEST(EnumNames, AreUniqueAmongTypesAndListedBeforeTheirHolder) {
     // name Status; the enum of an array is singular.
     std::string json = "[";
     for (int i = 0; i < 10; ++i) {
-        json += std::string(i ? "," : "") + "{\"status\":\"" + (i % 2 ? "on" : "off") +
+        if (i > 0) json += ',';
+        json += std::string("{\"status\":\"") + (i % 2 ? "on" : "off") +
                 "\",\"Status\":{\"code\":1},\"tags\":[\"x\",\"y\"]}";
     }
     json += "]";
@@ -167,7 +171,10 @@ TEST(EnumNames, IdenticalShapesWithDifferentEnumsStayApart) {
     o.mergeIdentical = true;
     auto holder = [](const char* a, const char* b) {
         std::string out = "[";
-        for (int i = 0; i < 10; ++i) out += std::string(i ? "," : "") + "{\"state\":\"" + (i % 2 ? a : b) + "\"}";
+        for (int i = 0; i < 10; ++i) {
+            if (i > 0) out += ',';
+            out += std::string("{\"state\":\"") + (i % 2 ? a : b) + "\"}";
+        }
         return out + "]";
     };
     const std::string json = "{\"issues\":" + holder("open", "closed") + ",\"pulls\":" + holder("open", "merged") +
@@ -190,7 +197,10 @@ public:
     std::string sample() {
         std::string out = "[";
         const int n = 4 + pick(30);
-        for (int i = 0; i < n; ++i) out += (i ? "," : "") + object(2);
+        for (int i = 0; i < n; ++i) {
+            if (i > 0) out += ',';
+            out += object(2);
+        }
         return out + "]";
     }
 
@@ -202,7 +212,8 @@ private:
         std::string out = "{";
         for (int k = 0, written = 0; k < 6; ++k) {
             if (pick(4) == 0) continue;
-            out += (written++ ? "," : "") + std::string("\"") + names[k] + "\":" + value(k, depth);
+            if (written++ > 0) out += ',';
+            out += std::string("\"") + names[k] + "\":" + value(k, depth);
         }
         return out + "}";
     }
