@@ -81,13 +81,16 @@ void EnumTally::addDecoded(std::string_view value, uint64_t count) {
         }
     }
     if (values.size() == kMaxEnumValues || value.size() > kMaxEnumValueBytes) {
-        // Nothing more is kept: the position cannot become an enum.
-        ruledOut = true;
-        values.clear();
-        values.shrink_to_fit();
+        ruleOut();
         return;
     }
     values.push_back(EnumValueCount{std::string(value), count});
+}
+
+void EnumTally::ruleOut() {
+    ruledOut = true;
+    values.clear();
+    values.shrink_to_fit();
 }
 
 void EnumTally::add(std::string_view raw) {
@@ -112,9 +115,7 @@ void EnumTally::add(std::string_view raw) {
 void EnumTally::absorb(const EnumTally& other) {
     if (other.ruledOut) {
         occurrences += other.occurrences;
-        ruledOut = true;
-        values.clear();
-        values.shrink_to_fit();
+        ruleOut();
         return;
     }
     // Only the values' counts add up below: what other saw beyond them is

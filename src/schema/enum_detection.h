@@ -35,6 +35,8 @@ struct EnumTally {
     // Folds the tally of another visit of the same position in.
     void absorb(const EnumTally& other);
     void addDecoded(std::string_view value, uint64_t count);
+    // Keeps counting, but no value: the position cannot become an enum.
+    void ruleOut();
 };
 
 // True when key names free text or data that merely repeats in a sample (an

@@ -66,7 +66,7 @@ void mergeTallies(FoldNode* a, const FoldNode* from) {
     if (from->tally) {
         a->tally->absorb(*from->tally);
     } else {
-        a->tally->absorb(EnumTally{0, true, {}});
+        a->tally->ruleOut();
     }
 }
 
