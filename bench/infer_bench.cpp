@@ -30,9 +30,9 @@ const std::string& sample(const std::string& kind, size_t mb) {
     return it->second;
 }
 
-void inferAndCollect(benchmark::State& state, const std::string& json) {
+void inferAndCollect(benchmark::State& state, const std::string& json, const schema::InferOptions& options = {}) {
     for (auto _ : state) {
-        Result<schema::Schema> s = schema::Infer(json, "Root");
+        Result<schema::Schema> s = schema::Infer(json, "Root", options);
         if (!s) {
             state.SkipWithError(s.error().text().c_str());
             return;
@@ -48,6 +48,16 @@ void BM_Infer(benchmark::State& state, const char* kind) {
 }
 BENCHMARK_CAPTURE(BM_Infer, flat, "flat")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Infer, nested, "nested")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// With enums tallied: the samples' words (city, country, status) stay within
+// the tally's eight values, so every string is compared with those kept.
+void BM_InferEnums(benchmark::State& state, const char* kind) {
+    schema::InferOptions options;
+    options.detectEnums = true;
+    inferAndCollect(state, sample(kind, static_cast<size_t>(state.range(0))), options);
+}
+BENCHMARK_CAPTURE(BM_InferEnums, flat, "flat")->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InferEnums, nested, "nested")->Arg(100)->Unit(benchmark::kMillisecond);
 
 // How soon a cancelled inference returns: the time from setting its flag,
 // the given milliseconds into reading the 100 MB nested sample, to Infer's

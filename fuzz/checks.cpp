@@ -191,8 +191,8 @@ const Node* throughArrays(const Node* n) {
     return n;
 }
 
-// The object types a member's type names: through arrays and the
-// alternatives of unions, without recursion.
+// The declared types (objects and enums) a member's type names: through
+// arrays and the alternatives of unions, without recursion.
 std::vector<const Node*> objectsOf(const Node* member) {
     std::vector<const Node*> out;
     std::vector<const Node*> stack{member};
@@ -200,7 +200,7 @@ std::vector<const Node*> objectsOf(const Node* member) {
         const Node* n = throughArrays(stack.back());
         stack.pop_back();
         if (n == nullptr) continue;
-        if (n->Kind == schema::KindObject) out.push_back(n);
+        if (n->Kind == schema::KindObject || !n->EnumValues.empty()) out.push_back(n);
         if (n->Kind == schema::KindUnion) stack.insert(stack.end(), n->Alternatives.begin(), n->Alternatives.end());
     }
     return out;
@@ -245,6 +245,9 @@ std::vector<const Node*> reachableNodes(const Node* root) {
     return out;
 }
 
+// An object type, or with detectEnums a string node declared as an enum.
+bool isDeclared(const Node& n) { return n.Kind == schema::KindObject || !n.EnumValues.empty(); }
+
 void checkNode(const Node& n) {
     const Kind k = n.Kind;
     check((k >= schema::KindNull && k <= schema::KindAny) || k == schema::KindUnion, "a node of no known kind");
@@ -263,7 +266,11 @@ void checkNode(const Node& n) {
     check(!n.SawNull || n.Nullable, "a node that saw a null but is not nullable");
     check((n.Element != nullptr) == (k == schema::KindArray), "an element on a non-array, or an array without one");
     check(k == schema::KindObject || n.Fields.empty(), "members on a non-object");
-    check((k == schema::KindObject) == !n.Name.empty(), "a type name on a non-object, or an object without one", n.Name);
+    check(n.EnumValues.empty() || k == schema::KindString, "enum values on a node that is no string");
+    check(isDeclared(n) == !n.Name.empty(), "a type name on a node not declared, or a declared one without", n.Name);
+    std::unordered_set<std::string_view> values(n.EnumValues.begin(), n.EnumValues.end());
+    check(values.size() == n.EnumValues.size(), "an enum value twice");
+    check(n.EnumValues.empty() || n.EnumValues.size() >= 2, "an enum of one value");
     std::unordered_set<std::string_view> names;
     for (const schema::Field& f : n.Fields) {
         check(f.Node != nullptr, "a member without a node", f.JSONName);
@@ -290,7 +297,7 @@ void checkModel(std::string_view input, const schema::Schema& model) {
     size_t objects = 0;
     for (const Node* n : nodes) {
         checkNode(*n);
-        if (n->Kind != schema::KindObject) continue;
+        if (!isDeclared(*n)) continue;
         ++objects;
         check(isTypeName(n->Name), "a type name that is not an ASCII letter followed by letters and digits", n->Name);
         check(!isReservedName(n->Name), "a reserved type name given out", n->Name);
@@ -305,7 +312,7 @@ void checkModel(std::string_view input, const schema::Schema& model) {
     check(types.back() == throughArrays(root), "the root's type is not last in the type list");
     std::unordered_map<const Node*, size_t> position;
     for (size_t i = 0; i < types.size(); ++i) {
-        check(types[i]->Kind == schema::KindObject, "a non-object in the type list");
+        check(isDeclared(*types[i]), "a type in the type list that is not declared");
         check(position.emplace(types[i], i).second, "an object twice in the type list", types[i]->Name);
     }
     for (size_t i = 0; i < types.size(); ++i) {

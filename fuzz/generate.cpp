@@ -28,6 +28,11 @@ struct Layout {
     // The type name declared by a line, or empty when the line declares none.
     std::string_view (*declared)(std::string_view line);
     bool (*isMember)(std::string_view line, bool insideType);
+    // With enums: the enum type a line declares, or empty; and whether its
+    // declaration goes on to a closing line ("}" or ")") whose lines are the
+    // enum's own, no members.
+    std::string_view (*enumDeclared)(std::string_view line);
+    bool enumBlock;
 };
 
 std::string_view between(std::string_view line, std::string_view prefix, std::string_view suffix) {
@@ -35,21 +40,34 @@ std::string_view between(std::string_view line, std::string_view prefix, std::st
     return line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
 }
 
+// The name of "<prefix>Name<separator>...".
+std::string_view nameBefore(std::string_view line, std::string_view prefix, std::string_view separator) {
+    if (!line.starts_with(prefix)) return {};
+    const size_t at = line.find(separator, prefix.size());
+    return at == std::string_view::npos ? std::string_view() : line.substr(prefix.size(), at - prefix.size());
+}
+
 const Layout layouts[] = {
     {"csharp", [](std::string_view l) { return between(l, "public class ", ""); },
-     [](std::string_view l, bool) { return l.starts_with("    public "); }},
+     [](std::string_view l, bool) { return l.starts_with("    public "); },
+     [](std::string_view l) { return between(l, "public readonly record struct ", ""); }, true},
     {"typescript", [](std::string_view l) { return between(l, "export interface ", " {"); },
-     [](std::string_view l, bool) { return l.starts_with("  "); }},
+     [](std::string_view l, bool) { return l.starts_with("  "); },
+     [](std::string_view l) { return l.ends_with(" (string & {});") ? nameBefore(l, "export type ", " = ") : l.substr(0, 0); },
+     false},
     {"kotlin",
      [](std::string_view l) {
          std::string_view name = between(l, "data class ", "(");
          return name.empty() ? between(l, "class ", "") : name;
      },
-     [](std::string_view l, bool) { return l.starts_with("    val "); }},
+     [](std::string_view l, bool) { return l.starts_with("    val "); },
+     [](std::string_view l) { return between(l, "typealias ", " = String"); }, false},
     {"python", [](std::string_view l) { return between(l, "class ", ":"); },
-     [](std::string_view l, bool) { return l.starts_with("    ") && l != "    pass"; }},
+     [](std::string_view l, bool) { return l.starts_with("    ") && l != "    pass"; },
+     [](std::string_view l) { return l.ends_with("]") ? nameBefore(l, "", " = Literal[") : l.substr(0, 0); }, false},
     {"go", [](std::string_view l) { return between(l, "type ", " struct {"); },
-     [](std::string_view l, bool insideType) { return insideType && l.starts_with("\t"); }},
+     [](std::string_view l, bool insideType) { return insideType && l.starts_with("\t"); },
+     [](std::string_view l) { return between(l, "type ", " string"); }, true},
 };
 
 const Layout& layoutOf(std::string_view language) {
@@ -74,11 +92,22 @@ void checkDeclarations(const generator::Generated& out, std::string_view languag
     std::vector<std::string_view> declared;
     size_t members = 0;
     bool insideType = false;
+    bool insideEnum = false;
     std::string_view code = out.Code;
     while (!code.empty()) {
         const size_t end = code.find('\n');
         const std::string_view line = code.substr(0, end);
         code.remove_prefix(end + 1);
+        if (insideEnum) {
+            insideEnum = line != "}" && line != ")";
+            continue;
+        }
+        if (const std::string_view name = layout.enumDeclared(line); !name.empty()) {
+            declared.push_back(name);
+            insideEnum = layout.enumBlock;
+            insideType = false;
+            continue;
+        }
         const std::string_view name = layout.declared(line);
         if (!name.empty()) {
             declared.push_back(name);
@@ -156,6 +185,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(out.ok(), "a registered language failed to generate merged types", language);
         checkText(language, out->Code);
         checkDeclarations(out.value(), language, mergedTypes);
+    }
+    // With enums: each is one more declaration, and none holds a member line.
+    schema::InferOptions enums;
+    enums.detectEnums = true;
+    Result<schema::Schema> withEnums = schema::Infer(sample, rootName, enums);
+    fuzz::check(withEnums.ok(), "a sample refused only with enums");
+    fuzz::checkModel(sample, withEnums.value());
+    const schema::TypeList enumTypes = schema::CollectTypes(withEnums->Root);
+    for (const generator::Language& language : generator::Languages()) {
+        Result<generator::Generated> out = generator::Generate(language, withEnums->Root, rootName);
+        fuzz::check(out.ok(), "a registered language failed to generate with enums", language);
+        fuzz::check(out->ModelCount == static_cast<int64_t>(enumTypes.size()),
+                    "model count is not the type list's length", language);
+        checkText(language, out->Code);
+        checkDeclarations(out.value(), language, enumTypes);
     }
     return 0;
 }

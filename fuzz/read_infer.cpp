@@ -36,6 +36,7 @@ void checkSameShape(const Node* got, const Node* want) {
         if (!seen.emplace(a, b).second) continue;
         fuzz::check(a->Kind == b->Kind && a->Nullable == b->Nullable && a->SawNull == b->SawNull,
                     "a node's kind or nullability differs from the reference", a->Name);
+        fuzz::check(a->EnumValues == b->EnumValues, "a node's enum values differ from the reference", a->Name);
         fuzz::check(a->Fields.size() == b->Fields.size(), "member count differs from the reference", a->Name);
         for (size_t i = 0; i < a->Fields.size(); ++i) {
             fuzz::check(a->Fields[i].JSONName == b->Fields[i].JSONName, "member names or order differ from the reference",
@@ -99,5 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     schema::InferOptions unions;
     unions.detectUnions = true;
     checkAgainstReference(input, unions);
+    // Once more with enums tallied, which only adds enum values.
+    schema::InferOptions enums;
+    enums.detectEnums = true;
+    checkAgainstReference(input, enums);
     return 0;
 }

@@ -161,6 +161,7 @@ schema::InferOptions optionsOf(const GenerateRequest& req) {
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
+    options.detectEnums = req.DetectEnums;
     options.mergeSimilar = req.MergeSimilar;
     options.detectUnions = req.DetectUnions;
     return options;

@@ -137,8 +137,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
-                               "mergeIdentical, detectUnions, mergeSimilar, csharpRequired and "
-                               "locateError are booleans, namespace a string, heldSample a whole "
+                               "mergeIdentical, detectUnions, mergeSimilar, detectEnums, csharpRequired "
+                               "and locateError are booleans, namespace a string, heldSample a whole "
                                "number, and samples a list of objects with a json string and a name "
                                "string)");
                        }

@@ -243,6 +243,7 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
                        : key == "mergeIdentical"     ? &request.MergeIdentical
                        : key == "detectUnions"       ? &request.DetectUnions
                        : key == "mergeSimilar"       ? &request.MergeSimilar
+                       : key == "detectEnums"        ? &request.DetectEnums
                        : key == "csharpRequired"     ? &request.CSharpRequired
                        : key == "locateError"        ? &request.LocateError
                                                      : nullptr;

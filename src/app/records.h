@@ -32,6 +32,7 @@ struct GenerateRequest {
     bool MergeIdentical = false;      // "mergeIdentical"
     bool DetectUnions = false;        // "detectUnions"
     bool MergeSimilar = false;        // "mergeSimilar"
+    bool DetectEnums = false;         // "detectEnums"
     // How C# and Kotlin are written; absent keys mean no `required` marks
     // and no namespace.
     bool CSharpRequired = false;  // "csharpRequired"

@@ -16,6 +16,7 @@ const char* const kUsage =
     "  --merge-similar         object types that mostly share their members are declared once\n"
     "  --smart                 all four\n"
     "  --unions                a member of clashing kinds keeps them as a union (not in --smart)\n"
+    "  --enums                 string members with a small closed set of values become enums (not in --smart)\n"
     "generate options (off unless given):\n"
     "  --csharp-required       C# properties never null or absent are `required`\n"
     "  --namespace NAME        a C# namespace and a Kotlin package, such as Acme.Models\n"
@@ -67,6 +68,8 @@ Args parseArgs(const std::vector<std::string>& argv) {
             a.unions = true;
         } else if (arg == "--merge-similar") {
             a.mergeSimilar = true;
+        } else if (arg == "--enums") {
+            a.enums = true;
         } else if (arg == "--smart") {
             a.maps = a.emptyArraysUnknown = a.mergeIdentical = a.mergeSimilar = true;
         } else if (generate && arg == "--lang") {

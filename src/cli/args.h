@@ -21,6 +21,7 @@ struct Args {
     bool mergeIdentical = false;      // --merge-identical (or --smart)
     bool unions = false;              // --unions (not --smart)
     bool mergeSimilar = false;        // --merge-similar (or --smart)
+    bool enums = false;               // --enums (not --smart)
     bool csharpRequired = false;      // --csharp-required (generate only; not --smart)
     std::string namespaceName;        // --namespace (generate only)
     std::string usageError;    // non-empty when the command line is wrong

@@ -67,6 +67,7 @@ schema::InferOptions inferOptions(const Args& args) {
     options.mergeIdentical = args.mergeIdentical;
     options.detectUnions = args.unions;
     options.mergeSimilar = args.mergeSimilar;
+    options.detectEnums = args.enums;
     return options;
 }
 
@@ -122,6 +123,7 @@ int generate(const Args& args, std::string& out) {
     request.MergeIdentical = args.mergeIdentical;
     request.DetectUnions = args.unions;
     request.MergeSimilar = args.mergeSimilar;
+    request.DetectEnums = args.enums;
     request.CSharpRequired = args.csharpRequired;
     request.Namespace = args.namespaceName;
     app::GenerateResponse response;

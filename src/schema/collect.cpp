@@ -21,6 +21,11 @@ TypeList CollectTypes(const Node* node) {
     // the next member to walk.
     std::vector<std::pair<const Node*, size_t>> stack;
     auto enterObject = [&](const Node* n) {
+        // An enum holds nothing, so it is listed as soon as it is met.
+        if (n != nullptr && !n->EnumValues.empty()) {
+            if (listed.insert(n).second) out.push_back(n);
+            return;
+        }
         // A type of the same shape as another is listed as that one.
         while (n != nullptr && n->SameShapeAs != nullptr) n = n->SameShapeAs;
         if (n != nullptr && n->Kind == KindObject && listed.insert(n).second) stack.emplace_back(n, 0);

@@ -173,7 +173,12 @@ Result<std::monostate> Folder::fold(std::string_view input, Target into) {
         }
         if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
             Target target = valueTarget();
-            if (target.slot != nullptr) tree_.mergeScalar(target, scalar);
+            if (target.slot != nullptr) {
+                tree_.mergeScalar(target, scalar);
+                if (detectEnums_ && scalar == KindString && (*target.slot)->kind == KindString) {
+                    FoldTree::tallyString(*target.slot, t.text);
+                }
+            }
         }
         if (stack_.empty()) break;
     }
@@ -196,13 +201,16 @@ std::optional<Error> validateRootKind(const FoldNode* root) {
 Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options) {
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
-    schema.Root = exportTree(root, *schema.arena, tree, options.detectMaps);
+    schema.Root = exportTree(root, *schema.arena, tree, options.detectMaps, options.detectEnums);
 
     const std::string_view name = isBlank(rootName) ? std::string_view("Root") : rootName;
     typeNames table = reservedTypeNames();
     // A type named Map or Record would hide the generic map types of Kotlin
     // and TypeScript.
     if (options.detectMaps) reserveMapTypeNames(table);
+    // An enum prints as a Literal alias in Python, which a type of that name
+    // would hide.
+    if (options.detectEnums) table.enter("Literal", nullptr);
     // Similar types merge before naming, so that a merged type is named once,
     // by the role most of its uses have.
     RoleNames roles;

@@ -29,7 +29,7 @@ public:
     // stampsAfter: where the tree's visit numbers start (see FoldTree).
     Folder(const InferOptions& options, const CancelFlag* cancel, uint64_t stampsAfter = 0)
         : tree_(options.detectUnions, stampsAfter), reader_({}, /*decodeStrings=*/false),
-          emptyArraysUnknown_(options.emptyArraysUnknown),
+          emptyArraysUnknown_(options.emptyArraysUnknown), detectEnums_(options.detectEnums),
           cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // Reads input, which must hold exactly one JSON value, and folds the
@@ -73,6 +73,7 @@ private:
     std::string_view input_;
     TokenReader reader_;
     bool emptyArraysUnknown_;
+    bool detectEnums_;
     const CancelFlag* cancel_;
     // The reader offset at which the cancel flag is looked at next; carried
     // from one input to the next, so that many short inputs poll as rarely

@@ -27,6 +27,13 @@ const Node* appendOneType(std::string& sig, const Node* n, const std::unordered_
         sig += std::to_string(shapeOf.at(n));
         sig += ';';
     }
+    // Enums of different values are different types.
+    for (const std::string& value : n->EnumValues) {
+        sig += '=';
+        sig += std::to_string(value.size());
+        sig += ':';
+        sig += value;
+    }
     return n->Kind == KindUnion ? n : nullptr;
 }
 

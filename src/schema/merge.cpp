@@ -120,6 +120,18 @@ void joinAsUnion(FoldTree& tree, FoldNode* a, FoldNode* from, MergeWork& todo, s
     }
 }
 
+// Two visits of one string position: a position only one of them tallied
+// has lost count of its values and is ruled out.
+void mergeTallies(FoldNode* a, const FoldNode* from) {
+    if (!a->tally && !from->tally) return;
+    if (!a->tally) a->tally = std::make_unique<EnumTally>();
+    if (from->tally) {
+        a->tally->absorb(*from->tally);
+    } else {
+        a->tally->ruleOut();
+    }
+}
+
 }  // namespace
 
 void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
@@ -153,6 +165,7 @@ void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
         } else if (a->kind == KindArray && from->kind == KindArray) {
             todo.emplace_back(&a->element, from->element);
         } else if (a->kind == from->kind && a->kind != KindUnion) {
+            if (a->kind == KindString) mergeTallies(a, from);
         } else if ((a->kind == KindInteger && from->kind == KindFloat) ||
                    (a->kind == KindFloat && from->kind == KindInteger)) {
             a->kind = KindFloat;
@@ -222,19 +235,31 @@ FoldNode* unionObject(FoldTree& tree, FoldNode* u) {
 
 }  // namespace
 
-Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps) {
+Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps, bool detectEnums) {
     // A root array's element is the type a root array is declared by, so it
     // stays a declared type even when its keys are data or it has none.
     const FoldNode* rootElement = root->kind == KindArray ? root->element : nullptr;
     Node* out = exportedNode(arena, root);
-    std::vector<std::pair<FoldNode*, Node*>> todo{{root, out}};
+    // Each position with the key of the member it belongs to: an array's
+    // elements and a map's values belong to the array's or the map's member.
+    struct Step {
+        FoldNode* from;
+        Node* to;
+        std::string_view key;
+    };
+    std::vector<Step> todo{{root, out, {}}};
     // The object alternatives of unions, each exported once: an array
     // alternative may end in the same node. They stay declared types.
     std::unordered_map<const FoldNode*, Node*> unionObjects;
     while (!todo.empty()) {
-        auto [from, to] = todo.back();
+        auto [from, to, key] = todo.back();
         todo.pop_back();
-        if (from->kind == KindObject) {
+        if (from->kind == KindString) {
+            if (detectEnums && from->tally && LooksLikeEnum(key, from->tally->values, from->tally->occurrences)) {
+                to->EnumValues.reserve(from->tally->values.size());
+                for (const EnumValueCount& v : from->tally->values) to->EnumValues.push_back(v.value);
+            }
+        } else if (from->kind == KindObject) {
             if (detectMaps && from != rootElement && (unionObjects.empty() || unionObjects.count(from) == 0)) {
                 // {} wherever it was seen: an open map, of values nothing is
                 // known of, rather than a type that could never hold any.
@@ -246,7 +271,7 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
                     FoldNode* value = mergeMapValues(tree, from);
                     to->Kind = KindMap;
                     to->Element = exportedNode(arena, value);
-                    todo.emplace_back(value, to->Element);
+                    todo.push_back({value, to->Element, key});
                     continue;
                 }
             }
@@ -254,7 +279,7 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
             for (const FoldField& f : from->fields) {
                 Node* child = exportedNode(arena, f.node);
                 to->Fields.push_back(Field{std::string(f.name), child});
-                todo.emplace_back(f.node, child);
+                todo.push_back({f.node, child, f.name});
             }
         } else if (from->kind == KindArray) {
             // Without an element, the array was empty wherever it was seen.
@@ -269,7 +294,7 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
                 }
             }
             to->Element = exportedNode(arena, from->element);
-            todo.emplace_back(from->element, to->Element);
+            todo.push_back({from->element, to->Element, key});
         } else if (from->kind == KindUnion) {
             const uint8_t kinds = from->kinds;
             if ((kinds & kindBit(KindBool)) != 0) to->Alternatives.push_back(arena.make(KindBool));
@@ -282,14 +307,14 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
                 Node* alternative = exportedNode(arena, object);
                 unionObjects.emplace(object, alternative);
                 to->Alternatives.push_back(alternative);
-                todo.emplace_back(object, alternative);
+                todo.push_back({object, alternative, key});
             }
             if ((kinds & kindBit(KindArray)) != 0) {
                 FoldNode* array = tree.make(KindArray, false);
                 array->element = from->element;
                 Node* alternative = arena.make(KindArray);
                 to->Alternatives.push_back(alternative);
-                todo.emplace_back(array, alternative);
+                todo.push_back({array, alternative, key});
             }
         }
     }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "schema/enum_detection.h"
 #include "schema/model.h"
 
 namespace tarnwick::schema {
@@ -51,6 +52,8 @@ struct FoldNode {
     // turn nullable by being missing, so closing a visit looks at no others.
     std::vector<uint32_t> required;
     std::unique_ptr<std::unordered_map<std::string_view, uint32_t>> index;
+    // With InferOptions::detectEnums, on a string position: the values seen.
+    std::unique_ptr<EnumTally> tally;
 };
 
 // Where a value lands: a slot that may still be empty. A member that earlier
@@ -144,6 +147,13 @@ public:
         n->cursor = 0;
         n->required.clear();
         n->element = nullptr;
+        n->tally.reset();
+    }
+
+    // One more string value at a string position whose values are tallied.
+    static void tallyString(FoldNode* n, std::string_view raw) {
+        if (!n->tally) n->tally = std::make_unique<EnumTally>();
+        n->tally->add(raw);
     }
 
     std::string_view keepName(std::string_view name) { return names_.emplace_back(name); }
@@ -208,7 +218,9 @@ void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b);
 // detectMaps, an object whose keys look like data (the root too, but not a
 // root array's element) is exported as a map of the merge of its values
 // (which takes its members' folded nodes over), and one that never held a
-// member as an open map, without an element.
-Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps);
+// member as an open map, without an element. With detectEnums, a string
+// position whose tally LooksLikeEnum under its member's key carries its
+// values.
+Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMaps, bool detectEnums = false);
 
 }  // namespace tarnwick::schema

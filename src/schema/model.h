@@ -58,6 +58,10 @@ struct Node {
     // the very node the array alternative ends in, whose Nullable is then
     // that element's.
     std::vector<schema::Node*> Alternatives;
+    // With InferOptions::detectEnums, on a string node: the closed set of
+    // values it held, in first-seen order, declared as an enum type under
+    // Name. Empty on every other node.
+    std::vector<std::string> EnumValues;
 };
 
 // Owns every node of one inference. Nodes never move once made, so plain
@@ -88,7 +92,9 @@ struct Schema {
 
 // The object types of a model: each once, nested types first, the root's own
 // type (or an array root's element type) last. A root map is declared too: it
-// is the last entry, a KindMap node carrying the root's name.
+// is the last entry, a KindMap node carrying the root's name. With
+// detectEnums, a string node with EnumValues is listed before the first type
+// that holds it.
 using TypeList = std::vector<const Node*>;
 
 // Choices beyond the plain rules; all off gives the plain model.
@@ -108,6 +114,9 @@ struct InferOptions {
     // types at any roles with the same members and member kinds, are declared
     // once, under the commonest role's name. Implies mergeIdentical.
     bool mergeSimilar = false;
+    // A string member with a small closed set of values (a status, a kind)
+    // carries them, and is declared as an enum type of its own.
+    bool detectEnums = false;
 };
 
 // Reads the sample, infers its model tree and names every object type.

@@ -110,10 +110,13 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table,
             for (size_t i = n->Fields.size(); i-- > 0;) {
                 Node* child = n->Fields[i].Node;
                 if (child->Kind == KindObject || child->Kind == KindArray || child->Kind == KindMap ||
-                    child->Kind == KindUnion) {
+                    child->Kind == KindUnion || !child->EnumValues.empty()) {
                     todo.emplace_back(child, PascalCase(n->Fields[i].JSONName));
                 }
             }
+        } else if (!n->EnumValues.empty()) {
+            // An enum is a declared type too, named like an object would be.
+            n->Name = allocateName(table, PascalCase(name), n);
         } else if (n->Kind == KindArray || n->Kind == KindMap) {
             // A map's values are named like an array's elements: one of many.
             todo.emplace_back(n->Element, singularize(name));

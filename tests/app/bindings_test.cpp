@@ -95,7 +95,8 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical, detectUnions, mergeSimilar, csharpRequired and locateError are booleans, "
+        "emptyArraysUnknown, mergeIdentical, detectUnions, mergeSimilar, detectEnums, csharpRequired and locateError are "
+        "booleans, "
         "namespace a string, "
         "heldSample a whole number, and samples a list of objects with a json string and a name string)";
     const std::string kNotSettings =
@@ -168,7 +169,7 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     auto none = generateRequestFromJson(R"({"json":"{}","rootName":"R"})");
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->DetectMaps || none->EmptyArraysUnknown || none->MergeIdentical || none->DetectUnions ||
-                 none->MergeSimilar);
+                 none->MergeSimilar || none->DetectEnums);
     auto some = generateRequestFromJson(R"({"json":"{}","detectMaps":true,"emptyArraysUnknown":false,"mergeIdentical":true})");
     ASSERT_TRUE(some);
     EXPECT_TRUE(some->DetectMaps);
@@ -180,6 +181,7 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     auto similar = generateRequestFromJson(R"({"json":"{}","mergeSimilar":true})");
     ASSERT_TRUE(similar);
     EXPECT_TRUE(similar->MergeSimilar);
+    EXPECT_TRUE(generateRequestFromJson(R"({"json":"{}","detectEnums":true})")->DetectEnums);
     auto writing = generateRequestFromJson(R"({"json":"{}","csharpRequired":true,"namespace":"Acme.Models"})");
     ASSERT_TRUE(writing);
     EXPECT_TRUE(writing->CSharpRequired);
@@ -189,13 +191,16 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
                               R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","detectUnions":0})", R"({"json":"{}","csharpRequired":"yes"})",
                               R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})",
-                              R"({"json":"{}","mergeSimilar":0})"}) {
+                              R"({"json":"{}","mergeSimilar":0})", R"({"json":"{}","detectEnums":"true"})"}) {
         EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
     }
     // Through the bound operation, the keys reach inference.
     App app = NewApp();
-    const std::string sample = R"([{\"tags\":[]},{\"tags\":[{\"n\":1}]}])";
-    for (auto [keys, count] : {std::pair{"", 1}, std::pair{",\"emptyArraysUnknown\":true", 2}}) {
+    std::string sample = R"([{\"tags\":[]},{\"tags\":[{\"n\":1}]})";
+    for (int i = 0; i < 9; ++i) sample += i % 2 ? R"(,{\"kind\":\"a\"})" : R"(,{\"kind\":\"b\"})";
+    sample += "]";
+    for (auto [keys, count] : {std::pair{"", 1}, std::pair{",\"emptyArraysUnknown\":true", 2},
+                               std::pair{",\"detectEnums\":true", 2}}) {
         std::string answer;
         const CancelFlag notCancelled;
         for (const auto& op : BoundOperations(app)) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "run_cli.h"
@@ -169,6 +170,18 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
     EXPECT_NE(unions.out.find("  id: number | number[];\n  owner: string | Owner;\n"), std::string::npos) << unions.out;
     EXPECT_EQ(cli({"generate", "--lang", "ts", "--smart"}, clash).out, plain.out);
     EXPECT_EQ(cli({"validate", "--unions"}, clash).out, "Valid JSON \u2014 2 models detected.\n");
+
+    // --enums is none of --smart's: its guard reads the sample, and a
+    // Literal is closed to a loader that checks values.
+    std::string states = "[";
+    for (int i = 0; i < 9; ++i) states += std::string(i ? "," : "") + R"({"state": ")" + (i % 2 ? "open" : "closed") + "\"}";
+    states += "]";
+    for (auto [flag, count, line] : {std::tuple{"--enums", "2 models", "  state: State;"},
+                                     std::tuple{"--smart", "1 model", "  state: string;"}}) {
+        Outcome r = cli({"generate", "--lang", "typescript", flag}, states);
+        EXPECT_NE(r.out.find(std::string(line) + "\n"), std::string::npos) << flag << ": " << r.out;
+        EXPECT_EQ(cli({"validate", flag}, states).out, "Valid JSON \u2014 " + std::string(count) + " detected.\n");
+    }
     // The record the flags make, through --json: the same models as the page's keys give.
     Outcome json = cli({"generate", "--json", "--lang", "go", "--smart"}, R"([{"tags": []}, {"tags": [{"n": 1}]}])");
     EXPECT_NE(json.out.find("Tags []Tag `json:\\\"tags\\\"`"), std::string::npos) << json.out;

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Prints, for each corpus document, what tarnwick-cli makes of it as is, with
-each option of OPTION_PASSES and with --smart: the number of classes, the
-number of positions typed `any` (in the TypeScript output) and the size of
-the code (all five languages together) and the number of union positions
-(each a JsonElement in the C# output), as a Markdown table, and the totals
-of classes."""
+--smart and with each further option: the number of classes, the number of
+positions typed `any` (in the TypeScript output) and the size of the code
+(all five languages together), as a Markdown table. With --enums, classes
+count the enums too, and "enums" how many of them there are; with --unions,
+"unions" counts the union positions (each a JsonElement in the C# output)."""
 from __future__ import annotations
 
 import argparse
@@ -15,16 +15,18 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True
 
-from harness.generate import OPTION_PASSES, SMART_FLAG
+from harness.generate import OPTION_FLAGS, SMART_FLAG
 from harness.toolchain import CLIENTS_DIR, run
 
 ANY = re.compile(r"\bany\b")
+ENUM = re.compile(r"^export type \w+ = .*\(string & \{\}\);$", re.MULTILINE)
 # A member line of the C# output whose type holds a union, or a root map of
 # union values.
 UNION = re.compile(r"^(?:    public [^{\n]*|public class \w+ : [^{\n]*)\bJsonElement\b", re.MULTILINE)
 
 
-def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int, int] | str:
+def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int, int, int] | str:
+    """(classes, any positions, code size, enums, union positions)"""
     result = run([cli, "generate", "--lang", "all", "--json", *flags, document], timeout=120)
     try:
         answer = json.loads(result.stdout)
@@ -34,9 +36,14 @@ def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int
         return answer.get("error", "failed")
     files = {f["language"]: f for f in answer["files"]}
     typescript = files["typescript"]
-    unions = len(UNION.findall(files["csharp"]["code"]))
     return (typescript["modelCount"], len(ANY.findall(typescript["code"])),
-            sum(len(f["code"].encode("utf-8")) for f in files.values()), unions)
+            sum(len(f["code"].encode("utf-8")) for f in files.values()), len(ENUM.findall(typescript["code"])),
+            len(UNION.findall(files["csharp"]["code"])))
+
+
+# The columns beyond classes, any and code: (name, index in measure's answer,
+# the flag whose run shows it).
+EXTRA_COLUMNS = [("enums", 3, "--enums"), ("unions", 4, "--unions")]
 
 
 def main() -> int:
@@ -44,21 +51,29 @@ def main() -> int:
     parser.add_argument("--cli", required=True, type=Path, help="the built tarnwick-cli")
     parser.add_argument("--corpus", type=Path, default=CLIENTS_DIR / "corpus")
     args = parser.parse_args()
-    runs = [((), ""), *((option, " " + " ".join(option)) for option, _ in OPTION_PASSES), ((SMART_FLAG,), " " + SMART_FLAG)]
-    heads = [f"{what}{label}" for what in ("classes", "any", "code", "unions") for _, label in runs]
-    print("| document | size | " + " | ".join(heads) + " |")
-    print("|---|---:|" + "---:|" * len(heads))
-    totals = [0] * len(runs)
+    variants = [("", ()), (" --smart", (SMART_FLAG,))] + [(f" {flag}", (flag,)) for flag in OPTION_FLAGS]
+    extras = [(f"{name} {flag}", index, [flags for _, flags in variants].index((flag,)))
+              for name, index, flag in EXTRA_COLUMNS if flag in OPTION_FLAGS]
+    header = ["document", "size"]
+    for column in ("classes", "any", "code"):
+        header += [column + suffix for suffix, _ in variants]
+    header += [name for name, _, _ in extras]
+    print("| " + " | ".join(header) + " |")
+    print("|---|" + "---:|" * (len(header) - 1))
+    totals = [0] * len(variants)
     for document in sorted(args.corpus.glob("*.json")):
-        measured = [measure(args.cli, document, flags) for flags, _ in runs]
+        measured = [measure(args.cli, document, flags) for _, flags in variants]
         cells = []
-        for index in range(4):
-            for run_index, m in enumerate(measured):
-                cells.append(str(m[index]) if isinstance(m, tuple) else "failed")
-                if index == 0 and isinstance(m, tuple):
-                    totals[run_index] += m[0]
+        for index in range(3):
+            cells += [str(m[index]) if isinstance(m, tuple) else "failed" for m in measured]
+        for _, index, run_index in extras:
+            m = measured[run_index]
+            cells.append(str(m[index]) if isinstance(m, tuple) else "failed")
+        for run_index, m in enumerate(measured):
+            if isinstance(m, tuple):
+                totals[run_index] += m[0]
         print(f"| {document.stem} | {document.stat().st_size} | " + " | ".join(cells) + " |")
-    print("| all classes | | " + " | ".join(str(t) for t in totals) + " |" + " |" * (len(heads) - len(runs)))
+    print("| all classes | | " + " | ".join(str(t) for t in totals) + " |" + " |" * (len(header) - 2 - len(totals)))
     return 0
 
 

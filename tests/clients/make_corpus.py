@@ -596,6 +596,41 @@ def wide_nested(rnd: random.Random) -> dict:
     return outer
 
 
+def ticket_list(rnd: random.Random, count: int) -> list:
+    """A help desk's tickets: small closed sets of strings (status, priority,
+    channel, a resolution that is empty until the ticket is closed, tags,
+    roles, symbols that make no identifier) beside strings that repeat but
+    are no enums (ids, names, subjects, URLs, a value seen once, a field of
+    one value, country codes of too many values)."""
+    statuses = ["open", "pending", "in-progress", "on_hold", "closed"]
+    agents = [{"name": word(rnd), "role": rnd.choice(["admin", "agent", "agent", "light-agent"])} for _ in range(6)]
+    tickets = []
+    for number in range(count):
+        status = statuses[number % len(statuses)] if number % 7 else "open"
+        ticket = {
+            "id": f"T-{1000 + number}",
+            "status": status,
+            "priority": rnd.choice(["low", "normal", "normal", "high", "urgent"]),
+            "channel": rnd.choice(["email", "web", "chat", "phone"]),
+            "type": rnd.choice(["question", "incident", "problem", "task", None]),
+            "subject": sentence(rnd, 4),
+            "url": f"https://help.example/tickets/{1000 + number}",
+            "requester_name": rnd.choice(["Ann", "Bo", "Cy", "Di"]),
+            "via": "api",
+            "country": rnd.choice(["DE", "FR", "US", "GB", "NL", "SE", "NO", "DK", "PL", "CZ", "AT", "CH"]),
+            "currency_symbol": rnd.choice(["$", "\u20ac"]),
+            "resolution": "" if status != "closed" else ["fixed", "duplicate", "wontfix"][number % 3],
+            "tags": rnd.sample(["billing", "bug", "feature", "login", "refund"], rnd.randint(0, 3)),
+            "assignee": rnd.choice(agents) if number % 3 else None,
+        }
+        if number == 5:
+            ticket["escalation"] = "manager"
+        if number % 4 == 0:
+            ticket["sentiment"] = rnd.choice(["\U0001F600", "\U0001F61E"])
+        tickets.append(ticket)
+    return tickets
+
+
 def documents() -> dict[str, object]:
     rnd = random.Random(20261216)
     return {
@@ -634,6 +669,8 @@ def documents() -> dict[str, object]:
         "package_manifests": manifests(rnd, 24),
         "webhook_event_stream": event_stream(rnd, 24),
         "lock_v2_120": lock_v2(rnd, 120),
+        # A seed of its own, so that it stays the same whatever comes before.
+        "api_tickets": ticket_list(random.Random(20270102), 60),
     }
 
 

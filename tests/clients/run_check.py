@@ -1,10 +1,8 @@
 #!/usr/bin/env python3
 """Generates one language's code for every sample with tarnwick-cli and checks
 it with that language's real toolchain: the hand-written samples, and the
-corpus of realistic documents as is, with --smart and with each option of
-OPTION_PASSES (options on their own, and all of them), all in the one
-toolchain run (a pass is skipped, with a message, where tarnwick-cli lacks
-its flag). A variant check (such as
+corpus of realistic documents twice, as is and with --smart (skipped, with a
+message, where tarnwick-cli has no such flag). A variant check (such as
 csharp_required) generates every sample with its flags as well. Exits
 non-zero on any failure, a missing toolchain included."""
 from __future__ import annotations
@@ -17,7 +15,8 @@ from pathlib import Path
 # Keeps the source tree free of __pycache__ folders.
 sys.dont_write_bytecode = True
 
-from harness.generate import OPTION_PASSES, SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases, supports_flag
+from harness.generate import (ALL_SUFFIX, OPTION_FLAGS, SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases,
+                              supports_flag)
 from harness.languages import EXTENSIONS, NAMESPACES, VARIANTS, checks, language_of
 from harness.report import Report
 from harness.toolchain import CLIENTS_DIR, ToolMissing
@@ -44,20 +43,30 @@ def main() -> int:
     try:
         cli = args.cli.resolve()
         generated = work / "generated"
-        cases = generate_cases(cli, args.samples.resolve(), generated, language, flags, namespace=namespace)
-        cases += generate_cases(cli, args.corpus.resolve(), generated, language, flags, namespace=namespace)
+        folders = (args.samples.resolve(), args.corpus.resolve())
+        plain = [case for folder in folders
+                 for case in generate_cases(cli, folder, generated, language, flags, namespace=namespace)]
+        cases = list(plain)
+        smart = []
         if supports_flag(cli, SMART_FLAG, work / "probe"):
-            cases += generate_cases(cli, args.corpus.resolve(), generated, language, (*flags, SMART_FLAG),
-                                    SMART_SUFFIX, namespace)
+            smart = generate_cases(cli, args.corpus.resolve(), generated, language, (*flags, SMART_FLAG),
+                                   SMART_SUFFIX, namespace)
+            cases += smart
         else:
             print(f"SKIP {args.lang}: the corpus with {SMART_FLAG}: tarnwick-cli has no such flag")
-        for option_flags, suffix in OPTION_PASSES:
-            missing = [flag for flag in option_flags if not supports_flag(cli, flag, work / "probe")]
-            if missing:
-                print(f"SKIP {args.lang}: the corpus with {' '.join(option_flags)}: tarnwick-cli has no {missing[0]}")
-                continue
-            cases += generate_cases(cli, args.corpus.resolve(), generated, language, (*flags, *option_flags),
-                                    suffix, namespace)
+        # Each further option over every sample, and all of them at once; a
+        # sample whose code the option leaves as it was is compiled once.
+        by_sample = {case.sample_path.stem: case for case in plain}
+        options = [flag for flag in OPTION_FLAGS if supports_flag(cli, flag, work / "probe")]
+        for flag in options:
+            for folder in folders:
+                cases += generate_cases(cli, folder, generated, language, (*flags, flag), OPTION_FLAGS[flag],
+                                        namespace, unless_same_as=by_sample)
+        if options and smart:
+            by_sample.update({case.sample_path.stem: case for case in smart})
+            for folder in folders:
+                cases += generate_cases(cli, folder, generated, language, (*flags, SMART_FLAG, *options),
+                                        ALL_SUFFIX, namespace, unless_same_as=by_sample)
         report = Report(cases)
         (work / "check").mkdir()
         check(cases, work / "check", report)

@@ -32,6 +32,8 @@ EXPECTED = {
     "python": ("python", "sample.note is null"),
     # A value of a kind that none of a union's alternatives has.
     "python_union": ("python", "sample.id fits none of the alternatives"),
+    # An enum that lacks a value of the sample.
+    "python_enum": ("python", "sample.tags[0] is \"a\", not one of"),
     "kotlin": ("kotlin", "kotlinc: "),
     # A root map is an alias, read through to the sample's entries.
     "kotlin_root_map": ("kotlin", "kotlinc: "),
@@ -46,6 +48,8 @@ EXPECTED_CSHARP = {
         "csharp_nullable": ("csharp", "System.Text.Json: "),
         # Reads the sample but writes the id back as a string.
         "csharp_roundtrip": ("csharp", "the encoding differs from the sample: sample.id is 7"),
+        # An enum that reads its value but writes another.
+        "csharp_enum_roundtrip": ("csharp", "the encoding differs from the sample: sample.tags[0] is "),
         # A null given to a reference type that is not nullable.
         "csharp_null_literal": ("csharp", "error CS8625"),
         # The strict build of --csharp-required code: one property lacks
@@ -64,7 +68,7 @@ EXPECTED_CSHARP = {
 
 # Faults that one run of their language's check can reject side by side (the
 # code of each builds, so one does not hide another); dotnet is slow to start.
-SHARED_RUNS = [{"csharp_types", "csharp_nullable", "csharp_roundtrip"}]
+SHARED_RUNS = [{"csharp_types", "csharp_nullable", "csharp_roundtrip", "csharp_enum_roundtrip"}]
 
 
 def batches(expected: dict) -> list[list[str]]:

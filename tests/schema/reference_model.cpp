@@ -1,9 +1,11 @@
 #include "schema/reference_model.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "schema/enum_detection.h"
 #include "schema/jsonvalue.h"
 #include "schema/map_detection.h"
 #include "unicode/unicode.h"
@@ -21,6 +23,9 @@ struct Literal {
     // A fact the map rules need beside the plain tree: for each object which
     // members were present in every object merged into it.
     std::unordered_map<const Node*, std::vector<bool>> presentEverywhere;
+    // Every string value of a string node with its count, first seen first,
+    // without any bound: the enum rules judge the whole list.
+    std::unordered_map<const Node*, std::vector<EnumValueCount>> strings;
 
     // null: a null was among the values (SawNull), not merely a missing member.
     Node* make(Kind kind, bool nullable, bool null) {
@@ -37,6 +42,7 @@ struct Literal {
         copy->Alternatives = n->Alternatives;
         copy->Name = n->Name;
         if (n->Kind == KindObject) presentEverywhere[copy] = presentEverywhere[n];
+        if (n->Kind == KindString) strings[copy] = strings[n];
         return copy;
     }
     // Missing from an object: nullable, but no null was seen.
@@ -83,6 +89,21 @@ struct Literal {
         if (a->Kind == KindArray && b->Kind == KindArray) {
             Node* out = make(KindArray, either, null);
             out->Element = merge(a->Element, b->Element);
+            return out;
+        }
+        if (a->Kind == KindString && b->Kind == KindString) {
+            Node* out = make(KindString, either, null);
+            std::vector<EnumValueCount> values = strings[a];
+            for (const EnumValueCount& v : strings[b]) {
+                auto same = std::find_if(values.begin(), values.end(),
+                                         [&](const EnumValueCount& w) { return w.value == v.value; });
+                if (same != values.end()) {
+                    same->count += v.count;
+                } else {
+                    values.push_back(v);
+                }
+            }
+            strings[out] = std::move(values);
             return out;
         }
         if (a->Kind == b->Kind && a->Kind != KindUnion) return make(a->Kind, either, null);
@@ -220,6 +241,22 @@ struct Literal {
         return out;
     }
 
+    // key: the member n belongs to; an array's element and a map's value
+    // belong to the array's or the map's member.
+    void markEnums(Node* n, const std::string& key) {
+        if (!n) return;
+        if (n->Kind == KindString) {
+            const std::vector<EnumValueCount>& values = strings[n];
+            uint64_t occurrences = 0;
+            for (const EnumValueCount& v : values) occurrences += v.count;
+            if (LooksLikeEnum(key, values, occurrences)) {
+                for (const EnumValueCount& v : values) n->EnumValues.push_back(v.value);
+            }
+        }
+        markEnums(n->Element, key);
+        for (const Field& f : n->Fields) markEnums(f.Node, f.JSONName);
+    }
+
     // An array whose element is still unknown was empty wherever it was seen.
     // (A map without an element is an open one.)
     void fillUnknownElements(Node* n) {
@@ -241,8 +278,11 @@ struct Literal {
                 return arena.make(KindBool);
             case DecodedValue::Number:
                 return arena.make(v.text.find_first_of(".eE") == std::string::npos ? KindInteger : KindFloat);
-            case DecodedValue::String:
-                return arena.make(KindString);
+            case DecodedValue::String: {
+                Node* out = arena.make(KindString);
+                strings[out] = {EnumValueCount{v.text, 1}};
+                return out;
+            }
             case DecodedValue::Array: {
                 Node* acc = nullptr;
                 for (uint32_t item : v.items) acc = merge(acc, inferValue(item));
@@ -278,7 +318,7 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     if (!doc) return doc.error();
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
-    Literal literal{*schema.arena, doc.value(), options, {}};
+    Literal literal{*schema.arena, doc.value(), options, {}, {}};
     Node* root = literal.inferValue(doc->root);
     if (root->Kind == KindArray) {
         if (!root->Element || root->Element->Kind != KindObject) {
@@ -289,6 +329,7 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     }
     if (options.detectMaps || options.detectUnions) root = literal.withMaps(root, root->Kind == KindArray);
     literal.fillUnknownElements(root);
+    if (options.detectEnums) literal.markEnums(root, "");
     schema.Root = root;
     return schema;
 }
@@ -301,7 +342,11 @@ std::string describe(const Node* n, bool showNulls) {
         case KindBool: out = "bool"; break;
         case KindInteger: out = "int"; break;
         case KindFloat: out = "float"; break;
-        case KindString: out = "string"; break;
+        case KindString:
+            out = "string";
+            for (size_t i = 0; i < n->EnumValues.size(); ++i) out += (i ? "|" : "(") + n->EnumValues[i];
+            if (!n->EnumValues.empty()) out += ")";
+            break;
         case KindAny: out = "any"; break;
         case KindArray: out = "[" + describe(n->Element, showNulls) + "]"; break;
         case KindMap: out = n->Element ? "map<" + describe(n->Element, showNulls) + ">" : "map<>"; break;

@@ -23,7 +23,7 @@ namespace tarnwick::testing {
 Result<schema::Schema> referenceInfer(std::string_view sample, const schema::InferOptions& options = {});
 
 // A compact text form of a model: {a:int,b:[string]?} ("?" marks nullable),
-// map<int> for a map, map<> for an open one, (int|[int]) for a union. With showNulls, "?" marks a
+// map<int> for a map, map<> for an open one, (int|[int]) for a union, string(open|closed) for an enum. With showNulls, "?" marks a
 // null seen, "~" a member only ever missing (nullable without a null), and
 // "!?" a null seen on a node that is not nullable, which must never be.
 std::string describe(const schema::Node* node, bool showNulls = false);

@@ -6,6 +6,7 @@
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
+#include "generator/enum_cases.h"
 #include "generator/namespace_name.h"
 #include "generator/union_text.h"
 #include "schema/identifier.h"
@@ -45,7 +46,7 @@ std::string_view leafTypeName(const schema::Node* node) {
         case schema::KindBool: return "bool";
         case schema::KindInteger: return "long";
         case schema::KindFloat: return "double";
-        case schema::KindString: return "string";
+        case schema::KindString: return node->EnumValues.empty() ? std::string_view("string") : node->Name;
         case schema::KindObject: return node->Name;
         // A union's value is read as it stands; the comment names its kinds.
         case schema::KindUnion: return "JsonElement";
@@ -84,9 +85,48 @@ void writeRootMap(std::string& out, const schema::Node& map, HeaderNeeds& needs)
     out += " { }\n";
 }
 
+// A string-backed value with a static member per value the sample held. Its
+// converter reads any text, so a value the sample lacked neither throws nor
+// is lost when written back. Every name outside the struct is written in full:
+// a generated type may well be called Type or JsonConverter.
+void writeEnum(std::string& out, const schema::Node& type) {
+    schema::NameSet taken;
+    taken.insert(type.Name);
+    const std::string value = schema::UniqueIdentifier("Value", taken);
+    const std::string converter = schema::UniqueIdentifier("Converter", taken);
+    // What a record struct has of its own already.
+    for (const char* member : {"ToString", "Equals", "GetHashCode", "GetType", "MemberwiseClone", "ReferenceEquals",
+                               "Finalize", "Deconstruct", "PrintMembers"}) {
+        taken.insert(member);
+    }
+    const std::vector<std::string> cases = enumCaseNames(type, "", taken);
+    const std::string& name = type.Name;
+    out += "[System.Text.Json.Serialization.JsonConverter(typeof(" + name + "." + converter + "))]\n";
+    out += "public readonly record struct " + name + "\n{\n";
+    out += "    public " + name + "(string value) => " + value + " = value;\n\n";
+    out += "    public string " + value + " { get; }\n\n";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        out += "    public static readonly " + name + " " + cases[i] + " = new(" + quote(type.EnumValues[i]) + ");\n";
+    }
+    out += "\n    public override string ToString() => " + value + ";\n\n";
+    out += "    public sealed class " + converter + " : System.Text.Json.Serialization.JsonConverter<" + name + ">\n    {\n";
+    out += "        public override " + name +
+           " Read(ref System.Text.Json.Utf8JsonReader reader, System.Type typeToConvert, "
+           "System.Text.Json.JsonSerializerOptions options) =>\n";
+    out += "            new(reader.GetString() ?? \"\");\n\n";
+    out += "        public override void Write(System.Text.Json.Utf8JsonWriter writer, " + name +
+           " value, System.Text.Json.JsonSerializerOptions options) =>\n";
+    out += "            writer.WriteStringValue(value." + value + ");\n";
+    out += "    }\n}\n";
+}
+
 void writeClass(std::string& out, const schema::Node& type, bool markRequired, HeaderNeeds& needs) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type, needs);
+        return;
+    }
+    if (!type.EnumValues.empty()) {
+        writeEnum(out, type);
         return;
     }
     out += "public class ";

@@ -6,6 +6,7 @@
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
+#include "generator/enum_cases.h"
 #include "generator/union_text.h"
 #include "schema/identifier.h"
 #include "schema/quote.h"
@@ -91,7 +92,9 @@ std::string typeName(const schema::Node* node) {
         case schema::KindBool: text += pointerIfNullable(leaf, "bool"); break;
         case schema::KindInteger: text += pointerIfNullable(leaf, "int64"); break;
         case schema::KindFloat: text += pointerIfNullable(leaf, "float64"); break;
-        case schema::KindString: text += pointerIfNullable(leaf, "string"); break;
+        case schema::KindString:
+            text += pointerIfNullable(leaf, leaf->EnumValues.empty() ? std::string_view("string") : leaf->Name);
+            break;
         case schema::KindObject: text += pointerIfNullable(leaf, leaf->Name); break;
         // A union's value is kept as it was read; the comment names its
         // kinds. Being a slice, it needs no pointer to be nil.
@@ -159,9 +162,33 @@ void writeRootMap(std::string& out, const schema::Node& map) {
     out += '\n';
 }
 
-void writeStruct(std::string& out, const schema::Node& type) {
+// A named string type is open by nature: any text unmarshals into it. Its
+// constants live in the package's scope, so globalNames keeps them apart from
+// the types and from each other.
+void writeEnum(std::string& out, const schema::Node& type, schema::NameSet& globalNames) {
+    out += "type ";
+    out += type.Name;
+    out += " string\n\nconst (\n";
+    const std::vector<std::string> names = enumCaseNames(type, type.Name, globalNames);
+    for (size_t i = 0; i < names.size(); ++i) {
+        out += '\t';
+        out += names[i];
+        out += ' ';
+        out += type.Name;
+        out += " = ";
+        out += schema::GoQuote(type.EnumValues[i]);
+        out += '\n';
+    }
+    out += ")\n";
+}
+
+void writeStruct(std::string& out, const schema::Node& type, schema::NameSet& globalNames) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type);
+        return;
+    }
+    if (!type.EnumValues.empty()) {
+        writeEnum(out, type, globalNames);
         return;
     }
     out += "type ";
@@ -193,7 +220,11 @@ void writeStruct(std::string& out, const schema::Node& type) {
 }  // namespace
 
 std::string Generate(const schema::TypeList& types) {
-    std::string body = writeDeclarations(types, "\n", writeStruct);
+    schema::NameSet globalNames;
+    for (const schema::Node* type : types) globalNames.insert(type->Name);
+    std::string body = writeDeclarations(types, "\n", [&](std::string& out, const schema::Node& type) {
+        writeStruct(out, type, globalNames);
+    });
     // Only the generated methods and json.RawMessage use the JSON package,
     // and Go refuses an unused import.
     const bool importsJSON = std::any_of(types.begin(), types.end(), [](const schema::Node* type) {

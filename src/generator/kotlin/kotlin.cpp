@@ -109,7 +109,7 @@ std::string_view leafTypeName(const schema::Node* node) {
         case schema::KindBool: return "Boolean";
         case schema::KindInteger: return "Long";
         case schema::KindFloat: return "Double";
-        case schema::KindString: return "String";
+        case schema::KindString: return node->EnumValues.empty() ? std::string_view("String") : node->Name;
         case schema::KindObject: return node->Name;
         // A union's value is taken as it stands; the comment names its kinds.
         case schema::KindUnion:
@@ -187,6 +187,8 @@ std::string_view initialValue(const schema::Node* node) {
         case schema::KindBool: return " = false";
         case schema::KindInteger: return " = 0L";
         case schema::KindFloat: return " = 0.0";
+        // An enum is a String.
+        case schema::KindString: return node->EnumValues.empty() ? std::string_view() : std::string_view(" = \"\"");
         default: return "";
     }
 }
@@ -224,9 +226,25 @@ void writeRootMap(std::string& out, const schema::Node& map) {
     out += '\n';
 }
 
+// Kotlin names no JSON library of its own, and an enum class would make any
+// of them throw on a value the sample lacked. The enum is a String under its
+// own name, with the values the sample held listed above it.
+void writeEnum(std::string& out, const schema::Node& type) {
+    out += "// One of";
+    for (size_t i = 0; i < type.EnumValues.size(); ++i) {
+        out += i == 0 ? " " : ", ";
+        out += schema::QuoteString(type.EnumValues[i]);
+    }
+    out += "; any other text is kept as it is.\ntypealias ";
+    out += type.Name;
+    out += " = String\n";
+}
+
 void writeClass(std::string& out, const schema::Node& type) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type);
+    } else if (!type.EnumValues.empty()) {
+        writeEnum(out, type);
     } else if (type.Fields.empty()) {
         out += "class ";
         out += type.Name;

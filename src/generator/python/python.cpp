@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include <unordered_set>
+#include <utility>
 
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
@@ -34,6 +35,7 @@ bool isPythonKeyword(std::string_view name) {
 // flags stand for the set, in sorted order.
 struct TypingNames {
     bool any = false;
+    bool literal = false;
     bool optional = false;
     bool union_ = false;
 };
@@ -90,7 +92,7 @@ void appendLeaf(std::string& text, const schema::Node* leaf, TypingNames& typing
         case schema::KindBool: text += "bool"; break;
         case schema::KindInteger: text += "int"; break;
         case schema::KindFloat: text += "float"; break;
-        case schema::KindString: text += "str"; break;
+        case schema::KindString: text += leaf->EnumValues.empty() ? std::string_view("str") : leaf->Name; break;
         case schema::KindObject: text += leaf->Name; break;
         default:
             text += "Any";
@@ -131,9 +133,27 @@ void writeRootMap(std::string& out, const schema::Node& map, TypingNames& typing
     out += '\n';
 }
 
+// The values the sample held, as an alias the annotations name. Python does
+// not check annotations when it runs, so a new value loads as any text does;
+// only a type checker or a validating loader reads the set.
+void writeEnum(std::string& out, const schema::Node& type, TypingNames& typing) {
+    typing.literal = true;
+    out += type.Name;
+    out += " = Literal[";
+    for (size_t i = 0; i < type.EnumValues.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += quote(type.EnumValues[i]);
+    }
+    out += "]\n";
+}
+
 void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typing) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type, typing);
+        return;
+    }
+    if (!type.EnumValues.empty()) {
+        writeEnum(out, type, typing);
         return;
     }
     out += "@dataclass(kw_only=True)\nclass ";
@@ -171,15 +191,17 @@ void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typ
 std::string header(const TypingNames& typing) {
     std::string text = "from __future__ import annotations\n\nfrom dataclasses import dataclass\n";
     std::string names;
-    for (auto [used, name] : {std::pair{typing.any, "Any"}, std::pair{typing.optional, "Optional"},
+    for (auto [used, name] : {std::pair{typing.any, "Any"}, std::pair{typing.literal, "Literal"},
+                              std::pair{typing.optional, "Optional"},
                               std::pair{typing.union_, "Union"}}) {
-        if (used) {
-            names += names.empty() ? "" : ", ";
-            names += name;
-        }
+        if (!used) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
     }
     if (!names.empty()) {
-        text += "from typing import " + names + "\n";
+        text += "from typing import ";
+        text += names;
+        text += '\n';
     }
     text += "\n\n";
     return text;

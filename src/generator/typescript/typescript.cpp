@@ -29,7 +29,7 @@ std::string_view leafTypeName(const schema::Node* node) {
         case schema::KindBool: return "boolean";
         case schema::KindInteger:
         case schema::KindFloat: return "number";
-        case schema::KindString: return "string";
+        case schema::KindString: return node->EnumValues.empty() ? std::string_view("string") : node->Name;
         case schema::KindObject: return node->Name;
         default: return "any";
     }
@@ -121,9 +121,27 @@ void writeRootMap(std::string& out, const schema::Node& map) {
     out += ";\n";
 }
 
+// The values the sample held, kept open: (string & {}) admits any other text
+// while editors still offer the known ones.
+void writeEnum(std::string& out, const schema::Node& type) {
+    out += "export type ";
+    out += type.Name;
+    out += " =";
+    for (const std::string& value : type.EnumValues) {
+        out += ' ';
+        out += quote(value);
+        out += " |";
+    }
+    out += " (string & {});\n";
+}
+
 void writeInterface(std::string& out, const schema::Node& type) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type);
+        return;
+    }
+    if (!type.EnumValues.empty()) {
+        writeEnum(out, type);
         return;
     }
     out += "export interface ";

@@ -28,7 +28,8 @@ ROUND_TRIP_PROGRAM = CLIENTS_DIR / "csharp" / "RoundTrip.cs"
 
 # The first line of a generated file's declarations; the namespace goes
 # in front of it, after the directive and the using lines.
-_FIRST_CLASS = re.compile(r"^public class ", re.MULTILINE)
+_FIRST_CLASS = re.compile(r"^(?:public class |\[System\.Text\.Json\.Serialization\.JsonConverter\()",
+                          re.MULTILINE)
 # The namespace a file names itself.
 _OWN_NAMESPACE = re.compile(r"^namespace (.+);$", re.MULTILINE)
 

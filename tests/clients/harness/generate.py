@@ -18,16 +18,19 @@ class GenerationFailed(Exception):
 SMART_FLAG = "--smart"
 SMART_SUFFIX = "__smart"
 
-# The corpus passes beyond the plain one and --smart, in the same toolchain
-# run as the rest: options on their own (those --smart leaves out, and
-# --merge-similar, which --smart holds among others) and all options at once,
-# as (flags, suffix of the case names).
-UNIONS_FLAG = "--unions"
-OPTION_PASSES: list[tuple[tuple[str, ...], str]] = [
-    ((UNIONS_FLAG,), "__unions"),
-    (("--merge-similar",), "__similar"),
-    ((SMART_FLAG, UNIONS_FLAG), "__all"),
-]
+# The options checked on their own as well (those --smart leaves out, and
+# --merge-similar, which --smart holds among others), each with the suffix of
+# its cases; every sample is checked with each of them, and with all of them
+# and --smart at once (ALL_SUFFIX).
+OPTION_FLAGS = {"--enums": "__enums", "--unions": "__unions", "--merge-similar": "__similar"}
+ALL_SUFFIX = "__all"
+
+
+def same_code(source: Path, name: str, other: Case | None) -> bool:
+    if other is None or other.source.name != source.name:
+        return False
+    mine = source.read_text(encoding="utf-8").replace(name, "\0")
+    return mine == other.source.read_text(encoding="utf-8").replace(other.name, "\0")
 
 
 def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
@@ -41,9 +44,12 @@ def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
 
 def generate_cases(cli: Path, samples_dir: Path, out_root: Path, language: str,
                    flags: tuple[str, ...] = (), suffix: str = "",
-                   namespace: Callable[[str], str] | None = None) -> list[Case]:
+                   namespace: Callable[[str], str] | None = None,
+                   unless_same_as: dict[str, Case] | None = None) -> list[Case]:
     """namespace, when given, names the --namespace of each case by the
-    case's name."""
+    case's name. unless_same_as, by sample name: a case whose code is that
+    case's code byte for byte (with the names of the namespace and the file
+    alike) is left out, since it would check nothing new."""
     cases = []
     for sample_path in sorted(samples_dir.glob("*.json")):
         name = sample_path.stem + suffix
@@ -58,6 +64,8 @@ def generate_cases(cli: Path, samples_dir: Path, out_root: Path, language: str,
         if len(written) != 1:
             raise GenerationFailed(f"expected one {EXTENSIONS[language]} file for {sample_path.name}, "
                                    f"found {[p.name for p in written]}")
+        if unless_same_as is not None and same_code(written[0], name, unless_same_as.get(sample_path.stem)):
+            continue
         sample = load_sample(sample_path)
         # The suggested file name is the root's own type, or for a root array
         # the type of its elements.

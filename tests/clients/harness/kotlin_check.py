@@ -51,7 +51,7 @@ def write_files(case: Case, folder: Path) -> list[Path]:
     # and given to a value of the alias's name.
     shape = read_aliases(generated).get(case.root_type, root)
     declared = TypeRef("List", (shape,)) if case.root_is_array else shape
-    syntax = KotlinSyntax(read_body_classes(generated))
+    syntax = KotlinSyntax(read_body_classes(generated), read_aliases(generated))
     value = SampleWriter(declarations, syntax).write(case.sample, declared, "sample")
     # Loading a class by name makes the JVM check it, whether the sample
     # builds one or not.

@@ -17,7 +17,7 @@ _ALIAS = re.compile(r"typealias (\w+) = (.+)$")
 _COMMENT = re.compile(r"    // json: (\".*\")$")
 # A member whose kinds clashed (--unions) ends in a comment naming them.
 _MEMBER = re.compile(r"    val (`[^`]+`|\w+): (.+?)(?: = null)?,?(?: // .*)?$")
-_BODY_MEMBER = re.compile(r"    (?:lateinit )?var (`[^`]+`|\w+): (.+?)(?: = (?:null|false|0L|0\.0))?(?: // .*)?$")
+_BODY_MEMBER = re.compile(r"    (?:lateinit )?var (`[^`]+`|\w+): (.+?)(?: = (?:null|false|0L|0\.0|\"\"))?(?: // .*)?$")
 
 
 def read_declarations(text: str) -> Declarations:
@@ -102,8 +102,11 @@ class KotlinSyntax(CLiterals):
     list_name = "List"
     map_name = "Map"
 
-    def __init__(self, body_classes: set[str] = frozenset()):
+    def __init__(self, body_classes: set[str] = frozenset(), aliases: dict[str, TypeRef] | None = None):
         self.body_classes = body_classes
+        # An enum is an alias of String, and takes string literals.
+        self.scalars = {**KotlinSyntax.scalars,
+                        **{name: "string" for name, aliased in (aliases or {}).items() if aliased == TypeRef("String")}}
         # The functions that large parts moved to, in the order written.
         self.functions: list[str] = []
 

@@ -86,6 +86,11 @@ class Loader:
             raise Mismatch(f"{where} fits none of the alternatives of {hint}: " + "; ".join(refusals))
         if value is None:
             raise Mismatch(f"{where} is null, but its annotation {hint} is not Optional")
+        if typing.get_origin(hint) is typing.Literal:
+            # An enum must name every value its sample held.
+            if value not in typing.get_args(hint) or not isinstance(value, str):
+                raise Mismatch(f"{where} is {json.dumps(value, ensure_ascii=False)}, not one of {hint}")
+            return value
         if typing.get_origin(hint) is list:
             if not isinstance(value, list):
                 raise Mismatch(f"{where} is {json.dumps(value)}, not a list for {hint}")
