@@ -10,6 +10,7 @@
 #include "schema/model.h"
 #include "schema/names.h"
 #include "schema/quote.h"
+#include "schema/string_format.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::schema {
@@ -48,9 +49,9 @@ constexpr int64_t kCancelPollBytes = int64_t(4) << 20;
 // Reads the sample once and folds every value into the model as it goes.
 class Folder {
 public:
-    Folder(std::string_view input, bool emptyArraysUnknown, const CancelFlag* cancel)
-        : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(emptyArraysUnknown),
-          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
+    Folder(std::string_view input, const InferOptions& options, const CancelFlag* cancel)
+        : input_(input), reader_(input, /*decodeStrings=*/false), emptyArraysUnknown_(options.emptyArraysUnknown),
+          detectDates_(options.detectDates), cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // The root of the folded tree, or the reading error.
     Result<FoldNode*> run();
@@ -68,6 +69,7 @@ private:
     std::string_view input_;
     TokenReader reader_;
     bool emptyArraysUnknown_;
+    bool detectDates_;
     const CancelFlag* cancel_;
     int64_t nextPoll_;
     FoldTree tree_;
@@ -105,8 +107,10 @@ void Folder::open(bool isObject) {
             f.mode = isObject ? Mode::Merge : Mode::Build;
             // A new visit names its members from the first again.
             n->cursor = 0;
-        } else if (n->kind != KindAny) {
-            FoldTree::becomeAny(n);
+        } else if (n->kind == KindAny) {
+            n->clash = FoldTree::kindsOf(n) | kindBit(kind);
+        } else {
+            FoldTree::becomeAny(n, kindBit(kind));
         }
         f.node = n;
     }
@@ -130,7 +134,13 @@ void Folder::close(bool isObject) {
         // An empty array contributes an element of undetermined kind. When
         // empty arrays carry no evidence, the element stays absent until a
         // value arrives; one still absent at the end is exported as any.
-        tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
+        // An element that clashed already keeps what it stood for.
+        FoldNode* element = f.node->element;
+        if (element != nullptr && element->kind == KindAny) {
+            element->clash = FoldTree::kindsOf(element) | kindBit(KindAny);
+        } else {
+            tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
+        }
     }
 }
 
@@ -213,7 +223,13 @@ Result<FoldNode*> Folder::run() {
         }
         if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
             Target target = valueTarget();
-            if (target.slot != nullptr) tree_.mergeScalar(target, scalar);
+            if (target.slot == nullptr) {
+            } else if (scalar == KindString && detectDates_) [[unlikely]] {
+                // The raw text: one with an escape is simply no date.
+                tree_.mergeString(target, FormatOf(t.text));
+            } else {
+                tree_.mergeScalar(target, scalar);
+            }
         }
         if (stack_.empty()) break;
     }
@@ -239,7 +255,7 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
                      const CancelFlag* cancel) {
     if (isBlank(sample)) return Error("JSON input is empty");
 
-    Folder folder(sample, options.emptyArraysUnknown, cancel);
+    Folder folder(sample, options, cancel);
     Result<FoldNode*> folded = folder.run();
     if (!folded) return folded.error();
     if (isCancelled(cancel)) return Error::cancellation();

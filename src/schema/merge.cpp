@@ -111,11 +111,13 @@ void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
         } else if (a->kind == KindArray && from->kind == KindArray) {
             todo.emplace_back(&a->element, from->element);
         } else if (a->kind == from->kind) {
+            if (a->kind == KindAny) a->clash = FoldTree::kindsOf(a) | FoldTree::kindsOf(from);
+            if (a->format != from->format) a->format = StringFormat::None;
         } else if ((a->kind == KindInteger && from->kind == KindFloat) ||
                    (a->kind == KindFloat && from->kind == KindInteger)) {
             a->kind = KindFloat;
         } else {
-            FoldTree::becomeAny(a);
+            FoldTree::becomeAny(a, FoldTree::kindsOf(from));
         }
     }
 }
@@ -157,6 +159,8 @@ FoldNode* mergeMapValues(FoldTree& tree, FoldNode* obj) {
 Node* exportedNode(NodeArena& arena, const FoldNode* from) {
     Node* n = arena.make(from->kind, from->nullable);
     n->SawNull = from->sawNull;
+    n->Format = from->format;
+    n->Clash = from->clash;
     return n;
 }
 

@@ -35,6 +35,11 @@ struct FoldNode {
     // A null was among the values here. Nullable also covers a member that
     // some visit lacked; a map's values keep only this part.
     bool sawNull = false;
+    // KindString, only with InferOptions::detectDates: the form of every
+    // value so far.
+    StringFormat format = StringFormat::None;
+    // KindAny: what clashed here (see KindSet in model.h).
+    KindSet clash = 0;
     std::vector<FoldField> fields;
     FoldNode* element = nullptr;
     // Members usually repeat in the same order, so the next lookup starts
@@ -77,6 +82,24 @@ public:
         joinScalar(n, kind);
     }
 
+    // A string value of a known form merged into its slot: the position keeps
+    // a form only while every string there had it.
+    void mergeString(Target t, StringFormat format) {
+        FoldNode* n = *t.slot;
+        if (n == nullptr) {
+            n = *t.slot = make(KindString, t.nullableIfNew);
+            n->format = format;
+            return;
+        }
+        const bool wasNull = n->kind == KindNull;
+        joinScalar(n, KindString);
+        if (wasNull) {
+            n->format = format;
+        } else if (n->format != format) {
+            n->format = StringFormat::None;
+        }
+    }
+
     static void joinScalar(FoldNode* n, Kind kind) {
         if (kind == KindNull) {
             n->nullable = true;
@@ -88,13 +111,20 @@ public:
                    (n->kind == KindFloat && kind == KindInteger)) {
             n->kind = KindFloat;
         } else {
-            becomeAny(n);
+            becomeAny(n, kindBit(kind));
         }
     }
 
-    // A clash drops members and element; the dropped nodes stay in the arena
-    // unreferenced.
-    static void becomeAny(FoldNode* n) {
+    // The kinds a node stands for in a clash: its own, or those it already
+    // stood for as KindAny (an empty array's element when none).
+    static KindSet kindsOf(const FoldNode* n) {
+        return n->kind == KindAny && n->clash != 0 ? n->clash : kindBit(n->kind);
+    }
+
+    // A clash with a value of the kinds incoming drops members and element;
+    // the dropped nodes stay in the arena unreferenced.
+    static void becomeAny(FoldNode* n, KindSet incoming) {
+        n->clash = kindsOf(n) | incoming;
         n->kind = KindAny;
         n->fields.clear();
         n->fields.shrink_to_fit();

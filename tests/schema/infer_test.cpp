@@ -269,7 +269,7 @@ TEST(Infer, AgreesWithLiteralMerging) {
         Result<Schema> want = referenceInfer(json);
         ASSERT_EQ(got.ok(), want.ok()) << json << "\n" << (got ? want.error().text() : got.error().text());
         if (got) {
-            ASSERT_EQ(describe(got->Root, true), describe(want->Root, true)) << json;
+            ASSERT_EQ(describe(got->Root, true, true), describe(want->Root, true, true)) << json;
         } else {
             ASSERT_EQ(got.error().text(), want.error().text()) << json;
         }

@@ -6,6 +6,7 @@
 
 #include "schema/jsonvalue.h"
 #include "schema/map_detection.h"
+#include "schema/string_format.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::testing {
@@ -35,6 +36,8 @@ struct Literal {
         copy->Fields = n->Fields;
         copy->Element = n->Element;
         copy->Name = n->Name;
+        copy->Format = n->Format;
+        copy->Clash = n->Clash;
         if (n->Kind == KindObject) presentEverywhere[copy] = presentEverywhere[n];
         return copy;
     }
@@ -84,10 +87,21 @@ struct Literal {
             out->Element = merge(a->Element, b->Element);
             return out;
         }
-        if (a->Kind == b->Kind) return make(a->Kind, either, null);
         auto numeric = [](Kind k) { return k == KindInteger || k == KindFloat; };
+        if (a->Kind != KindAny && a->Kind == b->Kind) {
+            Node* out = make(a->Kind, either, null);
+            out->Format = a->Format == b->Format ? a->Format : StringFormat::None;
+            return out;
+        }
         if (numeric(a->Kind) && numeric(b->Kind)) return make(KindFloat, either, null);
-        return make(KindAny, either, null);
+        Node* out = make(KindAny, either, null);
+        out->Clash = kindsOf(a) | kindsOf(b);
+        return out;
+    }
+    // What a node stands for in a clash; an any without a clash was an empty
+    // array's element.
+    static KindSet kindsOf(const Node* n) {
+        return n->Kind == KindAny ? (n->Clash != 0 ? n->Clash : kindBit(KindAny)) : kindBit(n->Kind);
     }
 
     MapEvidence evidenceOf(Node* obj) {
@@ -156,8 +170,13 @@ struct Literal {
                 return arena.make(KindBool);
             case DecodedValue::Number:
                 return arena.make(v.text.find_first_of(".eE") == std::string::npos ? KindInteger : KindFloat);
-            case DecodedValue::String:
-                return arena.make(KindString);
+            case DecodedValue::String: {
+                Node* out = arena.make(KindString);
+                // Judged by the decoded text: the fold also refuses a date written with
+                // an escape, which the samples compared here never hold.
+                if (options.detectDates) out->Format = FormatOf(v.text);
+                return out;
+            }
             case DecodedValue::Array: {
                 Node* acc = nullptr;
                 for (uint32_t item : v.items) acc = merge(acc, inferValue(item));
@@ -208,7 +227,23 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     return schema;
 }
 
-std::string describe(const Node* n, bool showNulls) {
+namespace {
+
+// The kinds of a clash, in Kind order: any(number|string); "empty" for an
+// empty array's element.
+std::string clashText(const Node* n) {
+    static const char* names[] = {"null", "bool", "int", "number", "string", "object", "array", "empty", "map"};
+    const KindSet kinds = n->Clash != 0 ? n->Clash : kindBit(KindAny);
+    std::string out;
+    for (int k = 0; k <= KindMap; ++k) {
+        if (kinds & (1u << k)) out += (out.empty() ? "" : "|") + std::string(names[k]);
+    }
+    return "(" + out + ")";
+}
+
+}  // namespace
+
+std::string describe(const Node* n, bool showNulls, bool showClash) {
     if (!n) return "<absent>";
     std::string out;
     switch (n->Kind) {
@@ -216,14 +251,18 @@ std::string describe(const Node* n, bool showNulls) {
         case KindBool: out = "bool"; break;
         case KindInteger: out = "int"; break;
         case KindFloat: out = "float"; break;
-        case KindString: out = "string"; break;
-        case KindAny: out = "any"; break;
-        case KindArray: out = "[" + describe(n->Element, showNulls) + "]"; break;
-        case KindMap: out = n->Element ? "map<" + describe(n->Element, showNulls) + ">" : "map<>"; break;
+        case KindString:
+            out = n->Format == StringFormat::DateTime ? "datetime" : n->Format == StringFormat::Date ? "date" : "string";
+            break;
+        case KindAny: out = showClash ? "any" + clashText(n) : "any"; break;
+        case KindArray: out = "[" + describe(n->Element, showNulls, showClash) + "]"; break;
+        case KindMap:
+            out = n->Element ? "map<" + describe(n->Element, showNulls, showClash) + ">" : "map<>";
+            break;
         case KindObject:
             out = "{";
             for (size_t i = 0; i < n->Fields.size(); ++i) {
-                out += (i ? "," : "") + n->Fields[i].JSONName + ":" + describe(n->Fields[i].Node, showNulls);
+                out += (i ? "," : "") + n->Fields[i].JSONName + ":" + describe(n->Fields[i].Node, showNulls, showClash);
             }
             out += "}";
             break;
