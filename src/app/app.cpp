@@ -121,6 +121,7 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
+    options.detectDates = req.DetectDates;
     // A name no generator would take is refused before a large sample is read.
     if (Result<std::monostate> valid = generator::CheckNamespace(req.Namespace); !valid.ok()) {
         response.Error = valid.error().text();
@@ -134,6 +135,7 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
     }
     generator::GenerateOptions writing;
     writing.csharpRequired = req.CSharpRequired;
+    writing.unknownType = req.UnknownType;
     writing.namespaceName = req.Namespace;
     for (const auto& language : generator::Languages()) {
         std::string key(language);

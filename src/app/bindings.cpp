@@ -126,7 +126,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
-                               "mergeIdentical, csharpRequired and locateError are booleans, "
+                               "mergeIdentical, detectDates, csharpRequired, unknownType and "
+                               "locateError are booleans, "
                                "namespace a string, and heldSample a whole number)");
                        }
                        return toJson(app.GenerateModels(*req, &cancel));

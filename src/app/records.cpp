@@ -145,7 +145,9 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
         bool* option = key == "detectMaps"           ? &request.DetectMaps
                        : key == "emptyArraysUnknown" ? &request.EmptyArraysUnknown
                        : key == "mergeIdentical"     ? &request.MergeIdentical
+                       : key == "detectDates"        ? &request.DetectDates
                        : key == "csharpRequired"     ? &request.CSharpRequired
+                       : key == "unknownType"        ? &request.UnknownType
                        : key == "locateError"        ? &request.LocateError
                                                      : nullptr;
         if (text != nullptr) {

@@ -23,9 +23,11 @@ struct GenerateRequest {
     bool DetectMaps = false;          // "detectMaps"
     bool EmptyArraysUnknown = false;  // "emptyArraysUnknown"
     bool MergeIdentical = false;      // "mergeIdentical"
-    // How C# and Kotlin are written; absent keys mean no `required` marks
-    // and no namespace.
+    bool DetectDates = false;         // "detectDates"
+    // How C#, Kotlin and TypeScript are written; absent keys mean no
+    // `required` marks, no namespace and TypeScript's any.
     bool CSharpRequired = false;  // "csharpRequired"
+    bool UnknownType = false;     // "unknownType"
     std::string Namespace = {};   // "namespace": dotted names, or empty for none
     // The id of a sample the App holds (see HeldSamples), used instead of
     // JSON; absent in requests that carry their sample.

@@ -7,16 +7,18 @@ namespace tarnwick::cli {
 const char* const kUsage =
     "usage: tarnwick-cli validate [OPTIONS] [--json] [FILE]\n"
     "       tarnwick-cli generate [OPTIONS] [--lang LANGUAGE|all] [--root NAME] [--csharp-required]\n"
-    "                             [--namespace NAME] [--out DIR] [--json] [FILE]\n"
+    "                             [--namespace NAME] [--unknown] [--out DIR] [--json] [FILE]\n"
     "       tarnwick-cli --help | --version\n"
     "options (all off unless given):\n"
     "  --maps                  objects whose keys are data become maps\n"
     "  --empty-arrays-unknown  an empty array says nothing about its element\n"
     "  --merge-identical       object types of the same shape are declared once\n"
-    "  --smart                 all three\n"
+    "  --dates                 strings that are all ISO 8601 date-times (or dates) get the date types\n"
+    "  --smart                 --maps, --empty-arrays-unknown, --merge-identical and --unknown\n"
     "generate options (off unless given):\n"
     "  --csharp-required       C# properties never null or absent are `required`\n"
-    "  --namespace NAME        a C# namespace and a Kotlin package, such as Acme.Models\n";
+    "  --namespace NAME        a C# namespace and a Kotlin package, such as Acme.Models\n"
+    "  --unknown               TypeScript says unknown, not any; TypeScript and C# say why\n";
 
 Args parseArgs(const std::vector<std::string>& argv) {
     Args a;
@@ -56,8 +58,16 @@ Args parseArgs(const std::vector<std::string>& argv) {
             a.emptyArraysUnknown = true;
         } else if (arg == "--merge-identical") {
             a.mergeIdentical = true;
+        } else if (arg == "--dates") {
+            a.dates = true;
         } else if (arg == "--smart") {
+            // Each of these only ever admits what the plain output admits, or
+            // more; --dates is left out, since the next sample's date may be
+            // an empty string or of another form.
             a.maps = a.emptyArraysUnknown = a.mergeIdentical = true;
+            a.unknownType = generate;
+        } else if (generate && arg == "--unknown") {
+            a.unknownType = true;
         } else if (generate && arg == "--lang") {
             auto v = value("--lang");
             if (!v) return a;

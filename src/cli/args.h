@@ -18,6 +18,8 @@ struct Args {
     bool maps = false;                // --maps (or --smart)
     bool emptyArraysUnknown = false;  // --empty-arrays-unknown (or --smart)
     bool mergeIdentical = false;      // --merge-identical (or --smart)
+    bool dates = false;               // --dates (not --smart)
+    bool unknownType = false;         // --unknown (generate only; or --smart)
     bool csharpRequired = false;      // --csharp-required (generate only; not --smart)
     std::string namespaceName;        // --namespace (generate only)
     std::string usageError;    // non-empty when the command line is wrong

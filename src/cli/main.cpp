@@ -38,6 +38,7 @@ schema::InferOptions inferOptions(const Args& args) {
     options.detectMaps = args.maps;
     options.emptyArraysUnknown = args.emptyArraysUnknown;
     options.mergeIdentical = args.mergeIdentical;
+    options.detectDates = args.dates;
     return options;
 }
 
@@ -93,7 +94,9 @@ int generate(const Args& args, std::string& out) {
     request.DetectMaps = args.maps;
     request.EmptyArraysUnknown = args.emptyArraysUnknown;
     request.MergeIdentical = args.mergeIdentical;
+    request.DetectDates = args.dates;
     request.CSharpRequired = args.csharpRequired;
+    request.UnknownType = args.unknownType;
     request.Namespace = args.namespaceName;
     app::GenerateResponse response = app::NewApp().GenerateModels(request);
     if (lang != "all") {

@@ -194,6 +194,39 @@ TEST(Cli, RequiredMembersAndNamespaces) {
     }
 }
 
+// --dates types dates, --unknown writes unknown with its cause; --smart
+// turns on --unknown but not --dates, whose next sample may hold "".
+TEST(Cli, DatesAndUnknown) {
+    const std::string sample = R"({"at": "2024-01-15T10:00:00Z", "on": "2024-01-15", "note": null})";
+    struct Case {
+        std::vector<std::string> flags;
+        std::vector<std::string> lines;  // in the TypeScript and C# code
+    };
+    const Case cases[] = {
+        {{}, {"  at: string;", "  note?: any;", "    public string At { get; set; }", "    public object? Note { get; set; }"}},
+        {{"--dates"},
+         {"  /** ISO 8601 date-time */\n  at: string;", "  /** ISO 8601 date */\n  on: string;",
+          "    public DateTimeOffset At { get; set; }", "    public DateOnly On { get; set; }", "  note?: any;"}},
+        {{"--unknown"},
+         {"  at: string;", "  note?: unknown; // only null in the sample",
+          "    public object? Note { get; set; } // only null in the sample"}},
+        {{"--smart"}, {"  at: string;", "  note?: unknown; // only null in the sample"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"generate", "--lang", "all"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        Outcome r = cli(args, sample);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << (c.flags.empty() ? "" : c.flags[0]) << ": " << line;
+        }
+    }
+    EXPECT_EQ(cli({"validate", "--dates"}, sample).status, 0);
+    Outcome r = cli({"validate", "--unknown"}, sample);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option: --unknown"), std::string::npos) << r.err;
+}
+
 // A catalogue keyed by id: with --maps the root is the map itself, one model
 // more than its entries, under the root's name.
 TEST(Cli, AMapRootIsDeclaredUnderTheRootName) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/namespace_name.h"
@@ -16,6 +17,7 @@ namespace {
 // What the classes use decides which using lines the header needs, so the
 // body is written first and these are read afterwards.
 struct HeaderNeeds {
+    bool system = false;  // DateTimeOffset, DateOnly
     bool lists = false;
     bool attributes = false;
 };
@@ -38,12 +40,22 @@ std::string quote(std::string_view jsonName) {
     return text;
 }
 
-std::string_view leafTypeName(const schema::Node* node) {
+// System.Text.Json reads and writes both date types in their ISO 8601 form.
+std::string_view stringType(const schema::Node* node, HeaderNeeds& needs) {
+    switch (node->Format) {
+        case schema::StringFormat::DateTime: needs.system = true; return "DateTimeOffset";
+        case schema::StringFormat::Date: needs.system = true; return "DateOnly";
+        case schema::StringFormat::None: break;
+    }
+    return "string";
+}
+
+std::string_view leafTypeName(const schema::Node* node, HeaderNeeds& needs) {
     switch (kindOf(node)) {
         case schema::KindBool: return "bool";
         case schema::KindInteger: return "long";
         case schema::KindFloat: return "double";
-        case schema::KindString: return "string";
+        case schema::KindString: return stringType(node, needs);
         case schema::KindObject: return node->Name;
         default: return "object";
     }
@@ -55,7 +67,7 @@ std::string baseType(const schema::Node* node, HeaderNeeds& needs) {
         needs.lists = true;
     }
     // Nothing is known of an open map's values, null included.
-    const std::string_view leaf = nesting.endsInOpenMap() ? std::string_view("object?") : leafTypeName(nesting.leaf);
+    const std::string_view leaf = nesting.endsInOpenMap() ? std::string_view("object?") : leafTypeName(nesting.leaf, needs);
     return genericListType(nesting, leaf, "Dictionary<string, ");
 }
 
@@ -77,7 +89,7 @@ void writeRootMap(std::string& out, const schema::Node& map, HeaderNeeds& needs)
     out += " { }\n";
 }
 
-void writeClass(std::string& out, const schema::Node& type, bool markRequired, HeaderNeeds& needs) {
+void writeClass(std::string& out, const schema::Node& type, const GenerateOptions& options, HeaderNeeds& needs) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type, needs);
         return;
@@ -100,13 +112,20 @@ void writeClass(std::string& out, const schema::Node& type, bool markRequired, H
         out += "    public ";
         // A property the sample always gave a value is one the reader must
         // find; with `required` the compiler knows it is set.
-        if (markRequired && !isNullable(field.Node)) {
+        if (options.csharpRequired && !isNullable(field.Node)) {
             out += "required ";
         }
         out += typeText;
         out += ' ';
         out += property;
-        out += " { get; set; }\n";
+        out += " { get; set; }";
+        if (options.unknownType) {
+            if (const std::string cause = anyCause(field.Node); !cause.empty()) {
+                out += " // ";
+                out += cause;
+            }
+        }
+        out += '\n';
     }
     out += "}\n";
 }
@@ -141,8 +160,11 @@ std::string namespaceSegment(std::string_view segment) {
 
 std::string header(const HeaderNeeds& needs, std::string_view namespaceName) {
     std::string text = "#nullable enable\n";
-    if (needs.lists || needs.attributes) {
+    if (needs.system || needs.lists || needs.attributes) {
         text += '\n';
+    }
+    if (needs.system) {
+        text += "using System;\n";
     }
     if (needs.lists) {
         text += "using System.Collections.Generic;\n";
@@ -166,7 +188,7 @@ std::string Generate(const schema::TypeList& types) { return Generate(types, Gen
 std::string Generate(const schema::TypeList& types, const GenerateOptions& options) {
     HeaderNeeds needs;
     std::string body = writeDeclarations(types, "\n", [&](std::string& out, const schema::Node& type) {
-        writeClass(out, type, options.csharpRequired, needs);
+        writeClass(out, type, options, needs);
     });
     body.insert(0, header(needs, options.namespaceName));
     return body;

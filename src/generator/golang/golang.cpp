@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "schema/identifier.h"
@@ -80,7 +81,11 @@ std::string typeName(const schema::Node* node) {
         case schema::KindBool: text += pointerIfNullable(leaf, "bool"); break;
         case schema::KindInteger: text += pointerIfNullable(leaf, "int64"); break;
         case schema::KindFloat: text += pointerIfNullable(leaf, "float64"); break;
-        case schema::KindString: text += pointerIfNullable(leaf, "string"); break;
+        // encoding/json reads and writes time.Time as RFC 3339; Go has no
+        // type of a date alone, so a full date stays a string.
+        case schema::KindString:
+            text += pointerIfNullable(leaf, leaf->Format == schema::StringFormat::DateTime ? "time.Time" : "string");
+            break;
         case schema::KindObject: text += pointerIfNullable(leaf, leaf->Name); break;
         default: text += "interface{}"; break;
     }
@@ -165,6 +170,10 @@ void writeStruct(std::string& out, const schema::Node& type) {
         out += typeName(field.Node);
         out += ' ';
         out += explicitNames ? std::string("`json:\"-\"`") : jsonTag(field.JSONName, field.Node);
+        if (leafFormat(field.Node) == schema::StringFormat::Date) {
+            out += " // ";
+            out += formatComment(schema::StringFormat::Date);
+        }
         out += '\n';
     }
     out += "}\n";
@@ -175,15 +184,30 @@ void writeStruct(std::string& out, const schema::Node& type) {
 
 }  // namespace
 
+bool holdsDateTimes(const schema::Node& type) {
+    if (type.Kind == schema::KindMap) {
+        return leafFormat(&type) == schema::StringFormat::DateTime;
+    }
+    return std::any_of(type.Fields.begin(), type.Fields.end(), [](const schema::Field& field) {
+        return leafFormat(field.Node) == schema::StringFormat::DateTime;
+    });
+}
+
 std::string Generate(const schema::TypeList& types) {
     std::string body = writeDeclarations(types, "\n", writeStruct);
-    // Only the generated methods use the JSON package, and Go refuses an
-    // unused import.
+    // Only the generated methods use the JSON package, only date-times the
+    // time package, and Go refuses an unused import.
     const bool importsJSON =
         std::any_of(types.begin(), types.end(), [](const schema::Node* type) { return needsExplicitNames(*type); });
+    const bool importsTime =
+        std::any_of(types.begin(), types.end(), [](const schema::Node* type) { return holdsDateTimes(*type); });
     std::string header = "package models\n\n";
-    if (importsJSON) {
+    if (importsJSON && importsTime) {
+        header += "import (\n\t\"encoding/json\"\n\t\"time\"\n)\n\n";
+    } else if (importsJSON) {
         header += "import \"encoding/json\"\n\n";
+    } else if (importsTime) {
+        header += "import \"time\"\n\n";
     }
     body.insert(0, header);
     return body;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "schema/identifier.h"
@@ -21,14 +22,16 @@ std::string propertyName(std::string_view jsonName) {
     return quote(jsonName);
 }
 
-std::string_view leafTypeName(const schema::Node* node) {
+// anyType: "any", or "unknown", which makes a reader look before using the
+// value.
+std::string_view leafTypeName(const schema::Node* node, std::string_view anyType) {
     switch (kindOf(node)) {
         case schema::KindBool: return "boolean";
         case schema::KindInteger:
         case schema::KindFloat: return "number";
         case schema::KindString: return "string";
         case schema::KindObject: return node->Name;
-        default: return "any";
+        default: return anyType;
     }
 }
 
@@ -42,7 +45,7 @@ bool elementAdmitsNullApart(const schema::Node* element) {
     return isNullable(element) && !printsAsAny(element);
 }
 
-std::string typeName(const schema::Node* node) {
+std::string typeName(const schema::Node* node, std::string_view anyType) {
     const ArrayNesting nesting = unwrapArrays(node);
     std::string text;
     for (size_t i = 0; i < nesting.containers.size(); ++i) {
@@ -54,7 +57,7 @@ std::string typeName(const schema::Node* node) {
     }
     // Nothing is known of an open map's values: unknown makes a reader look
     // before using one, where any would let anything through.
-    text += nesting.endsInOpenMap() ? std::string_view("unknown") : leafTypeName(nesting.leaf);
+    text += nesting.endsInOpenMap() ? std::string_view("unknown") : leafTypeName(nesting.leaf, anyType);
     for (size_t i = nesting.containers.size(); i-- > 0;) {
         const bool orNull = elementAdmitsNullApart(nesting.elementOf(i));
         if (nesting.isMap(i)) {
@@ -73,42 +76,69 @@ bool memberAdmitsNullApart(const schema::Node* member) {
 }
 
 // A root whose keys are data is the map type itself, under the root's name.
-void writeRootMap(std::string& out, const schema::Node& map) {
+// A member's line ends with why its type is unknown.
+void writeAnyCause(std::string& out, const schema::Node* member, bool unknownType) {
+    if (!unknownType) {
+        return;
+    }
+    if (const std::string cause = anyCause(member); !cause.empty()) {
+        out += " // ";
+        out += cause;
+    }
+}
+
+void writeRootMap(std::string& out, const schema::Node& map, bool unknownType) {
     out += "export type ";
     out += map.Name;
     out += " = ";
-    out += typeName(&map);
-    out += ";\n";
+    out += typeName(&map, unknownType ? "unknown" : "any");
+    out += ';';
+    writeAnyCause(out, &map, unknownType);
+    out += '\n';
 }
 
-void writeInterface(std::string& out, const schema::Node& type) {
+void writeInterface(std::string& out, const schema::Node& type, bool unknownType) {
     if (type.Kind == schema::KindMap) {
-        writeRootMap(out, type);
+        writeRootMap(out, type, unknownType);
         return;
     }
+    const std::string_view anyType = unknownType ? "unknown" : "any";
     out += "export interface ";
     out += type.Name;
     out += " {\n";
     for (const schema::Field& field : type.Fields) {
+        // Dates stay strings, which the standard JSON.parse gives; the doc
+        // comment tells the reader which strings they are.
+        if (const std::string_view format = formatComment(leafFormat(field.Node)); !format.empty()) {
+            out += "  /** ";
+            out += format;
+            out += " */\n";
+        }
         out += "  ";
         out += propertyName(field.JSONName);
         if (isNullable(field.Node)) {
             out += '?';
         }
         out += ": ";
-        out += typeName(field.Node);
+        out += typeName(field.Node, anyType);
         if (memberAdmitsNullApart(field.Node)) {
             out += " | null";
         }
-        out += ";\n";
+        out += ';';
+        writeAnyCause(out, field.Node, unknownType);
+        out += '\n';
     }
     out += "}\n";
 }
 
 }  // namespace
 
-std::string Generate(const schema::TypeList& types) {
-    return writeDeclarations(types, "\n", writeInterface);
+std::string Generate(const schema::TypeList& types) { return Generate(types, GenerateOptions{}); }
+
+std::string Generate(const schema::TypeList& types, const GenerateOptions& options) {
+    return writeDeclarations(types, "\n", [&](std::string& out, const schema::Node& type) {
+        writeInterface(out, type, options.unknownType);
+    });
 }
 
 }  // namespace tarnwick::generator::typescript
