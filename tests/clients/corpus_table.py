@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Prints, for each corpus document, what tarnwick-cli makes of it as is and
-with --smart: the number of classes, the number of positions typed `any` (in
-the TypeScript output) and the size of the code (all five languages
-together), as a Markdown table."""
+"""Prints, for each corpus document, what tarnwick-cli makes of it as is, with
+--smart, with each of --dates and --unknown and with all options: the number
+of classes, the number of positions typed `any` or `unknown` (in the
+TypeScript output, an open map's unknown values apart), the number of
+date-typed positions (in the C# output) and the size of the code (all five
+languages together), as Markdown tables."""
 from __future__ import annotations
 
 import argparse
@@ -16,10 +18,15 @@ sys.dont_write_bytecode = True
 from harness.generate import SMART_FLAG
 from harness.toolchain import CLIENTS_DIR, run
 
-ANY = re.compile(r"\bany\b")
+ANY = re.compile(r"\bany\b|\bunknown\b(?!>)")
+DATES = re.compile(r"\b(?:DateTimeOffset|DateOnly)\b")
+
+# Column title -> the flags of its run.
+RUNS = {"plain": (), "--smart": (SMART_FLAG,), "--dates": ("--dates",), "--unknown": ("--unknown",),
+        "all": (SMART_FLAG, "--dates")}
 
 
-def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int] | str:
+def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int, int] | str:
     result = run([cli, "generate", "--lang", "all", "--json", *flags, document], timeout=120)
     try:
         answer = json.loads(result.stdout)
@@ -29,7 +36,7 @@ def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int
         return answer.get("error", "failed")
     files = {f["language"]: f for f in answer["files"]}
     typescript = files["typescript"]
-    return (typescript["modelCount"], len(ANY.findall(typescript["code"])),
+    return (typescript["modelCount"], len(ANY.findall(typescript["code"])), len(DATES.findall(files["csharp"]["code"])),
             sum(len(f["code"].encode("utf-8")) for f in files.values()))
 
 
@@ -38,16 +45,18 @@ def main() -> int:
     parser.add_argument("--cli", required=True, type=Path, help="the built tarnwick-cli")
     parser.add_argument("--corpus", type=Path, default=CLIENTS_DIR / "corpus")
     args = parser.parse_args()
-    print("| document | size | classes | classes --smart | any | any --smart | code | code --smart |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
-    for document in sorted(args.corpus.glob("*.json")):
-        plain = measure(args.cli, document, ())
-        smart = measure(args.cli, document, (SMART_FLAG,))
-        cells = []
-        for index in range(3):
-            cells.append(str(plain[index]) if isinstance(plain, tuple) else "failed")
-            cells.append(str(smart[index]) if isinstance(smart, tuple) else "n/a")
-        print(f"| {document.stem} | {document.stat().st_size} | " + " | ".join(cells) + " |")
+    documents = sorted(args.corpus.glob("*.json"))
+    results = {document: {title: measure(args.cli, document, flags) for title, flags in RUNS.items()}
+               for document in documents}
+    # One table per measure, a column per run; a run that failed shows why
+    # (a tarnwick-cli without the flag among them).
+    for index, what in enumerate(["classes", "any positions", "date positions", "code bytes"]):
+        print(f"\n{what}\n")
+        print("| document | size | " + " | ".join(RUNS) + " |")
+        print("|---|---:|" + "---:|" * len(RUNS))
+        for document in documents:
+            cells = [str(r[index]) if isinstance(r, tuple) else "n/a" for r in results[document].values()]
+            print(f"| {document.stem} | {document.stat().st_size} | " + " | ".join(cells) + " |")
     return 0
 
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Generates one language's code for every sample with tarnwick-cli and checks
 it with that language's real toolchain: the hand-written samples, and the
-corpus of realistic documents twice, as is and with --smart (skipped, with a
-message, where tarnwick-cli has no such flag). A variant check (such as
-csharp_required) generates every sample with its flags as well. Exits
-non-zero on any failure, a missing toolchain included."""
+corpus of realistic documents twice, as is and with --smart; then every
+document with --dates, with --unknown and with all options, where that
+changes the code (each skipped, with a message, where tarnwick-cli has no
+such flag). All of them go to one run of each toolchain. A variant check
+(such as csharp_required) generates every sample with its flags as well.
+Exits non-zero on any failure, a missing toolchain included."""
 from __future__ import annotations
 
 import argparse
@@ -15,7 +17,8 @@ from pathlib import Path
 # Keeps the source tree free of __pycache__ folders.
 sys.dont_write_bytecode = True
 
-from harness.generate import SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases, supports_flag
+from harness.generate import (OPTION_PASSES, SMART_FLAG, SMART_SUFFIX, GenerationFailed, generate_cases,
+                              new_code_only, supports_flag)
 from harness.languages import EXTENSIONS, NAMESPACES, VARIANTS, checks, language_of
 from harness.report import Report
 from harness.toolchain import CLIENTS_DIR, ToolMissing
@@ -49,6 +52,16 @@ def main() -> int:
                                     SMART_SUFFIX, namespace)
         else:
             print(f"SKIP {args.lang}: the corpus with {SMART_FLAG}: tarnwick-cli has no such flag")
+        for pass_flags, suffix in OPTION_PASSES:
+            missing = [flag for flag in pass_flags if not supports_flag(cli, flag, work / "probe")]
+            if missing:
+                print(f"SKIP {args.lang}: every document with {' '.join(pass_flags)}: "
+                      f"tarnwick-cli has no {' '.join(missing)}")
+                continue
+            passed = []
+            for folder in (args.samples.resolve(), args.corpus.resolve()):
+                passed += generate_cases(cli, folder, generated, language, (*flags, *pass_flags), suffix, namespace)
+            cases += new_code_only(passed, cases)
         report = Report(cases)
         (work / "check").mkdir()
         check(cases, work / "check", report)

@@ -12,12 +12,13 @@ _CLASS = re.compile(r"public class (\w+)$")
 # A root map: a class that is the dictionary itself.
 _ALIAS = re.compile(r"public class (\w+) : (.+) \{ \}$")
 _ATTRIBUTE = re.compile(r"    \[JsonPropertyName\((\".*\")\)\]$")
-_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}$")
+# A property line may end in a comment (why its type is object).
+_PROPERTY = re.compile(r"    public (.+) (\w+) \{ get; set; \}(?: // [^{}]*)?$")
 _OTHER = re.compile(r"(#nullable enable|using [\w.]+;|\{|\}|)$")
 
 # A ? on these makes System.Nullable<T>, which C# 7 knows; on every other
 # type it is a C# 8 nullable reference mark.
-VALUE_TYPES = {"long", "double", "bool"}
+VALUE_TYPES = {"long", "double", "bool", "DateTimeOffset", "DateOnly"}
 
 
 def read_declarations(text: str) -> Declarations:
@@ -58,9 +59,9 @@ LINE_BREAKS = {"\r": "U+000D", "\u0085": "U+0085", "\u2028": "U+2028", "\u2029":
 
 
 def line_breaks(text: str) -> list[str]:
-    """Where the text breaks a line other than with a line feed. The output
-    has no comments, so such a break either ends a line early or sits in a
-    string literal, which it would cut short."""
+    """Where the text breaks a line other than with a line feed. The output's
+    only comments are fixed texts, so such a break either ends a line early
+    or sits in a string literal, which it would cut short."""
     found = []
     for number, line in enumerate(text.split("\n"), 1):
         for character, name in LINE_BREAKS.items():

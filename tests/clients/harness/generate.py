@@ -18,6 +18,16 @@ class GenerationFailed(Exception):
 SMART_FLAG = "--smart"
 SMART_SUFFIX = "__smart"
 
+# Further passes over every document, hand-written samples and corpus alike:
+# (flags, case-name suffix). A case whose code is the same as that of an
+# earlier case of its sample is left out, so a flag costs compile time only
+# where it changes the code.
+OPTION_PASSES = [
+    (("--dates",), "__dates"),
+    (("--unknown",), "__unknown"),
+    ((SMART_FLAG, "--dates"), "__all"),
+]
+
 
 def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
     """Whether tarnwick-cli takes the flag: it refuses one it does not know."""
@@ -26,6 +36,24 @@ def supports_flag(cli: Path, flag: str, scratch: Path) -> bool:
     sample.write_text('{"a": 1}\n')
     result = run([cli, "generate", "--lang", "go", flag, "--out", scratch / "out", sample], timeout=60)
     return result.returncode == 0
+
+
+def code_of(case: Case) -> str:
+    """The case's code without the package or namespace line its name gives."""
+    lines = case.source.read_text(encoding="utf-8").split("\n")
+    return "\n".join(line for line in lines if not line.startswith(("package ", "namespace ")))
+
+
+def new_code_only(cases: list[Case], earlier: list[Case]) -> list[Case]:
+    """The cases whose code no earlier case of the same sample had."""
+    seen = {(case.sample_path, code_of(case)) for case in earlier}
+    kept = []
+    for case in cases:
+        key = (case.sample_path, code_of(case))
+        if key not in seen:
+            seen.add(key)
+            kept.append(case)
+    return kept
 
 
 def generate_cases(cli: Path, samples_dir: Path, out_root: Path, language: str,

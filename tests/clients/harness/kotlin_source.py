@@ -15,8 +15,9 @@ _BODY_CLASS = re.compile(r"class (\w+) \{$")
 _EMPTY_CLASS = re.compile(r"class (\w+)$")
 _ALIAS = re.compile(r"typealias (\w+) = (.+)$")
 _COMMENT = re.compile(r"    // json: (\".*\")$")
-_MEMBER = re.compile(r"    val (`[^`]+`|\w+): (.+?)(?: = null)?,?$")
-_BODY_MEMBER = re.compile(r"    (?:lateinit )?var (`[^`]+`|\w+): (.+?)(?: = (?:null|false|0L|0\.0))?$")
+# A member line may end in a comment (which strings are dates).
+_MEMBER = re.compile(r"    val (`[^`]+`|\w+): (.+?)(?: = null)?,?(?: // [^`]*)?$")
+_BODY_MEMBER = re.compile(r"    (?:lateinit )?var (`[^`]+`|\w+): (.+?)(?: = (?:null|false|0L|0\.0))?(?: // [^`]*)?$")
 
 
 def read_declarations(text: str) -> Declarations:
