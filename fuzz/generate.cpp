@@ -3,7 +3,8 @@
 // is all sample, with a blank root name). Samples Infer refuses are left to
 // the reading target; for the rest every generator must succeed and its text
 // must hold exactly the model's declarations, in type-list order, with the
-// writing options as without them.
+// writing options (the unknown type among them) as without them, and
+// dates detected.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,7 +39,7 @@ const Layout layouts[] = {
     {"csharp", [](std::string_view l) { return between(l, "public class ", ""); },
      [](std::string_view l, bool) { return l.starts_with("    public "); }},
     {"typescript", [](std::string_view l) { return between(l, "export interface ", " {"); },
-     [](std::string_view l, bool) { return l.starts_with("  "); }},
+     [](std::string_view l, bool) { return l.starts_with("  ") && !l.starts_with("  /**"); }},
     {"kotlin",
      [](std::string_view l) {
          std::string_view name = between(l, "data class ", "(");
@@ -106,7 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view rootName = lineEnd == std::string_view::npos ? std::string_view() : input.substr(0, lineEnd);
     const std::string_view sample = lineEnd == std::string_view::npos ? input : input.substr(lineEnd + 1);
 
-    Result<schema::Schema> model = schema::Infer(sample, rootName);
+    // Dates change only string members' types and comments, so they are
+    // always on here: the declarations must not change with them.
+    schema::InferOptions inference;
+    inference.detectDates = true;
+    Result<schema::Schema> model = schema::Infer(sample, rootName, inference);
     if (!model.ok()) return 0;
     fuzz::checkModel(sample, model.value());
     const schema::TypeList types = schema::CollectTypes(model->Root);
@@ -116,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is lost to the required marks.
     generator::GenerateOptions writing;
     writing.csharpRequired = true;
+    writing.unknownType = true;
     if (generator::CheckNamespace(rootName).ok()) writing.namespaceName = std::string(rootName);
     for (const generator::Language& language : generator::Languages()) {
         Result<generator::Generated> written = generator::Generate(language, model->Root, rootName, writing);

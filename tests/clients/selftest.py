@@ -30,6 +30,11 @@ EXPECTED = {
     "go_roundtrip": ("go", "the encoding differs from the sample"),
     "go_vet": ("go", "not compatible with reflect.StructTag.Get"),
     "python": ("python", "sample.note is null"),
+    # A date-time without its offset is no instant.
+    "python_date": ("python", "read as a datetime without its offset"),
+    # Date-times compare as instants, not ignored: this one comes back half a
+    # second early.
+    "go_date_instant": ("go", "the encoding differs from the sample"),
     "kotlin": ("kotlin", "kotlinc: "),
     # A root map is an alias, read through to the sample's entries.
     "kotlin_root_map": ("kotlin", "kotlinc: "),
