@@ -62,6 +62,11 @@ private:
     void open(bool isObject);
     void close(bool isObject);
     std::optional<ParseError> onName(std::string_view name);
+    // Out of the reading loop, which stays as small as without dates.
+    [[gnu::noinline]] void mergeDated(Target target, std::string_view raw) {
+        // The raw text: one with an escape is simply no date.
+        tree_.mergeString(target, FormatOf(raw));
+    }
     ParseError fail(std::string message) {
         return wrapDecodeError(ReaderError{std::move(message), -1}, input_, reader_.inputOffset());
     }
@@ -224,9 +229,8 @@ Result<FoldNode*> Folder::run() {
         if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
             Target target = valueTarget();
             if (target.slot == nullptr) {
-            } else if (scalar == KindString && detectDates_) [[unlikely]] {
-                // The raw text: one with an escape is simply no date.
-                tree_.mergeString(target, FormatOf(t.text));
+            } else if (detectDates_ && scalar == KindString) [[unlikely]] {
+                mergeDated(target, t.text);
             } else {
                 tree_.mergeScalar(target, scalar);
             }
