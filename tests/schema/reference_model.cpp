@@ -236,7 +236,9 @@ std::string clashText(const Node* n) {
     const KindSet kinds = n->Clash != 0 ? n->Clash : kindBit(KindAny);
     std::string out;
     for (int k = 0; k <= KindMap; ++k) {
-        if (kinds & (1u << k)) out += (out.empty() ? "" : "|") + std::string(names[k]);
+        if (!(kinds & (1u << k))) continue;
+        if (!out.empty()) out += '|';
+        out += names[k];
     }
     return "(" + out + ")";
 }
