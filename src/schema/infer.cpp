@@ -274,6 +274,7 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
     // A type named Map or Record would hide the generic map types of Kotlin
     // and TypeScript.
     if (options.detectMaps) reserveMapTypeNames(table);
+    if (options.detectDates) reserveDateTypeNames(table);
     assignNames(schema.Root, name, table);
     if (options.mergeIdentical) mergeIdenticalTypes(schema.Root);
     return schema;

@@ -27,6 +27,9 @@ private:
 typeNames reservedTypeNames();
 // Adds the names that would hide a generated map type: Map, Record.
 void reserveMapTypeNames(typeNames& table);
+// With dates detected: the C# date types, which a class of that name would
+// hide.
+void reserveDateTypeNames(typeNames& table);
 std::string allocateName(typeNames& table, std::string_view proposed, const Node* node);
 void assignNames(Node* node, std::string_view proposed, typeNames& table);
 

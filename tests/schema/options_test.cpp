@@ -216,6 +216,8 @@ TEST(EmptyArrays, AnEmptyArrayMergesAsTheIdentity) {
     EXPECT_EQ(inferred("[[]]", emptyArrays()), "error: root JSON array must contain objects to generate models from");
 }
 
+std::vector<std::string> typeNames(std::string_view json, const InferOptions& options);
+
 TEST(Dates, TellsDateTimesAndFullDatesByTheirText) {
     struct Case {
         const char* text;
@@ -275,6 +277,10 @@ TEST(Dates, APositionKeepsAFormOnlyWhileEveryStringHasIt) {
         }
         EXPECT_EQ(inferred(c.json, {}), plain) << c.json;
     }
+    // A type named as C#'s date types would hide them.
+    EXPECT_EQ(typeNames(R"({"date_only":{"a":1},"date_time_offset":{"b":"2024-01-15"}})", dates()),
+              (std::vector<std::string>{"DateOnly2", "DateTimeOffset2", "Root"}));
+    EXPECT_EQ(typeNames(R"({"date_only":{"a":1}})", {}), (std::vector<std::string>{"DateOnly", "Root"}));
     // Map values merge their forms too.
     InferOptions both = dates();
     both.detectMaps = true;
