@@ -43,8 +43,10 @@ void checkSameShape(const Node* got, const Node* want) {
                     "a node's kind or nullability differs from the reference", a->Name);
         fuzz::check(a->Kind != schema::KindAny || clashOf(a) == clashOf(b),
                     "the kinds behind an any differ from the reference", a->Name);
-        fuzz::check(a->Format == b->Format || a->Format == schema::StringFormat::None,
+        fuzz::check(a->Format == b->Format || (a->Format == schema::StringFormat::None && a->Kind == schema::KindString),
                     "a string's form differs from the reference", a->Name);
+        fuzz::check(a->Kind == schema::KindString || a->Format == schema::StringFormat::None,
+                    "a form on a node that is no string", a->Name);
         fuzz::check(a->Fields.size() == b->Fields.size(), "member count differs from the reference", a->Name);
         for (size_t i = 0; i < a->Fields.size(); ++i) {
             fuzz::check(a->Fields[i].JSONName == b->Fields[i].JSONName, "member names or order differ from the reference",

@@ -159,7 +159,8 @@ FoldNode* mergeMapValues(FoldTree& tree, FoldNode* obj) {
 Node* exportedNode(NodeArena& arena, const FoldNode* from) {
     Node* n = arena.make(from->kind, from->nullable);
     n->SawNull = from->sawNull;
-    n->Format = from->format;
+    // A position that held dates and then clashed keeps a stale form.
+    n->Format = from->kind == KindString ? from->format : StringFormat::None;
     n->Clash = from->clash;
     return n;
 }

@@ -281,6 +281,13 @@ TEST(Dates, APositionKeepsAFormOnlyWhileEveryStringHasIt) {
     EXPECT_EQ(typeNames(R"({"date_only":{"a":1},"date_time_offset":{"b":"2024-01-15"}})", dates()),
               (std::vector<std::string>{"DateOnly2", "DateTimeOffset2", "Root"}));
     EXPECT_EQ(typeNames(R"({"date_only":{"a":1}})", {}), (std::vector<std::string>{"DateOnly", "Root"}));
+    // Only a string carries a form, also where dates were seen before a clash.
+    for (const char* clashed : {R"([{"a":"2024-01-15"},{"a":{"x":1}}])", R"([{"a":"2024-01-15"},{"a":[1]}])",
+                                R"([{"a":"2024-01-15"},{"a":2}])"}) {
+        Result<Schema> s = Infer(clashed, "Root", dates());
+        ASSERT_TRUE(s.ok());
+        EXPECT_EQ(s->Root->Element->Fields[0].Node->Format, StringFormat::None) << clashed;
+    }
     // Map values merge their forms too.
     InferOptions both = dates();
     both.detectMaps = true;
