@@ -3,7 +3,8 @@
 // is all sample, with a blank root name). Samples Infer refuses are left to
 // the reading target; for the rest every generator must succeed and its text
 // must hold exactly the model's declarations, in type-list order, with the
-// writing options as without them, and with similar shapes merged.
+// writing options (the unknown type among them) as without them, with similar
+// shapes merged, and dates detected.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,7 +53,7 @@ const Layout layouts[] = {
      [](std::string_view l, bool) { return l.starts_with("    public "); },
      [](std::string_view l) { return between(l, "public readonly record struct ", ""); }, true},
     {"typescript", [](std::string_view l) { return between(l, "export interface ", " {"); },
-     [](std::string_view l, bool) { return l.starts_with("  "); },
+     [](std::string_view l, bool) { return l.starts_with("  ") && !l.starts_with("  /**"); },
      [](std::string_view l) { return l.ends_with(" (string & {});") ? nameBefore(l, "export type ", " = ") : l.substr(0, 0); },
      false},
     {"kotlin",
@@ -137,9 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view sample = lineEnd == std::string_view::npos ? input : input.substr(lineEnd + 1);
 
     // The fourth byte of the root name, when there is one, keeps clashes as
-    // unions, so that both kinds of model reach the generators.
+    // unions, so that both kinds of model reach the generators. Dates change
+    // only string members' types and comments, so they are always on here:
+    // the declarations must not change with them.
     schema::InferOptions options;
     options.detectUnions = rootName.size() > 3 && (rootName[3] & 1) != 0;
+    options.detectDates = true;
     Result<schema::Schema> model = schema::Infer(sample, rootName, options);
     if (!model.ok()) return 0;
     fuzz::checkModel(sample, model.value());
@@ -150,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is lost to the required marks.
     generator::GenerateOptions writing;
     writing.csharpRequired = true;
+    writing.unknownType = true;
     if (generator::CheckNamespace(rootName).ok()) writing.namespaceName = std::string(rootName);
     for (const generator::Language& language : generator::Languages()) {
         Result<generator::Generated> written = generator::Generate(language, model->Root, rootName, writing);

@@ -21,8 +21,15 @@ using schema::Node;
 
 namespace {
 
+// What an any stood for; none set is an empty array's element.
+schema::KindSet clashOf(const Node* n) { return n->Clash != 0 ? n->Clash : schema::kindBit(schema::KindAny); }
+
 // The folded model and the reference have the same shape: kinds, nullability
-// (a null seen apart from a member missing), members in order and elements. Walked with a stack, as both can be deep.
+// (a null seen apart from a member missing), members in order and elements,
+// what an any stood for, and the form of strings. The fold refuses a date
+// written with an escape, which the reference (reading decoded text) cannot
+// tell, so there the reference may see a date where the fold sees none.
+// Walked with a stack, as both can be deep.
 void checkSameShape(const Node* got, const Node* want) {
     std::vector<std::pair<const Node*, const Node*>> stack{{got, want}};
     std::set<std::pair<const Node*, const Node*>> seen;
@@ -37,6 +44,12 @@ void checkSameShape(const Node* got, const Node* want) {
         fuzz::check(a->Kind == b->Kind && a->Nullable == b->Nullable && a->SawNull == b->SawNull,
                     "a node's kind or nullability differs from the reference", a->Name);
         fuzz::check(a->EnumValues == b->EnumValues, "a node's enum values differ from the reference", a->Name);
+        fuzz::check(a->Kind != schema::KindAny || clashOf(a) == clashOf(b),
+                    "the kinds behind an any differ from the reference", a->Name);
+        fuzz::check(a->Format == b->Format || (a->Format == schema::StringFormat::None && a->Kind == schema::KindString),
+                    "a string's form differs from the reference", a->Name);
+        fuzz::check(a->Kind == schema::KindString || a->Format == schema::StringFormat::None,
+                    "a form on a node that is no string", a->Name);
         fuzz::check(a->Fields.size() == b->Fields.size(), "member count differs from the reference", a->Name);
         for (size_t i = 0; i < a->Fields.size(); ++i) {
             fuzz::check(a->Fields[i].JSONName == b->Fields[i].JSONName, "member names or order differ from the reference",
@@ -104,5 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     schema::InferOptions enums;
     enums.detectEnums = true;
     checkAgainstReference(input, enums);
+    // Dates detected, which only adds forms to strings.
+    schema::InferOptions dates;
+    dates.detectDates = true;
+    checkAgainstReference(input, dates);
     return 0;
 }

@@ -161,6 +161,7 @@ schema::InferOptions optionsOf(const GenerateRequest& req) {
     options.detectMaps = req.DetectMaps;
     options.emptyArraysUnknown = req.EmptyArraysUnknown;
     options.mergeIdentical = req.MergeIdentical;
+    options.detectDates = req.DetectDates;
     options.detectEnums = req.DetectEnums;
     options.mergeSimilar = req.MergeSimilar;
     options.detectUnions = req.DetectUnions;
@@ -182,6 +183,7 @@ GenerateResponse generated(const schema::Schema& model, const GenerateRequest& r
     GenerateResponse response;
     generator::GenerateOptions writing;
     writing.csharpRequired = req.CSharpRequired;
+    writing.unknownType = req.UnknownType;
     writing.namespaceName = req.Namespace;
     for (const auto& language : generator::Languages()) {
         std::string key(language);

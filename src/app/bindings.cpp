@@ -137,10 +137,10 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            return Error(
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
-                               "mergeIdentical, detectUnions, mergeSimilar, detectEnums, csharpRequired "
-                               "and locateError are booleans, namespace a string, heldSample a whole "
-                               "number, and samples a list of objects with a json string and a name "
-                               "string)");
+                               "mergeIdentical, detectUnions, mergeSimilar, detectEnums, detectDates, "
+                               "csharpRequired, unknownType and locateError are booleans, namespace a "
+                               "string, heldSample a whole number, and samples a list of objects with a "
+                               "json string and a name string)");
                        }
                        return toJson(app.GenerateModels(*req, &cancel));
                    },

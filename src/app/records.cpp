@@ -244,7 +244,9 @@ std::optional<GenerateRequest> generateRequestFromDecoded(schema::DecodedDocumen
                        : key == "detectUnions"       ? &request.DetectUnions
                        : key == "mergeSimilar"       ? &request.MergeSimilar
                        : key == "detectEnums"        ? &request.DetectEnums
+                       : key == "detectDates"        ? &request.DetectDates
                        : key == "csharpRequired"     ? &request.CSharpRequired
+                       : key == "unknownType"        ? &request.UnknownType
                        : key == "locateError"        ? &request.LocateError
                                                      : nullptr;
         if (text != nullptr) {

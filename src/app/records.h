@@ -33,9 +33,11 @@ struct GenerateRequest {
     bool DetectUnions = false;        // "detectUnions"
     bool MergeSimilar = false;        // "mergeSimilar"
     bool DetectEnums = false;         // "detectEnums"
-    // How C# and Kotlin are written; absent keys mean no `required` marks
-    // and no namespace.
+    bool DetectDates = false;         // "detectDates"
+    // How C#, Kotlin and TypeScript are written; absent keys mean no
+    // `required` marks, no namespace and TypeScript's any.
     bool CSharpRequired = false;  // "csharpRequired"
+    bool UnknownType = false;     // "unknownType"
     std::string Namespace = {};   // "namespace": dotted names, or empty for none
     // The id of a sample the App holds (see HeldSamples), used instead of
     // JSON; absent in requests that carry their sample.

@@ -7,19 +7,21 @@ namespace tarnwick::cli {
 const char* const kUsage =
     "usage: tarnwick-cli validate [OPTIONS] [--lines] [--json] [FILE...]\n"
     "       tarnwick-cli generate [OPTIONS] [--lines] [--lang LANGUAGE|all] [--root NAME] [--csharp-required]\n"
-    "                             [--namespace NAME] [--out DIR] [--json] [FILE...]\n"
+    "                             [--namespace NAME] [--unknown] [--out DIR] [--json] [FILE...]\n"
     "       tarnwick-cli --help | --version\n"
     "options (all off unless given):\n"
     "  --maps                  objects whose keys are data become maps\n"
     "  --empty-arrays-unknown  an empty array says nothing about its element\n"
     "  --merge-identical       object types of the same shape are declared once\n"
     "  --merge-similar         object types that mostly share their members are declared once\n"
-    "  --smart                 all four\n"
     "  --unions                a member of clashing kinds keeps them as a union (not in --smart)\n"
     "  --enums                 string members with a small closed set of values become enums (not in --smart)\n"
+    "  --dates                 strings that are all ISO 8601 date-times (or dates) get the date types (not in --smart)\n"
+    "  --smart                 --maps, --empty-arrays-unknown, --merge-identical, --merge-similar and --unknown\n"
     "generate options (off unless given):\n"
     "  --csharp-required       C# properties never null or absent are `required`\n"
     "  --namespace NAME        a C# namespace and a Kotlin package, such as Acme.Models\n"
+    "  --unknown               TypeScript says unknown, not any; TypeScript and C# say why\n"
     "input:\n"
     "  FILE...                 the samples, merged into one model (none, or -: standard input)\n"
     "  --lines                 each FILE is JSON Lines: one sample a line, blank lines skipped\n";
@@ -70,8 +72,17 @@ Args parseArgs(const std::vector<std::string>& argv) {
             a.mergeSimilar = true;
         } else if (arg == "--enums") {
             a.enums = true;
+        } else if (arg == "--dates") {
+            a.dates = true;
         } else if (arg == "--smart") {
+            // Each of these only ever admits what the plain output admits, or
+            // more; --dates, --enums and --unions are left out, since the next
+            // sample may hold what they would refuse (an empty date, a new
+            // value, a third kind).
             a.maps = a.emptyArraysUnknown = a.mergeIdentical = a.mergeSimilar = true;
+            a.unknownType = generate;
+        } else if (generate && arg == "--unknown") {
+            a.unknownType = true;
         } else if (generate && arg == "--lang") {
             auto v = value("--lang");
             if (!v) return a;

@@ -22,6 +22,8 @@ struct Args {
     bool unions = false;              // --unions (not --smart)
     bool mergeSimilar = false;        // --merge-similar (or --smart)
     bool enums = false;               // --enums (not --smart)
+    bool dates = false;               // --dates (not --smart)
+    bool unknownType = false;         // --unknown (generate only; or --smart)
     bool csharpRequired = false;      // --csharp-required (generate only; not --smart)
     std::string namespaceName;        // --namespace (generate only)
     std::string usageError;    // non-empty when the command line is wrong

@@ -68,6 +68,7 @@ schema::InferOptions inferOptions(const Args& args) {
     options.detectUnions = args.unions;
     options.mergeSimilar = args.mergeSimilar;
     options.detectEnums = args.enums;
+    options.detectDates = args.dates;
     return options;
 }
 
@@ -124,7 +125,9 @@ int generate(const Args& args, std::string& out) {
     request.DetectUnions = args.unions;
     request.MergeSimilar = args.mergeSimilar;
     request.DetectEnums = args.enums;
+    request.DetectDates = args.dates;
     request.CSharpRequired = args.csharpRequired;
+    request.UnknownType = args.unknownType;
     request.Namespace = args.namespaceName;
     app::GenerateResponse response;
     if (manySamples(args)) {

@@ -15,7 +15,8 @@ namespace {
 
 using GenerateFn = std::string (*)(const schema::TypeList&, const GenerateOptions&);
 
-// The languages without a namespace or a `required` mark read no option.
+// The languages without a namespace, a `required` mark or an unknown type
+// read no option.
 template <std::string (*generate)(const schema::TypeList&)>
 std::string withoutOptions(const schema::TypeList& types, const GenerateOptions&) {
     return generate(types);
@@ -31,7 +32,7 @@ struct Entry {
 // In generation and tab order.
 constexpr std::array<Entry, 5> languageInfo = {{
     {"csharp", "C#", ".cs", &csharp::Generate},
-    {"typescript", "TypeScript", ".ts", &withoutOptions<&typescript::Generate>},
+    {"typescript", "TypeScript", ".ts", &typescript::Generate},
     {"kotlin", "Kotlin", ".kt", &kotlin::Generate},
     {"python", "Python", ".py", &withoutOptions<&python::Generate>},
     {"go", "Go", ".go", &withoutOptions<&golang::Generate>},

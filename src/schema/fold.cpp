@@ -49,11 +49,13 @@ void Folder::open(bool isObject) {
         } else if (n->kind == KindNull) {
             n->kind = kind;
             f.mode = Mode::Build;
-        } else if (n->kind == kind || (n->kind == KindUnion && (n->kinds & kindBit(kind)) != 0)) {
+        } else if (n->kind == kind || (n->kind == KindUnion && (n->kinds & unionBit(kind)) != 0)) {
             f.mode = isObject ? Mode::Merge : Mode::Build;
             // A new visit names its members from the first again.
             n->cursor = 0;
-        } else if (n->kind != KindAny) {
+        } else if (n->kind == KindAny) {
+            n->clash = FoldTree::kindsOf(n) | kindBit(kind);
+        } else {
             tree_.clash(n, kind);
             // A union's new alternative starts empty: its first visit builds it.
             if (n->kind == KindUnion) f.mode = Mode::Build;
@@ -80,7 +82,13 @@ void Folder::open(bool isObject) {
         // An empty array contributes an element of undetermined kind. When
         // empty arrays carry no evidence, the element stays absent until a
         // value arrives; one still absent at the end is exported as any.
-        tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
+        // An element that clashed already keeps what it stood for.
+        FoldNode* element = f.node->element;
+        if (element != nullptr && element->kind == KindAny) {
+            element->clash = FoldTree::kindsOf(element) | kindBit(KindAny);
+        } else {
+            tree_.mergeScalar(Target{&f.node->element, false}, KindAny);
+        }
     }
 }
 
@@ -173,11 +181,14 @@ Result<std::monostate> Folder::fold(std::string_view input, Target into) {
         }
         if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
             Target target = valueTarget();
-            if (target.slot != nullptr) {
+            if (target.slot == nullptr) {
+            } else if (detectDates_ && scalar == KindString) [[unlikely]] {
+                mergeDated(target, t.text);
+            } else {
                 tree_.mergeScalar(target, scalar);
-                if (detectEnums_ && scalar == KindString && (*target.slot)->kind == KindString) {
-                    FoldTree::tallyString(*target.slot, t.text);
-                }
+            }
+            if (detectEnums_ && target.slot != nullptr && scalar == KindString && (*target.slot)->kind == KindString) {
+                FoldTree::tallyString(*target.slot, t.text);
             }
         }
         if (stack_.empty()) break;
@@ -211,6 +222,7 @@ Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, co
     // An enum prints as a Literal alias in Python, which a type of that name
     // would hide.
     if (options.detectEnums) table.enter("Literal", nullptr);
+    if (options.detectDates) reserveDateTypeNames(table);
     // Similar types merge before naming, so that a merged type is named once,
     // by the role most of its uses have.
     RoleNames roles;

@@ -16,6 +16,7 @@
 #include "schema/jsonvalue.h"
 #include "schema/merge.h"
 #include "schema/model.h"
+#include "schema/string_format.h"
 
 namespace tarnwick::schema {
 
@@ -30,6 +31,7 @@ public:
     Folder(const InferOptions& options, const CancelFlag* cancel, uint64_t stampsAfter = 0)
         : tree_(options.detectUnions, stampsAfter), reader_({}, /*decodeStrings=*/false),
           emptyArraysUnknown_(options.emptyArraysUnknown), detectEnums_(options.detectEnums),
+          detectDates_(options.detectDates),
           cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // Reads input, which must hold exactly one JSON value, and folds the
@@ -65,6 +67,11 @@ private:
     void open(bool isObject);
     void close(bool isObject);
     std::optional<ParseError> onName(std::string_view name);
+    // Out of the reading loop, which stays as small as without dates.
+    [[gnu::noinline]] void mergeDated(Target target, std::string_view raw) {
+        // The raw text: one with an escape is simply no date.
+        tree_.mergeString(target, FormatOf(raw));
+    }
     ParseError fail(std::string message) {
         return wrapDecodeError(ReaderError{std::move(message), -1}, input_, reader_.inputOffset());
     }
@@ -74,6 +81,7 @@ private:
     TokenReader reader_;
     bool emptyArraysUnknown_;
     bool detectEnums_;
+    bool detectDates_;
     const CancelFlag* cancel_;
     // The reader offset at which the cancel flag is looked at next; carried
     // from one input to the next, so that many short inputs poll as rarely

@@ -100,19 +100,19 @@ void takeMembers(FoldNode* a, FoldNode* from) {
 // a, of another kind than from, becomes the union of both: the members of
 // their object alternatives merge, and the elements of their array ones.
 void joinAsUnion(FoldTree& tree, FoldNode* a, FoldNode* from, MergeWork& todo, std::vector<uint32_t>& matched) {
-    const uint8_t mine = FoldTree::kindsOf(a);
-    const uint8_t theirs = FoldTree::kindsOf(from);
+    const uint8_t mine = FoldTree::unionKindsOf(a);
+    const uint8_t theirs = FoldTree::unionKindsOf(from);
     a->kind = KindUnion;
     a->kinds = mine | theirs;
-    if ((theirs & kindBit(KindObject)) != 0) {
-        if ((mine & kindBit(KindObject)) != 0) {
+    if ((theirs & unionBit(KindObject)) != 0) {
+        if ((mine & unionBit(KindObject)) != 0) {
             mergeMembers(tree, a, from, todo, matched);
         } else {
             takeMembers(a, from);
         }
     }
-    if ((theirs & kindBit(KindArray)) != 0) {
-        if ((mine & kindBit(KindArray)) != 0) {
+    if ((theirs & unionBit(KindArray)) != 0) {
+        if ((mine & unionBit(KindArray)) != 0) {
             todo.emplace_back(&a->element, from->element);
         } else {
             a->element = from->element;
@@ -166,13 +166,15 @@ void mergeFolded(FoldTree& tree, FoldNode** slot, FoldNode* b) {
             todo.emplace_back(&a->element, from->element);
         } else if (a->kind == from->kind && a->kind != KindUnion) {
             if (a->kind == KindString) mergeTallies(a, from);
+            if (a->kind == KindAny) a->clash = FoldTree::kindsOf(a) | FoldTree::kindsOf(from);
+            if (a->format != from->format) a->format = StringFormat::None;
         } else if ((a->kind == KindInteger && from->kind == KindFloat) ||
                    (a->kind == KindFloat && from->kind == KindInteger)) {
             a->kind = KindFloat;
         } else if (tree.keepsUnions() && a->kind != KindAny && from->kind != KindAny) {
             joinAsUnion(tree, a, from, todo, matched);
         } else {
-            FoldTree::becomeAny(a);
+            FoldTree::becomeAny(a, FoldTree::kindsOf(from));
         }
     }
 }
@@ -214,6 +216,9 @@ FoldNode* mergeMapValues(FoldTree& tree, FoldNode* obj) {
 Node* exportedNode(NodeArena& arena, const FoldNode* from) {
     Node* n = arena.make(from->kind, from->nullable);
     n->SawNull = from->sawNull;
+    // A position that held dates and then clashed keeps a stale form.
+    n->Format = from->kind == KindString ? from->format : StringFormat::None;
+    n->Clash = from->clash;
     return n;
 }
 
@@ -223,7 +228,7 @@ Node* exportedNode(NodeArena& arena, const FoldNode* from) {
 FoldNode* unionObject(FoldTree& tree, FoldNode* u) {
     FoldNode* object = tree.make(KindObject, false);
     takeMembers(object, u);
-    if ((u->kinds & kindBit(KindArray)) == 0) return object;
+    if ((u->kinds & unionBit(KindArray)) == 0) return object;
     FoldNode** leaf = &u->element;
     while (*leaf != nullptr && (*leaf)->kind == KindArray) leaf = &(*leaf)->element;
     if (*leaf != nullptr && ((*leaf)->kind == KindObject || (*leaf)->kind == KindNull)) {
@@ -255,7 +260,10 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
         auto [from, to, key] = todo.back();
         todo.pop_back();
         if (from->kind == KindString) {
-            if (detectEnums && from->tally && LooksLikeEnum(key, from->tally->values, from->tally->occurrences)) {
+            // A date is a date whatever values it repeats: the two kinds of
+            // string type never stand on one position.
+            if (detectEnums && from->tally && from->format == StringFormat::None &&
+                LooksLikeEnum(key, from->tally->values, from->tally->occurrences)) {
                 to->EnumValues.reserve(from->tally->values.size());
                 for (const EnumValueCount& v : from->tally->values) to->EnumValues.push_back(v.value);
             }
@@ -297,19 +305,19 @@ Node* exportTree(FoldNode* root, NodeArena& arena, FoldTree& tree, bool detectMa
             todo.push_back({from->element, to->Element, key});
         } else if (from->kind == KindUnion) {
             const uint8_t kinds = from->kinds;
-            if ((kinds & kindBit(KindBool)) != 0) to->Alternatives.push_back(arena.make(KindBool));
-            if ((kinds & (kindBit(KindInteger) | kindBit(KindFloat))) != 0) {
-                to->Alternatives.push_back(arena.make((kinds & kindBit(KindFloat)) != 0 ? KindFloat : KindInteger));
+            if ((kinds & unionBit(KindBool)) != 0) to->Alternatives.push_back(arena.make(KindBool));
+            if ((kinds & (unionBit(KindInteger) | unionBit(KindFloat))) != 0) {
+                to->Alternatives.push_back(arena.make((kinds & unionBit(KindFloat)) != 0 ? KindFloat : KindInteger));
             }
-            if ((kinds & kindBit(KindString)) != 0) to->Alternatives.push_back(arena.make(KindString));
-            if ((kinds & kindBit(KindObject)) != 0) {
+            if ((kinds & unionBit(KindString)) != 0) to->Alternatives.push_back(arena.make(KindString));
+            if ((kinds & unionBit(KindObject)) != 0) {
                 FoldNode* object = unionObject(tree, from);
                 Node* alternative = exportedNode(arena, object);
                 unionObjects.emplace(object, alternative);
                 to->Alternatives.push_back(alternative);
                 todo.push_back({object, alternative, key});
             }
-            if ((kinds & kindBit(KindArray)) != 0) {
+            if ((kinds & unionBit(KindArray)) != 0) {
                 FoldNode* array = tree.make(KindArray, false);
                 array->element = from->element;
                 Node* alternative = arena.make(KindArray);

@@ -30,8 +30,9 @@ struct FoldField {
     bool required = false;  // listed in FoldNode::required
 };
 
-// A kind as one bit of FoldNode::kinds (KindNull to KindAny fit in a byte).
-constexpr uint8_t kindBit(Kind kind) { return static_cast<uint8_t>(1u << kind); }
+// A kind as one bit of FoldNode::kinds, a union's kinds (KindNull to KindAny
+// fit in a byte; unlike kindBit, integers and floats are apart).
+constexpr uint8_t unionBit(Kind kind) { return static_cast<uint8_t>(1u << kind); }
 
 struct FoldNode {
     Kind kind = KindAny;
@@ -43,6 +44,11 @@ struct FoldNode {
     // A null was among the values here. Nullable also covers a member that
     // some visit lacked; a map's values keep only this part.
     bool sawNull = false;
+    // KindString, only with InferOptions::detectDates: the form of every
+    // value so far.
+    StringFormat format = StringFormat::None;
+    // KindAny: what clashed here (see KindSet in model.h).
+    KindSet clash = 0;
     std::vector<FoldField> fields;
     FoldNode* element = nullptr;
     // Members usually repeat in the same order, so the next lookup starts
@@ -98,6 +104,24 @@ public:
         joinScalar(n, kind);
     }
 
+    // A string value of a known form merged into its slot: the position keeps
+    // a form only while every string there had it.
+    void mergeString(Target t, StringFormat format) {
+        FoldNode* n = *t.slot;
+        if (n == nullptr) {
+            n = *t.slot = make(KindString, t.nullableIfNew);
+            n->format = format;
+            return;
+        }
+        const bool wasNull = n->kind == KindNull;
+        joinScalar(n, KindString);
+        if (wasNull) {
+            n->format = format;
+        } else if (n->format != format) {
+            n->format = StringFormat::None;
+        }
+    }
+
     void joinScalar(FoldNode* n, Kind kind) {
         if (kind == KindNull) {
             n->nullable = true;
@@ -119,7 +143,7 @@ public:
         if (keepsUnions_ && n->kind != KindAny && kind != KindAny) {
             addAlternative(n, kind);
         } else {
-            becomeAny(n);
+            becomeAny(n, kindBit(kind));
         }
     }
 
@@ -127,18 +151,34 @@ public:
     // another.
     static void addAlternative(FoldNode* n, Kind kind) {
         if (n->kind != KindUnion) {
-            n->kinds = kindBit(n->kind);
+            n->kinds = unionBit(n->kind);
             n->kind = KindUnion;
         }
-        n->kinds |= kindBit(kind);
+        n->kinds |= unionBit(kind);
     }
 
-    // The kinds a node's values had: one unless it is a union.
-    static uint8_t kindsOf(const FoldNode* n) { return n->kind == KindUnion ? n->kinds : kindBit(n->kind); }
+    // The kinds a node's values had, as a union counts them: one unless it
+    // is a union.
+    static uint8_t unionKindsOf(const FoldNode* n) { return n->kind == KindUnion ? n->kinds : unionBit(n->kind); }
 
-    // A clash drops members and element; the dropped nodes stay in the arena
-    // unreferenced.
-    static void becomeAny(FoldNode* n) {
+    // The kinds a node stands for in a clash: its own (a union's all), or
+    // those it already stood for as KindAny (an empty array's element when
+    // none).
+    static KindSet kindsOf(const FoldNode* n) {
+        if (n->kind == KindUnion) {
+            KindSet kinds = 0;
+            for (int k = KindNull; k <= KindAny; ++k) {
+                if ((n->kinds & unionBit(Kind(k))) != 0) kinds |= kindBit(Kind(k));
+            }
+            return kinds;
+        }
+        return n->kind == KindAny && n->clash != 0 ? n->clash : kindBit(n->kind);
+    }
+
+    // A clash with a value of the kinds incoming drops members and element;
+    // the dropped nodes stay in the arena unreferenced.
+    static void becomeAny(FoldNode* n, KindSet incoming) {
+        n->clash = kindsOf(n) | incoming;
         n->kind = KindAny;
         n->kinds = 0;
         n->fields.clear();

@@ -30,6 +30,22 @@ enum Kind : int64_t {
     KindUnion = 9,
 };
 
+// Only with InferOptions::detectDates: what every string value at a string
+// position was. A position of strings of mixed forms, or of any other string,
+// is None.
+enum class StringFormat : uint8_t {
+    None,
+    DateTime,  // RFC 3339 date-time: 2024-01-15T10:00:00.5+01:00
+    Date,      // full date: 2024-01-15
+};
+
+// The kinds a KindAny node stood for, one bit per Kind (integers and floats
+// both as KindFloat); KindAny's own bit marks the element of an array that
+// was empty. A KindAny node with none set was only ever an empty array's
+// element.
+using KindSet = uint16_t;
+constexpr KindSet kindBit(Kind kind) { return static_cast<KindSet>(1u << (kind == KindInteger ? KindFloat : kind)); }
+
 struct Node;
 
 // One member of an object.
@@ -62,6 +78,10 @@ struct Node {
     // values it held, in first-seen order, declared as an enum type under
     // Name. Empty on every other node.
     std::vector<std::string> EnumValues;
+    // KindString with InferOptions::detectDates: the form every value had.
+    StringFormat Format = StringFormat::None;
+    // KindAny: what clashed here (see KindSet).
+    KindSet Clash = 0;
 };
 
 // Owns every node of one inference. Nodes never move once made, so plain
@@ -117,6 +137,9 @@ struct InferOptions {
     // A string member with a small closed set of values (a status, a kind)
     // carries them, and is declared as an enum type of its own.
     bool detectEnums = false;
+    // A string position whose every value is an RFC 3339 date-time (or every
+    // value a full date) says so in Node::Format.
+    bool detectDates = false;
 };
 
 // Reads the sample, infers its model tree and names every object type.

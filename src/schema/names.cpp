@@ -23,6 +23,10 @@ void reserveMapTypeNames(typeNames& table) {
     for (const char* name : {"Map", "Record"}) table.enter(name, nullptr);
 }
 
+void reserveDateTypeNames(typeNames& table) {
+    for (const char* name : {"DateTimeOffset", "DateOnly"}) table.enter(name, nullptr);
+}
+
 namespace {
 
 // True when name is base followed by a suffix allocateName could have given

@@ -27,6 +27,9 @@ private:
 typeNames reservedTypeNames();
 // Adds the names that would hide a generated map type: Map, Record.
 void reserveMapTypeNames(typeNames& table);
+// With dates detected: the C# date types, which a class of that name would
+// hide.
+void reserveDateTypeNames(typeNames& table);
 std::string allocateName(typeNames& table, std::string_view proposed, const Node* node);
 // With roles (from mergeSimilarTypes), a type declared for others (their
 // SameShapeAs) is named once, by the name roles proposes for it, and every

@@ -95,8 +95,8 @@ TEST_F(Bindings, LocateErrorAddsTheSelectionToReadingFailuresOnly) {
 TEST_F(Bindings, RejectCallsWithWrongArguments) {
     const std::string kNotARequest =
         "GenerateModels: argument 1 must be an object whose json and rootName are strings (and whose detectMaps, "
-        "emptyArraysUnknown, mergeIdentical, detectUnions, mergeSimilar, detectEnums, csharpRequired and locateError are "
-        "booleans, "
+        "emptyArraysUnknown, mergeIdentical, detectUnions, mergeSimilar, detectEnums, detectDates, csharpRequired, "
+        "unknownType and locateError are booleans, "
         "namespace a string, "
         "heldSample a whole number, and samples a list of objects with a json string and a name string)";
     const std::string kNotSettings =
@@ -188,10 +188,15 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
     EXPECT_EQ(writing->Namespace, "Acme.Models");
     EXPECT_FALSE(none->CSharpRequired);
     EXPECT_EQ(none->Namespace, "");
+    EXPECT_FALSE(none->DetectDates || none->UnknownType);
+    auto dated = generateRequestFromJson(R"({"json":"{}","detectDates":true,"unknownType":true})");
+    ASSERT_TRUE(dated);
+    EXPECT_TRUE(dated->DetectDates && dated->UnknownType);
     for (const char* wrong : {R"({"json":"{}","detectMaps":1})", R"({"json":"{}","mergeIdentical":"true"})",
                               R"({"json":"{}","emptyArraysUnknown":null})", R"({"json":"{}","detectUnions":0})", R"({"json":"{}","csharpRequired":"yes"})",
                               R"({"json":"{}","namespace":true})", R"({"json":"{}","namespace":["Acme"]})",
-                              R"({"json":"{}","mergeSimilar":0})", R"({"json":"{}","detectEnums":"true"})"}) {
+                              R"({"json":"{}","mergeSimilar":0})", R"({"json":"{}","detectEnums":"true"})",
+                              R"({"json":"{}","detectDates":"yes"})", R"({"json":"{}","unknownType":0})"}) {
         EXPECT_FALSE(generateRequestFromJson(wrong)) << wrong;
     }
     // Through the bound operation, the keys reach inference.
@@ -210,6 +215,14 @@ TEST(GenerateRequestFromJson, TheOptionKeysAreBooleansAndOffWhenAbsent) {
         }
         EXPECT_NE(answer.find("\"modelCount\":" + std::to_string(count)), std::string::npos) << answer;
     }
+    // The date and writing keys reach inference and the generators.
+    GenerateRequest request{R"({"at":"2024-01-15T10:00:00Z","note":null})", "Root"};
+    request.DetectDates = request.UnknownType = true;
+    const GenerateResponse both = app.GenerateModels(request);
+    ASSERT_TRUE(both.Success) << both.Error;
+    EXPECT_NE(both.Files[0].Code.find("public DateTimeOffset At"), std::string::npos) << both.Files[0].Code;
+    EXPECT_NE(both.Files[1].Code.find("note?: unknown; // only null in the sample"), std::string::npos)
+        << both.Files[1].Code;
 }
 
 }  // namespace

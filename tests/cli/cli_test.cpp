@@ -168,7 +168,9 @@ TEST(Cli, InferenceOptionsEachAndAllAtOnce) {
     EXPECT_NE(plain.out.find("  id: any;\n  owner: any;\n"), std::string::npos) << plain.out;
     Outcome unions = cli({"generate", "--lang", "ts", "--unions"}, clash);
     EXPECT_NE(unions.out.find("  id: number | number[];\n  owner: string | Owner;\n"), std::string::npos) << unions.out;
-    EXPECT_EQ(cli({"generate", "--lang", "ts", "--smart"}, clash).out, plain.out);
+    // (--smart's unknown type only renames the any and says why.)
+    EXPECT_EQ(cli({"generate", "--lang", "ts", "--smart"}, clash).out,
+              "export interface Root {\n  id: unknown; // number or array\n  owner: unknown; // string or object\n}\n");
     EXPECT_EQ(cli({"validate", "--unions"}, clash).out, "Valid JSON \u2014 2 models detected.\n");
 
     // --enums is none of --smart's: its guard reads the sample, and a
@@ -214,6 +216,39 @@ TEST(Cli, RequiredMembersAndNamespaces) {
         EXPECT_NE(r.err.find("usage: tarnwick-cli"), std::string::npos);
         EXPECT_EQ(r.out, "");
     }
+}
+
+// --dates types dates, --unknown writes unknown with its cause; --smart
+// turns on --unknown but not --dates, whose next sample may hold "".
+TEST(Cli, DatesAndUnknown) {
+    const std::string sample = R"({"at": "2024-01-15T10:00:00Z", "on": "2024-01-15", "note": null})";
+    struct Case {
+        std::vector<std::string> flags;
+        std::vector<std::string> lines;  // in the TypeScript and C# code
+    };
+    const Case cases[] = {
+        {{}, {"  at: string;", "  note?: any;", "    public string At { get; set; }", "    public object? Note { get; set; }"}},
+        {{"--dates"},
+         {"  /** ISO 8601 date-time */\n  at: string;", "  /** ISO 8601 date */\n  on: string;",
+          "    public DateTimeOffset At { get; set; }", "    public DateOnly On { get; set; }", "  note?: any;"}},
+        {{"--unknown"},
+         {"  at: string;", "  note?: unknown; // only null in the sample",
+          "    public object? Note { get; set; } // only null in the sample"}},
+        {{"--smart"}, {"  at: string;", "  note?: unknown; // only null in the sample"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"generate", "--lang", "all"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        Outcome r = cli(args, sample);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << (c.flags.empty() ? "" : c.flags[0]) << ": " << line;
+        }
+    }
+    EXPECT_EQ(cli({"validate", "--dates"}, sample).status, 0);
+    Outcome r = cli({"validate", "--unknown"}, sample);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option: --unknown"), std::string::npos) << r.err;
 }
 
 // A catalogue keyed by id: with --maps the root is the map itself, one model

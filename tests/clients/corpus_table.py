@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Prints, for each corpus document, what tarnwick-cli makes of it as is, with
 --smart and with each further option: the number of classes, the number of
-positions typed `any` (in the TypeScript output) and the size of the code
-(all five languages together), as a Markdown table. With --enums, classes
-count the enums too, and "enums" how many of them there are; with --unions,
-"unions" counts the union positions (each a JsonElement in the C# output)."""
+positions typed `any` or `unknown` (in the TypeScript output, an open map's
+unknown values apart) and the size of the code (all five languages
+together), as a Markdown table. With --enums, classes count the enums too,
+and "enums" how many of them there are; with --unions, "unions" counts the
+union positions (each a JsonElement in the C# output); with --dates, "dates"
+the date-typed positions (in the C# output)."""
 from __future__ import annotations
 
 import argparse
@@ -18,15 +20,16 @@ sys.dont_write_bytecode = True
 from harness.generate import OPTION_FLAGS, SMART_FLAG
 from harness.toolchain import CLIENTS_DIR, run
 
-ANY = re.compile(r"\bany\b")
+ANY = re.compile(r"\bany\b|\bunknown\b(?!>)")
+DATES = re.compile(r"\b(?:DateTimeOffset|DateOnly)\b")
 ENUM = re.compile(r"^export type \w+ = .*\(string & \{\}\);$", re.MULTILINE)
 # A member line of the C# output whose type holds a union, or a root map of
 # union values.
 UNION = re.compile(r"^(?:    public [^{\n]*|public class \w+ : [^{\n]*)\bJsonElement\b", re.MULTILINE)
 
 
-def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int, int, int] | str:
-    """(classes, any positions, code size, enums, union positions)"""
+def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int, int, int, int, int] | str:
+    """(classes, any positions, code size, enums, union positions, date positions)"""
     result = run([cli, "generate", "--lang", "all", "--json", *flags, document], timeout=120)
     try:
         answer = json.loads(result.stdout)
@@ -38,12 +41,12 @@ def measure(cli: Path, document: Path, flags: tuple[str, ...]) -> tuple[int, int
     typescript = files["typescript"]
     return (typescript["modelCount"], len(ANY.findall(typescript["code"])),
             sum(len(f["code"].encode("utf-8")) for f in files.values()), len(ENUM.findall(typescript["code"])),
-            len(UNION.findall(files["csharp"]["code"])))
+            len(UNION.findall(files["csharp"]["code"])), len(DATES.findall(files["csharp"]["code"])))
 
 
 # The columns beyond classes, any and code: (name, index in measure's answer,
 # the flag whose run shows it).
-EXTRA_COLUMNS = [("enums", 3, "--enums"), ("unions", 4, "--unions")]
+EXTRA_COLUMNS = [("enums", 3, "--enums"), ("unions", 4, "--unions"), ("dates", 5, "--dates")]
 
 
 def main() -> int:

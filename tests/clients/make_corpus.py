@@ -631,6 +631,35 @@ def ticket_list(rnd: random.Random, count: int) -> list:
     return tickets
 
 
+def schedule(rnd: random.Random, count: int) -> list:
+    """Bookings of a calendar API: date-times with fractions of every length
+    and offsets east and west of UTC, full dates, nullable and listed ones,
+    and a member that mixes the two forms (which stays a string)."""
+    def moment(fraction: bool) -> str:
+        text = timestamp(rnd)[:-1]
+        if fraction:
+            text += "." + "".join(rnd.choice("0123456789") for _ in range(rnd.randint(1, 9)))
+        offset = rnd.choice(["Z", "+01:00", "-05:30", "+14:00", "-00:00", "+09:45"])
+        return text + offset
+
+    def day() -> str:
+        return f"202{rnd.randint(0, 9)}-{rnd.randint(1, 12):02d}-{rnd.randint(1, 28):02d}"
+
+    bookings = []
+    for index in range(count):
+        booking = {"id": index + 1, "created_at": moment(rnd.random() < 0.7),
+                   "starts": moment(False), "ends": moment(True),
+                   "day": "2024-02-29" if index == 0 else day(),
+                   "cancelled_at": moment(True) if rnd.random() < 0.3 else None,
+                   "reminders": [moment(rnd.random() < 0.5) for _ in range(rnd.randint(1, 3))],
+                   "holidays": [day() for _ in range(rnd.randint(1, 2))],
+                   "when": moment(False) if index % 2 else day()}
+        if rnd.random() < 0.5:
+            booking["confirmed_on"] = day()
+        bookings.append(booking)
+    return bookings
+
+
 def documents() -> dict[str, object]:
     rnd = random.Random(20261216)
     return {
@@ -671,6 +700,7 @@ def documents() -> dict[str, object]:
         "lock_v2_120": lock_v2(rnd, 120),
         # A seed of its own, so that it stays the same whatever comes before.
         "api_tickets": ticket_list(random.Random(20270102), 60),
+        "api_schedule": schedule(rnd, 40),
     }
 
 

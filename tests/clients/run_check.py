@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Generates one language's code for every sample with tarnwick-cli and checks
 it with that language's real toolchain: the hand-written samples, and the
-corpus of realistic documents twice, as is and with --smart (skipped, with a
-message, where tarnwick-cli has no such flag). A variant check (such as
-csharp_required) generates every sample with its flags as well. Exits
-non-zero on any failure, a missing toolchain included."""
+corpus of realistic documents twice, as is and with --smart; then every
+document with --dates, with --unknown and with all options, where that
+changes the code (each skipped, with a message, where tarnwick-cli has no
+such flag). All of them go to one run of each toolchain. A variant check
+(such as csharp_required) generates every sample with its flags as well.
+Exits non-zero on any failure, a missing toolchain included."""
 from __future__ import annotations
 
 import argparse

@@ -34,6 +34,11 @@ EXPECTED = {
     "python_union": ("python", "sample.id fits none of the alternatives"),
     # An enum that lacks a value of the sample.
     "python_enum": ("python", "sample.tags[0] is \"a\", not one of"),
+    # A date-time without its offset is no instant.
+    "python_date": ("python", "read as a datetime without its offset"),
+    # Date-times compare as instants, not ignored: this one comes back half a
+    # second early.
+    "go_date_instant": ("go", "the encoding differs from the sample"),
     "kotlin": ("kotlin", "kotlinc: "),
     # A root map is an alias, read through to the sample's entries.
     "kotlin_root_map": ("kotlin", "kotlinc: "),

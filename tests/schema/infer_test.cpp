@@ -205,7 +205,7 @@ TEST(Infer, AgreesWithLiteralMerging) {
     InferOptions unions;
     unions.detectUnions = true;
     InferOptions everything = unions;
-    everything.detectMaps = everything.emptyArraysUnknown = true;
+    everything.detectMaps = everything.emptyArraysUnknown = everything.detectDates = everything.detectEnums = true;
     for (const InferOptions& options : {InferOptions{}, unions, everything}) {
         SampleMaker maker(20261215);
         std::mt19937 mutate(7);
@@ -224,7 +224,7 @@ TEST(Infer, AgreesWithLiteralMerging) {
             Result<Schema> want = referenceInfer(json, options);
             ASSERT_EQ(got.ok(), want.ok()) << json << "\n" << (got ? want.error().text() : got.error().text());
             if (got) {
-                ASSERT_EQ(describe(got->Root, true), describe(want->Root, true)) << json;
+                ASSERT_EQ(describe(got->Root, true, true), describe(want->Root, true, true)) << json;
             } else {
                 ASSERT_EQ(got.error().text(), want.error().text()) << json;
             }

@@ -3,6 +3,7 @@
 // repeated shapes declared once.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "schema/map_detection.h"
 #include "schema/model.h"
 #include "schema/reference_model.h"
+#include "schema/string_format.h"
 
 namespace tarnwick::schema {
 namespace {
@@ -24,6 +26,11 @@ InferOptions maps() {
 InferOptions emptyArrays() {
     InferOptions o;
     o.emptyArraysUnknown = true;
+    return o;
+}
+InferOptions dates() {
+    InferOptions o;
+    o.detectDates = true;
     return o;
 }
 InferOptions identical() {
@@ -209,6 +216,110 @@ TEST(EmptyArrays, AnEmptyArrayMergesAsTheIdentity) {
     EXPECT_EQ(inferred("[[]]", emptyArrays()), "error: root JSON array must contain objects to generate models from");
 }
 
+std::vector<std::string> typeNames(std::string_view json, const InferOptions& options);
+
+TEST(Dates, TellsDateTimesAndFullDatesByTheirText) {
+    struct Case {
+        const char* text;
+        StringFormat want;
+    };
+    const Case cases[] = {
+        {"2024-01-15T10:00:00Z", StringFormat::DateTime}, {"2024-01-15T10:00:00.5Z", StringFormat::DateTime},
+        {"2024-01-15T10:00:00.123456789-05:30", StringFormat::DateTime},
+        {"2024-02-29T23:59:59+14:00", StringFormat::DateTime}, {"2000-02-29T00:00:00-14:00", StringFormat::DateTime},
+        {"0001-01-01T00:00:00Z", StringFormat::DateTime}, {"9999-12-31T23:59:59Z", StringFormat::DateTime},
+        {"0001-01-01T01:00:00+01:00", StringFormat::DateTime}, {"9999-12-31T22:59:59-01:00", StringFormat::DateTime},
+        {"2024-01-15", StringFormat::Date}, {"2024-02-29", StringFormat::Date}, {"0001-01-01", StringFormat::Date},
+        // What one of the readers refuses, or reads with loss.
+        {"2024-01-15t10:00:00Z", StringFormat::None}, {"2024-01-15T10:00:00z", StringFormat::None},
+        {"2024-01-15 10:00:00Z", StringFormat::None}, {"2024-01-15T10:00:00", StringFormat::None},
+        {"2024-01-15T10:00:00.1234567890Z", StringFormat::None}, {"2024-01-15T10:00:00.Z", StringFormat::None},
+        {"2024-01-15T23:59:60Z", StringFormat::None}, {"2024-01-15T24:00:00Z", StringFormat::None},
+        {"2024-01-15T10:60:00Z", StringFormat::None}, {"2024-01-15T10:00:00+14:01", StringFormat::None},
+        {"2024-01-15T10:00:00+01:60", StringFormat::None}, {"2024-01-15T10:00:00+0100", StringFormat::None},
+        {"2024-01-15T10:00:00+01", StringFormat::None}, {"2024-01-15T10:00:00ZZ", StringFormat::None},
+        {"0001-01-01T00:59:00+01:00", StringFormat::None}, {"9999-12-31T23:00:00-01:00", StringFormat::None},
+        {"2023-02-29", StringFormat::None}, {"1900-02-29", StringFormat::None}, {"2024-04-31", StringFormat::None},
+        {"2024-13-01", StringFormat::None}, {"2024-00-10", StringFormat::None}, {"2024-01-00", StringFormat::None},
+        {"0000-01-01", StringFormat::None}, {"2024-1-15", StringFormat::None}, {"2024/01/15", StringFormat::None},
+        {"20240115", StringFormat::None}, {"+2024-01-15", StringFormat::None}, {"2024-01-15x", StringFormat::None},
+        {"", StringFormat::None}, {"１０２４-01-15", StringFormat::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatOf(c.text), c.want) << c.text;
+}
+
+TEST(Dates, APositionKeepsAFormOnlyWhileEveryStringHasIt) {
+    struct Case {
+        const char* json;
+        const char* model;  // with the option on; off, every date is a string
+    };
+    const Case cases[] = {
+        {R"([{"at":"2024-01-15T10:00:00Z","on":"2024-01-15"},{"at":"2024-01-16T10:00:00.25+02:00","on":"2024-02-29"}])",
+         "[{at:datetime,on:date}]"},
+        // Null and missing keep their usual meaning.
+        {R"([{"at":null},{"at":"2024-01-15T10:00:00Z"},{}])", "[{at:datetime?}]"},
+        {R"([{"at":"2024-01-15T10:00:00Z"},{"at":null}])", "[{at:datetime?}]"},
+        // Mixed forms, or any other string, stay strings.
+        {R"([{"at":"2024-01-15T10:00:00Z"},{"at":"2024-01-15"}])", "[{at:string}]"},
+        {R"([{"at":"2024-01-15"},{"at":"soon"},{"at":"2024-01-16"}])", "[{at:string}]"},
+        {R"({"at":"2024-01-15T10:00:00\u005A"})", "{at:string}"},
+        {R"({"days":["2024-01-15","2024-01-16",null],"grid":[["2024-01-15T10:00:00Z"],["2024-01-16T00:00:00-01:00"]]})",
+         "{days:[date?],grid:[[datetime]]}"},
+        // A clash drops the form; members of merged objects keep it.
+        {R"([{"at":"2024-01-15"},{"at":1}])", "[{at:any}]"},
+        {R"({"o":[{"a":"2024-01-15"},{"a":"2024-01-16","b":"x"}]})", "{o:[{a:date,b:string?}]}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(inferred(c.json, dates()), c.model) << c.json;
+        std::string plain = c.model;
+        for (const char* form : {"datetime", "date"}) {
+            for (size_t at; (at = plain.find(form)) != std::string::npos;) plain.replace(at, std::strlen(form), "string");
+        }
+        EXPECT_EQ(inferred(c.json, {}), plain) << c.json;
+    }
+    // A type named as C#'s date types would hide them.
+    EXPECT_EQ(typeNames(R"({"date_only":{"a":1},"date_time_offset":{"b":"2024-01-15"}})", dates()),
+              (std::vector<std::string>{"DateOnly2", "DateTimeOffset2", "Root"}));
+    EXPECT_EQ(typeNames(R"({"date_only":{"a":1}})", {}), (std::vector<std::string>{"DateOnly", "Root"}));
+    // Only a string carries a form, also where dates were seen before a clash.
+    for (const char* clashed : {R"([{"a":"2024-01-15"},{"a":{"x":1}}])", R"([{"a":"2024-01-15"},{"a":[1]}])",
+                                R"([{"a":"2024-01-15"},{"a":2}])"}) {
+        Result<Schema> s = Infer(clashed, "Root", dates());
+        ASSERT_TRUE(s.ok());
+        EXPECT_EQ(s->Root->Element->Fields[0].Node->Format, StringFormat::None) << clashed;
+    }
+    // Map values merge their forms too.
+    InferOptions both = dates();
+    both.detectMaps = true;
+    EXPECT_EQ(inferred(R"({"visits":{"1":"2024-01-15","2":"2024-01-16"}})", both), "{visits:map<date>}");
+    EXPECT_EQ(inferred(R"({"visits":{"1":"2024-01-15","2":"x"}})", both), "{visits:map<string>}");
+}
+
+TEST(Clashes, AnAnyKnowsWhatClashedThere) {
+    struct Case {
+        const char* json;
+        const char* model;
+    };
+    const Case cases[] = {
+        {R"([{"a":1},{"a":"x"}])", "[{a:any(number|string)}]"},
+        {R"([{"a":1},{"a":2.5},{"a":true}])", "[{a:any(bool|number)}]"},
+        {R"([{"a":{"x":1}},{"a":[1]},{"a":"x"}])", "[{a:any(string|object|array)}]"},
+        {R"([{"a":"x"},{"a":{"x":1}},{"a":null}])", "[{a:any(string|object)?}]"},
+        {R"({"tags":[],"grid":[[]]})", "{tags:[any(empty)],grid:[[any(empty)]]}"},
+        {R"([{"tags":["x"]},{"tags":[]}])", "[{tags:[any(string|empty)]}]"},
+        {R"([{"tags":[]},{"tags":[1,"x"]},{"tags":[]}])", "[{tags:[any(number|string|empty)]}]"},
+        {R"({"m":[[1],[{"a":1}],["x"]]})", "{m:[[any(number|string|object)]]}"},
+    };
+    for (const auto& c : cases) {
+        Result<Schema> s = Infer(c.json, "Root");
+        ASSERT_TRUE(s.ok()) << c.json;
+        EXPECT_EQ(describe(s->Root, false, true), c.model) << c.json;
+    }
+    InferOptions m = maps();
+    Result<Schema> s = Infer(R"({"m":{"1":1,"2":"x","3":[]}})", "Root", m);
+    EXPECT_EQ(describe(s->Root, false, true), "{m:map<any(number|string|array)>}");
+}
+
 std::vector<std::string> typeNames(std::string_view json, const InferOptions& options) {
     Result<Schema> s = Infer(json, "Root", options);
     std::vector<std::string> names;
@@ -320,7 +431,11 @@ private:
             case 1: return "true";
             case 2: return std::to_string(pick(10));
             case 3: return "1.5";
-            case 4: return "\"s\"";
+            case 4: {
+                static const char* strings[] = {"\"s\"", "\"2024-01-15T10:00:00Z\"", "\"2024-02-29\"",
+                                                "\"2024-01-15T10:00:00.5+01:00\""};
+                return strings[pick(4)];
+            }
             case 5:
             case 6: return object(depth);
             default: {
@@ -337,14 +452,15 @@ private:
 
 TEST(InferOptionsFold, AgreesWithTheLiteralModelForEveryOptionMix) {
     KeyedSampleMaker maker(1215);
-    size_t withMaps = 0;
+    size_t withMaps = 0, withDates = 0, withClashes = 0;
     for (int i = 0; i < 3000; ++i) {
         const std::string json = maker.sample();
-        for (int mix = 1; mix < 8; ++mix) {
+        for (int mix = 1; mix < 16; ++mix) {
             InferOptions o;
             o.detectMaps = mix & 1;
             o.emptyArraysUnknown = mix & 2;
             o.mergeIdentical = mix & 4;
+            o.detectDates = mix & 8;
             Result<Schema> got = Infer(json, "Root", o);
             Result<Schema> want = testing::referenceInfer(json, o);
             ASSERT_EQ(got.ok(), want.ok()) << json;
@@ -352,13 +468,18 @@ TEST(InferOptionsFold, AgreesWithTheLiteralModelForEveryOptionMix) {
                 ASSERT_EQ(got.error().text(), want.error().text()) << json;
                 continue;
             }
-            const std::string model = describe(got->Root, true);
-            ASSERT_EQ(model, describe(want->Root, true)) << json << " options " << mix;
+            const std::string model = describe(got->Root, true, true);
+            ASSERT_EQ(model, describe(want->Root, true, true)) << json << " options " << mix;
             withMaps += model.find("map<") != std::string::npos ? 1 : 0;
+            withDates += model.find("date") != std::string::npos ? 1 : 0;
+            withClashes += model.find("any(") != std::string::npos && model.find("any(empty)") == std::string::npos;
         }
     }
-    // The samples must reach the map rules often enough to test them.
+    // The samples must reach the map rules, dates and clashes often enough
+    // to test them.
     EXPECT_GT(withMaps, 1000u);
+    EXPECT_GT(withDates, 1000u);
+    EXPECT_GT(withClashes, 1000u);
 }
 
 }  // namespace

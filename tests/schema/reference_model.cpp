@@ -8,6 +8,7 @@
 #include "schema/enum_detection.h"
 #include "schema/jsonvalue.h"
 #include "schema/map_detection.h"
+#include "schema/string_format.h"
 #include "unicode/unicode.h"
 
 namespace tarnwick::testing {
@@ -41,6 +42,8 @@ struct Literal {
         copy->Element = n->Element;
         copy->Alternatives = n->Alternatives;
         copy->Name = n->Name;
+        copy->Format = n->Format;
+        copy->Clash = n->Clash;
         if (n->Kind == KindObject) presentEverywhere[copy] = presentEverywhere[n];
         if (n->Kind == KindString) strings[copy] = strings[n];
         return copy;
@@ -93,6 +96,7 @@ struct Literal {
         }
         if (a->Kind == KindString && b->Kind == KindString) {
             Node* out = make(KindString, either, null);
+            out->Format = a->Format == b->Format ? a->Format : StringFormat::None;
             std::vector<EnumValueCount> values = strings[a];
             for (const EnumValueCount& v : strings[b]) {
                 auto same = std::find_if(values.begin(), values.end(),
@@ -106,11 +110,23 @@ struct Literal {
             strings[out] = std::move(values);
             return out;
         }
-        if (a->Kind == b->Kind && a->Kind != KindUnion) return make(a->Kind, either, null);
         auto numeric = [](Kind k) { return k == KindInteger || k == KindFloat; };
+        if (a->Kind != KindAny && a->Kind != KindUnion && a->Kind == b->Kind) return make(a->Kind, either, null);
         if (numeric(a->Kind) && numeric(b->Kind)) return make(KindFloat, either, null);
         if (options.detectUnions && a->Kind != KindAny && b->Kind != KindAny) return unionOf(a, b, either, null);
-        return make(KindAny, either, null);
+        Node* out = make(KindAny, either, null);
+        out->Clash = kindsOf(a) | kindsOf(b);
+        return out;
+    }
+    // What a node stands for in a clash: a union its alternatives' kinds; an
+    // any without a clash was an empty array's element.
+    static KindSet kindsOf(const Node* n) {
+        if (n->Kind == KindUnion) {
+            KindSet kinds = 0;
+            for (const Node* alternative : n->Alternatives) kinds |= kindsOf(alternative);
+            return kinds;
+        }
+        return n->Kind == KindAny ? (n->Clash != 0 ? n->Clash : kindBit(KindAny)) : kindBit(n->Kind);
     }
 
     // The alternative of kind slot (bool, number, string, object, array) a
@@ -249,7 +265,8 @@ struct Literal {
             const std::vector<EnumValueCount>& values = strings[n];
             uint64_t occurrences = 0;
             for (const EnumValueCount& v : values) occurrences += v.count;
-            if (LooksLikeEnum(key, values, occurrences)) {
+            // A date is never an enum.
+            if (n->Format == StringFormat::None && LooksLikeEnum(key, values, occurrences)) {
                 for (const EnumValueCount& v : values) n->EnumValues.push_back(v.value);
             }
         }
@@ -281,6 +298,9 @@ struct Literal {
             case DecodedValue::String: {
                 Node* out = arena.make(KindString);
                 strings[out] = {EnumValueCount{v.text, 1}};
+                // Judged by the decoded text: the fold also refuses a date written with
+                // an escape, which the samples compared here never hold.
+                if (options.detectDates) out->Format = FormatOf(v.text);
                 return out;
             }
             case DecodedValue::Array: {
@@ -334,7 +354,25 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     return schema;
 }
 
-std::string describe(const Node* n, bool showNulls) {
+namespace {
+
+// The kinds of a clash, in Kind order: any(number|string); "empty" for an
+// empty array's element.
+std::string clashText(const Node* n) {
+    static const char* names[] = {"null", "bool", "int", "number", "string", "object", "array", "empty", "map"};
+    const KindSet kinds = n->Clash != 0 ? n->Clash : kindBit(KindAny);
+    std::string out;
+    for (int k = 0; k <= KindMap; ++k) {
+        if (!(kinds & (1u << k))) continue;
+        if (!out.empty()) out += '|';
+        out += names[k];
+    }
+    return "(" + out + ")";
+}
+
+}  // namespace
+
+std::string describe(const Node* n, bool showNulls, bool showClash) {
     if (!n) return "<absent>";
     std::string out;
     switch (n->Kind) {
@@ -343,24 +381,26 @@ std::string describe(const Node* n, bool showNulls) {
         case KindInteger: out = "int"; break;
         case KindFloat: out = "float"; break;
         case KindString:
-            out = "string";
+            out = n->Format == StringFormat::DateTime ? "datetime" : n->Format == StringFormat::Date ? "date" : "string";
             for (size_t i = 0; i < n->EnumValues.size(); ++i) out += (i ? "|" : "(") + n->EnumValues[i];
             if (!n->EnumValues.empty()) out += ")";
             break;
-        case KindAny: out = "any"; break;
-        case KindArray: out = "[" + describe(n->Element, showNulls) + "]"; break;
-        case KindMap: out = n->Element ? "map<" + describe(n->Element, showNulls) + ">" : "map<>"; break;
+        case KindAny: out = showClash ? "any" + clashText(n) : "any"; break;
+        case KindArray: out = "[" + describe(n->Element, showNulls, showClash) + "]"; break;
+        case KindMap:
+            out = n->Element ? "map<" + describe(n->Element, showNulls, showClash) + ">" : "map<>";
+            break;
         case KindUnion:
             for (size_t i = 0; i < n->Alternatives.size(); ++i) {
                 if (i > 0) out += '|';
-                out += describe(n->Alternatives[i], showNulls);
+                out += describe(n->Alternatives[i], showNulls, showClash);
             }
             out = "(" + out + ")";
             break;
         case KindObject:
             out = "{";
             for (size_t i = 0; i < n->Fields.size(); ++i) {
-                out += (i ? "," : "") + n->Fields[i].JSONName + ":" + describe(n->Fields[i].Node, showNulls);
+                out += (i ? "," : "") + n->Fields[i].JSONName + ":" + describe(n->Fields[i].Node, showNulls, showClash);
             }
             out += "}";
             break;

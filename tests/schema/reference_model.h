@@ -26,6 +26,8 @@ Result<schema::Schema> referenceInfer(std::string_view sample, const schema::Inf
 // map<int> for a map, map<> for an open one, (int|[int]) for a union, string(open|closed) for an enum. With showNulls, "?" marks a
 // null seen, "~" a member only ever missing (nullable without a null), and
 // "!?" a null seen on a node that is not nullable, which must never be.
-std::string describe(const schema::Node* node, bool showNulls = false);
+// A string of a date form is datetime or date; with showClash an any names
+// the kinds that clashed: any(number|string), any(empty).
+std::string describe(const schema::Node* node, bool showNulls = false, bool showClash = false);
 
 }  // namespace tarnwick::testing

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/enum_cases.h"
@@ -18,6 +19,7 @@ namespace {
 // What the classes use decides which using lines the header needs, so the
 // body is written first and these are read afterwards.
 struct HeaderNeeds {
+    bool system = false;  // DateTimeOffset, DateOnly
     bool lists = false;
     bool attributes = false;
     bool jsonElements = false;
@@ -41,12 +43,22 @@ std::string quote(std::string_view jsonName) {
     return text;
 }
 
-std::string_view leafTypeName(const schema::Node* node) {
+// System.Text.Json reads and writes both date types in their ISO 8601 form.
+std::string_view stringType(const schema::Node* node, HeaderNeeds& needs) {
+    switch (node->Format) {
+        case schema::StringFormat::DateTime: needs.system = true; return "DateTimeOffset";
+        case schema::StringFormat::Date: needs.system = true; return "DateOnly";
+        case schema::StringFormat::None: break;
+    }
+    return "string";
+}
+
+std::string_view leafTypeName(const schema::Node* node, HeaderNeeds& needs) {
     switch (kindOf(node)) {
         case schema::KindBool: return "bool";
         case schema::KindInteger: return "long";
         case schema::KindFloat: return "double";
-        case schema::KindString: return node->EnumValues.empty() ? std::string_view("string") : node->Name;
+        case schema::KindString: return node->EnumValues.empty() ? stringType(node, needs) : std::string_view(node->Name);
         case schema::KindObject: return node->Name;
         // A union's value is read as it stands; the comment names its kinds.
         case schema::KindUnion: return "JsonElement";
@@ -63,7 +75,7 @@ std::string baseType(const schema::Node* node, HeaderNeeds& needs) {
         needs.jsonElements = true;
     }
     // Nothing is known of an open map's values, null included.
-    const std::string_view leaf = nesting.endsInOpenMap() ? std::string_view("object?") : leafTypeName(nesting.leaf);
+    const std::string_view leaf = nesting.endsInOpenMap() ? std::string_view("object?") : leafTypeName(nesting.leaf, needs);
     return genericListType(nesting, leaf, "Dictionary<string, ");
 }
 
@@ -120,7 +132,7 @@ void writeEnum(std::string& out, const schema::Node& type) {
     out += "    }\n}\n";
 }
 
-void writeClass(std::string& out, const schema::Node& type, bool markRequired, HeaderNeeds& needs) {
+void writeClass(std::string& out, const schema::Node& type, const GenerateOptions& options, HeaderNeeds& needs) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type, needs);
         return;
@@ -147,7 +159,7 @@ void writeClass(std::string& out, const schema::Node& type, bool markRequired, H
         out += "    public ";
         // A property the sample always gave a value is one the reader must
         // find; with `required` the compiler knows it is set.
-        if (markRequired && !isNullable(field.Node)) {
+        if (options.csharpRequired && !isNullable(field.Node)) {
             out += "required ";
         }
         out += typeText;
@@ -159,6 +171,12 @@ void writeClass(std::string& out, const schema::Node& type, bool markRequired, H
             HeaderNeeds unused;
             return baseType(alternative, unused);
         });
+        if (options.unknownType) {
+            if (const std::string cause = anyCause(field.Node); !cause.empty()) {
+                out += " // ";
+                out += cause;
+            }
+        }
         out += '\n';
     }
     out += "}\n";
@@ -194,8 +212,11 @@ std::string namespaceSegment(std::string_view segment) {
 
 std::string header(const HeaderNeeds& needs, std::string_view namespaceName) {
     std::string text = "#nullable enable\n";
-    if (needs.lists || needs.attributes || needs.jsonElements) {
+    if (needs.system || needs.lists || needs.attributes || needs.jsonElements) {
         text += '\n';
+    }
+    if (needs.system) {
+        text += "using System;\n";
     }
     if (needs.lists) {
         text += "using System.Collections.Generic;\n";
@@ -222,7 +243,7 @@ std::string Generate(const schema::TypeList& types) { return Generate(types, Gen
 std::string Generate(const schema::TypeList& types, const GenerateOptions& options) {
     HeaderNeeds needs;
     std::string body = writeDeclarations(types, "\n", [&](std::string& out, const schema::Node& type) {
-        writeClass(out, type, options.csharpRequired, needs);
+        writeClass(out, type, options, needs);
     });
     body.insert(0, header(needs, options.namespaceName));
     return body;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/enum_cases.h"
@@ -92,8 +93,12 @@ std::string typeName(const schema::Node* node) {
         case schema::KindBool: text += pointerIfNullable(leaf, "bool"); break;
         case schema::KindInteger: text += pointerIfNullable(leaf, "int64"); break;
         case schema::KindFloat: text += pointerIfNullable(leaf, "float64"); break;
+        // encoding/json reads and writes time.Time as RFC 3339; Go has no
+        // type of a date alone, so a full date stays a string.
         case schema::KindString:
-            text += pointerIfNullable(leaf, leaf->EnumValues.empty() ? std::string_view("string") : leaf->Name);
+            text += pointerIfNullable(leaf, !leaf->EnumValues.empty() ? std::string_view(leaf->Name)
+                                            : leaf->Format == schema::StringFormat::DateTime ? "time.Time"
+                                                                                             : "string");
             break;
         case schema::KindObject: text += pointerIfNullable(leaf, leaf->Name); break;
         // A union's value is kept as it was read; the comment names its
@@ -209,6 +214,10 @@ void writeStruct(std::string& out, const schema::Node& type, schema::NameSet& gl
         out += alternativesComment(field.Node, [](const schema::Node* alternative) {
             return alternative->Kind == schema::KindObject ? alternative->Name : typeName(alternative);
         });
+        if (leafFormat(field.Node) == schema::StringFormat::Date) {
+            out += " // ";
+            out += formatComment(schema::StringFormat::Date);
+        }
         out += '\n';
     }
     out += "}\n";
@@ -219,6 +228,15 @@ void writeStruct(std::string& out, const schema::Node& type, schema::NameSet& gl
 
 }  // namespace
 
+bool holdsDateTimes(const schema::Node& type) {
+    if (type.Kind == schema::KindMap) {
+        return leafFormat(&type) == schema::StringFormat::DateTime;
+    }
+    return std::any_of(type.Fields.begin(), type.Fields.end(), [](const schema::Field& field) {
+        return leafFormat(field.Node) == schema::StringFormat::DateTime;
+    });
+}
+
 std::string Generate(const schema::TypeList& types) {
     schema::NameSet globalNames;
     for (const schema::Node* type : types) globalNames.insert(type->Name);
@@ -226,13 +244,19 @@ std::string Generate(const schema::TypeList& types) {
         writeStruct(out, type, globalNames);
     });
     // Only the generated methods and json.RawMessage use the JSON package,
-    // and Go refuses an unused import.
+    // only date-times the time package, and Go refuses an unused import.
     const bool importsJSON = std::any_of(types.begin(), types.end(), [](const schema::Node* type) {
         return needsExplicitNames(*type) || holdsUnion(*type);
     });
+    const bool importsTime =
+        std::any_of(types.begin(), types.end(), [](const schema::Node* type) { return holdsDateTimes(*type); });
     std::string header = "package models\n\n";
-    if (importsJSON) {
+    if (importsJSON && importsTime) {
+        header += "import (\n\t\"encoding/json\"\n\t\"time\"\n)\n\n";
+    } else if (importsJSON) {
         header += "import \"encoding/json\"\n\n";
+    } else if (importsTime) {
+        header += "import \"time\"\n\n";
     }
     body.insert(0, header);
     return body;

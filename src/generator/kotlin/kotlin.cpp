@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/namespace_name.h"
@@ -141,6 +142,15 @@ void writeJsonNameComment(std::string& out, const std::string& property, const s
     }
 }
 
+// The output names no JSON library, so nothing could read a date into a
+// java.time type: dates stay strings, and the line says which ones they are.
+void writeFormatComment(std::string& out, const schema::Field& field) {
+    if (const std::string_view format = formatComment(leafFormat(field.Node)); !format.empty()) {
+        out += " // ";
+        out += format;
+    }
+}
+
 void writePropertyName(std::string& out, const std::string& property) {
     if (isKotlinKeyword(property)) {
         out += '`';
@@ -172,6 +182,7 @@ void writeDataClass(std::string& out, const schema::Node& type) {
             out += ',';
         }
         out += alternativesComment(field.Node, baseType);
+        writeFormatComment(out, field);
         out += '\n';
     }
     out += ")\n";
@@ -212,6 +223,7 @@ void writeWideClass(std::string& out, const schema::Node& type) {
         out += typeName(field.Node);
         out += initial;
         out += alternativesComment(field.Node, baseType);
+        writeFormatComment(out, field);
         out += '\n';
     }
     out += "}\n";

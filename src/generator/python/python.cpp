@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/union_text.h"
@@ -40,6 +41,37 @@ struct TypingNames {
     bool union_ = false;
 };
 
+// The date types the module imports from datetime. Their names are then
+// taken in the module, so no attribute may shadow them: under get_type_hints
+// a class attribute named date (a nullable member's default) would stand for
+// the type in its own annotation.
+struct DateNames {
+    bool date = false;
+    bool dateTime = false;
+
+    bool taken(std::string_view name) const {
+        return (date && name == "date") || (dateTime && name == "datetime");
+    }
+};
+
+DateNames dateNamesOf(const schema::TypeList& types) {
+    DateNames names;
+    for (const schema::Node* type : types) {
+        const auto note = [&names](const schema::Node* node) {
+            const schema::StringFormat format = leafFormat(node);
+            names.date = names.date || format == schema::StringFormat::Date;
+            names.dateTime = names.dateTime || format == schema::StringFormat::DateTime;
+        };
+        if (type->Kind == schema::KindMap) {
+            note(type);
+        }
+        for (const schema::Field& field : type->Fields) {
+            note(field.Node);
+        }
+    }
+    return names;
+}
+
 struct Candidate {
     std::string name;
     bool changed;  // the name is not the JSON name byte for byte
@@ -47,7 +79,7 @@ struct Candidate {
 
 std::string quote(std::string_view jsonName) { return schema::QuoteString(jsonName); }
 
-Candidate propertyName(std::string_view jsonName) {
+Candidate propertyName(std::string_view jsonName, const DateNames& dates) {
     std::string name = schema::SanitizeIdentifier(jsonName);
     // A leading double underscore is never kept: ending in one too, the name
     // would pose as one of Python's protocol hooks; otherwise Python mangles
@@ -56,7 +88,7 @@ Candidate propertyName(std::string_view jsonName) {
     if (name.starts_with("__")) {
         name.insert(0, "field");
     }
-    if (isPythonKeyword(name)) {
+    if (isPythonKeyword(name) || dates.taken(name)) {
         name += '_';
     }
     const bool changed = name != jsonName;
@@ -92,7 +124,13 @@ void appendLeaf(std::string& text, const schema::Node* leaf, TypingNames& typing
         case schema::KindBool: text += "bool"; break;
         case schema::KindInteger: text += "int"; break;
         case schema::KindFloat: text += "float"; break;
-        case schema::KindString: text += leaf->EnumValues.empty() ? std::string_view("str") : leaf->Name; break;
+        // fromisoformat reads both forms (a final Z from Python 3.11 on).
+        case schema::KindString:
+            text += !leaf->EnumValues.empty() ? std::string_view(leaf->Name)
+                    : leaf->Format == schema::StringFormat::DateTime ? "datetime"
+                    : leaf->Format == schema::StringFormat::Date     ? "date"
+                                                                     : "str";
+            break;
         case schema::KindObject: text += leaf->Name; break;
         default:
             text += "Any";
@@ -147,7 +185,7 @@ void writeEnum(std::string& out, const schema::Node& type, TypingNames& typing) 
     out += "]\n";
 }
 
-void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typing) {
+void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typing, const DateNames& dates) {
     if (type.Kind == schema::KindMap) {
         writeRootMap(out, type, typing);
         return;
@@ -165,7 +203,7 @@ void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typ
     }
     schema::NameSet usedNames;
     for (const schema::Field& field : type.Fields) {
-        Candidate candidate = propertyName(field.JSONName);
+        Candidate candidate = propertyName(field.JSONName, dates);
         const std::string name = schema::UniqueIdentifier(candidate.name, usedNames);
         const bool commented = candidate.changed || name != field.JSONName;
         const std::string typeText = typeName(field.Node, typing);
@@ -188,8 +226,15 @@ void writeDataclass(std::string& out, const schema::Node& type, TypingNames& typ
     }
 }
 
-std::string header(const TypingNames& typing) {
+std::string header(const TypingNames& typing, const DateNames& dates) {
     std::string text = "from __future__ import annotations\n\nfrom dataclasses import dataclass\n";
+    if (dates.date && dates.dateTime) {
+        text += "from datetime import date, datetime\n";
+    } else if (dates.date) {
+        text += "from datetime import date\n";
+    } else if (dates.dateTime) {
+        text += "from datetime import datetime\n";
+    }
     std::string names;
     for (auto [used, name] : {std::pair{typing.any, "Any"}, std::pair{typing.literal, "Literal"},
                               std::pair{typing.optional, "Optional"},
@@ -211,9 +256,11 @@ std::string header(const TypingNames& typing) {
 
 std::string Generate(const schema::TypeList& types) {
     TypingNames typing;
-    std::string body = writeDeclarations(
-        types, "\n\n", [&typing](std::string& out, const schema::Node& type) { writeDataclass(out, type, typing); });
-    body.insert(0, header(typing));
+    const DateNames dates = dateNamesOf(types);
+    std::string body = writeDeclarations(types, "\n\n", [&](std::string& out, const schema::Node& type) {
+        writeDataclass(out, type, typing, dates);
+    });
+    body.insert(0, header(typing, dates));
     return body;
 }
 

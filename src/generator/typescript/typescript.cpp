@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/annotations.h"
 #include "generator/array_nesting.h"
 #include "generator/declarations.h"
 #include "generator/union_text.h"
@@ -24,14 +25,16 @@ std::string propertyName(std::string_view jsonName) {
     return quote(jsonName);
 }
 
-std::string_view leafTypeName(const schema::Node* node) {
+// anyType: "any", or "unknown", which makes a reader look before using the
+// value.
+std::string_view leafTypeName(const schema::Node* node, std::string_view anyType) {
     switch (kindOf(node)) {
         case schema::KindBool: return "boolean";
         case schema::KindInteger:
         case schema::KindFloat: return "number";
         case schema::KindString: return node->EnumValues.empty() ? std::string_view("string") : node->Name;
         case schema::KindObject: return node->Name;
-        default: return "any";
+        default: return anyType;
     }
 }
 
@@ -79,28 +82,28 @@ Wrapping wrappingOf(const ArrayNesting& nesting) {
     return w;
 }
 
-std::string_view leafText(const ArrayNesting& nesting) {
+std::string_view leafText(const ArrayNesting& nesting, std::string_view anyType) {
     // Nothing is known of an open map's values: unknown makes a reader look
     // before using one, where any would let anything through.
-    return nesting.endsInOpenMap() ? std::string_view("unknown") : leafTypeName(nesting.leaf);
+    return nesting.endsInOpenMap() ? std::string_view("unknown") : leafTypeName(nesting.leaf, anyType);
 }
 
-std::string typeName(const schema::Node* node) {
+std::string typeName(const schema::Node* node, std::string_view anyType) {
     if (unionLeaf(node) == nullptr) {
         const ArrayNesting nesting = unwrapArrays(node);
         Wrapping w = wrappingOf(nesting);
-        w.before += leafText(nesting);
+        w.before += leafText(nesting, anyType);
         w.before += w.after;
         return std::move(w.before);
     }
-    return writeTypePieces(node, [](const schema::Node* n, std::vector<TypePiece>& pieces) {
+    return writeTypePieces(node, [anyType](const schema::Node* n, std::vector<TypePiece>& pieces) {
         const ArrayNesting nesting = unwrapArrays(n);
         Wrapping w = wrappingOf(nesting);
         if (kindOf(nesting.leaf) == schema::KindUnion) {
             unionPieces(nesting.leaf, std::move(w.before), " | ", std::move(w.after), pieces);
             return;
         }
-        w.before += leafText(nesting);
+        w.before += leafText(nesting, anyType);
         w.before += w.after;
         pieces.push_back(textPiece(std::move(w.before)));
     });
@@ -113,12 +116,25 @@ bool memberAdmitsNullApart(const schema::Node* member) {
 }
 
 // A root whose keys are data is the map type itself, under the root's name.
-void writeRootMap(std::string& out, const schema::Node& map) {
+// A member's line ends with why its type is unknown.
+void writeAnyCause(std::string& out, const schema::Node* member, bool unknownType) {
+    if (!unknownType) {
+        return;
+    }
+    if (const std::string cause = anyCause(member); !cause.empty()) {
+        out += " // ";
+        out += cause;
+    }
+}
+
+void writeRootMap(std::string& out, const schema::Node& map, bool unknownType) {
     out += "export type ";
     out += map.Name;
     out += " = ";
-    out += typeName(&map);
-    out += ";\n";
+    out += typeName(&map, unknownType ? "unknown" : "any");
+    out += ';';
+    writeAnyCause(out, &map, unknownType);
+    out += '\n';
 }
 
 // The values the sample held, kept open: (string & {}) admits any other text
@@ -135,38 +151,52 @@ void writeEnum(std::string& out, const schema::Node& type) {
     out += " (string & {});\n";
 }
 
-void writeInterface(std::string& out, const schema::Node& type) {
+void writeInterface(std::string& out, const schema::Node& type, bool unknownType) {
     if (type.Kind == schema::KindMap) {
-        writeRootMap(out, type);
+        writeRootMap(out, type, unknownType);
         return;
     }
     if (!type.EnumValues.empty()) {
         writeEnum(out, type);
         return;
     }
+    const std::string_view anyType = unknownType ? "unknown" : "any";
     out += "export interface ";
     out += type.Name;
     out += " {\n";
     for (const schema::Field& field : type.Fields) {
+        // Dates stay strings, which the standard JSON.parse gives; the doc
+        // comment tells the reader which strings they are.
+        if (const std::string_view format = formatComment(leafFormat(field.Node)); !format.empty()) {
+            out += "  /** ";
+            out += format;
+            out += " */\n";
+        }
         out += "  ";
         out += propertyName(field.JSONName);
         if (isNullable(field.Node)) {
             out += '?';
         }
         out += ": ";
-        out += typeName(field.Node);
+        out += typeName(field.Node, anyType);
         if (memberAdmitsNullApart(field.Node)) {
             out += " | null";
         }
-        out += ";\n";
+        out += ';';
+        writeAnyCause(out, field.Node, unknownType);
+        out += '\n';
     }
     out += "}\n";
 }
 
 }  // namespace
 
-std::string Generate(const schema::TypeList& types) {
-    return writeDeclarations(types, "\n", writeInterface);
+std::string Generate(const schema::TypeList& types) { return Generate(types, GenerateOptions{}); }
+
+std::string Generate(const schema::TypeList& types, const GenerateOptions& options) {
+    return writeDeclarations(types, "\n", [&](std::string& out, const schema::Node& type) {
+        writeInterface(out, type, options.unknownType);
+    });
 }
 
 }  // namespace tarnwick::generator::typescript

@@ -1,7 +1,9 @@
 // Decodes each sample into the type generated for it and encodes it again.
 // The types must take every member of their own sample (unknown members are
 // refused) and give all of it back; null members may come back absent, since
-// nullable members are left out when empty.
+// nullable members are left out when empty, and a date-time may come back
+// written otherwise (time.Time writes +00:00 as Z and drops a fraction's
+// trailing zeros), so date-times compare as instants.
 package main
 
 import (
@@ -13,6 +15,7 @@ import (
 	"reflect"
 	"strconv"
 	"strings"
+	"time"
 )
 
 type check struct {
@@ -90,10 +93,18 @@ func normalise(value interface{}) (interface{}, error) {
 			return nil, fmt.Errorf("unreadable number %s", v)
 		}
 		return exactNumber(exact.RatString()), nil
+	case string:
+		if moment, err := time.Parse(time.RFC3339Nano, v); err == nil {
+			return instant(moment.UTC().Format(time.RFC3339Nano)), nil
+		}
+		return v, nil
 	default:
 		return v, nil
 	}
 }
+
+// instant keeps a date-time apart from strings when values are compared.
+type instant string
 
 // exactNumber keeps numbers apart from strings when values are compared.
 type exactNumber string

@@ -18,7 +18,7 @@ _OTHER = re.compile(r"(#nullable enable|using [\w.]+;|\{|\}|)$")
 
 # A ? on these makes System.Nullable<T>, which C# 7 knows; on every other
 # type it is a C# 8 nullable reference mark.
-VALUE_TYPES = {"long", "double", "bool"}
+VALUE_TYPES = {"long", "double", "bool", "DateTimeOffset", "DateOnly"}
 
 
 def read_declarations(text: str) -> Declarations:
@@ -59,9 +59,9 @@ LINE_BREAKS = {"\r": "U+000D", "\u0085": "U+0085", "\u2028": "U+2028", "\u2029":
 
 
 def line_breaks(text: str) -> list[str]:
-    """Where the text breaks a line other than with a line feed. The output
-    has no comments, so such a break either ends a line early or sits in a
-    string literal, which it would cut short."""
+    """Where the text breaks a line other than with a line feed. The output's
+    only comments are fixed texts, so such a break either ends a line early
+    or sits in a string literal, which it would cut short."""
     found = []
     for number, line in enumerate(text.split("\n"), 1):
         for character, name in LINE_BREAKS.items():

@@ -22,7 +22,8 @@ SMART_SUFFIX = "__smart"
 # --merge-similar, which --smart holds among others), each with the suffix of
 # its cases; every sample is checked with each of them, and with all of them
 # and --smart at once (ALL_SUFFIX).
-OPTION_FLAGS = {"--enums": "__enums", "--unions": "__unions", "--merge-similar": "__similar"}
+OPTION_FLAGS = {"--enums": "__enums", "--unions": "__unions", "--merge-similar": "__similar", "--dates": "__dates",
+                "--unknown": "__unknown"}
 ALL_SUFFIX = "__all"
 
 

@@ -1,12 +1,18 @@
 """Compares a sample with what a language's JSON library wrote back from the
 generated types, as the Go round trip does: members whose value is null may
 be absent, numbers compare as exact values (1e3 equals 1000, no digit of a
-large integer may be lost), everything else must be equal."""
+large integer may be lost), RFC 3339 date-times as instants (a library may
+write the offset or the fraction otherwise: +00:00 for Z, seven digits for
+nine), everything else must be equal."""
 from __future__ import annotations
 
 import json
+import re
+from datetime import datetime, timezone
 from decimal import Decimal
 from fractions import Fraction
+
+DATE_TIME = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?(Z|[+-]\d\d:\d\d)")
 
 
 def _number(text: str) -> tuple[str, Fraction]:
@@ -17,7 +23,20 @@ def plain(text: str) -> object:
     return normalise(json.loads(text, parse_float=_number, parse_int=_number, parse_constant=_number))
 
 
+def instant(text: str) -> datetime | None:
+    """The instant a date-time names, to the microsecond; None for any other
+    text."""
+    if not DATE_TIME.fullmatch(text):
+        return None
+    try:
+        return datetime.fromisoformat(text).astimezone(timezone.utc)
+    except ValueError:
+        return None
+
+
 def normalise(value: object) -> object:
+    if isinstance(value, str) and (moment := instant(value)) is not None:
+        return ("instant", moment)
     if isinstance(value, dict):
         return {key: normalise(member) for key, member in value.items() if member is not None}
     if isinstance(value, list):
@@ -27,6 +46,8 @@ def normalise(value: object) -> object:
 
 def show(value: object) -> str:
     def back(v: object) -> object:
+        if isinstance(v, tuple) and v[0] == "instant":
+            return v[1].isoformat()
         if isinstance(v, tuple):
             number = v[1]
             return int(number) if number.denominator == 1 else float(number)

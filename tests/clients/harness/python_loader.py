@@ -3,6 +3,7 @@ value against the annotations as typing.get_type_hints resolves them."""
 from __future__ import annotations
 
 import dataclasses
+import datetime
 import importlib.util
 import json
 import re
@@ -105,6 +106,8 @@ class Loader:
             return {key: self.load(item, member, f"{where}[{key!r}]") for key, item in value.items()}
         if dataclasses.is_dataclass(hint):
             return self.construct(value, hint, where)
+        if hint in (datetime.datetime, datetime.date):
+            return self.load_date(value, hint, where)
         if hint in (bool, int, float, str):
             # JSON knows one number type: an integer is a fine float.
             accepted = (int, float) if hint is float else (hint,)
@@ -112,6 +115,21 @@ class Loader:
                 return float(value) if hint is float else value
             raise Mismatch(f"{where} is {json.dumps(value, ensure_ascii=False)}, not {hint.__name__}")
         raise Mismatch(f"{where}: the annotation {hint!r} is not one the generator writes")
+
+    def load_date(self, value: object, hint: type, where: str) -> object:
+        """What a user's loader does with a date member: fromisoformat, which
+        must read the text in full (a date-time with its offset)."""
+        if not isinstance(value, str):
+            raise Mismatch(f"{where} is {json.dumps(value, ensure_ascii=False)}, not a text for {hint.__name__}")
+        try:
+            parsed = hint.fromisoformat(value)
+        except ValueError as error:
+            raise Mismatch(f"{where}: {hint.__name__}.fromisoformat refused {value!r}: {error}") from None
+        if hint is datetime.datetime and parsed.tzinfo is None:
+            raise Mismatch(f"{where}: {value!r} read as a datetime without its offset")
+        if hint is datetime.date and (type(parsed) is not datetime.date or parsed.isoformat() != value):
+            raise Mismatch(f"{where}: {value!r} is not a full date")
+        return parsed
 
     def construct(self, value: object, cls: type, where: str) -> object:
         if not isinstance(value, dict):
