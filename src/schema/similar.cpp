@@ -1,6 +1,7 @@
 #include "schema/similar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -22,6 +23,15 @@ constexpr int kRounds = 3;
 using Shape = std::vector<int64_t>;
 constexpr int64_t kArrayLevel = -1;
 constexpr int64_t kMapLevel = -2;
+// A leaf that carries more than its kind (a union's alternatives, an enum's
+// values), followed by the leaf's own number: two such leaves join only when
+// they are the same node, so merging never drops what one of them carried.
+constexpr int64_t kOwnLeaf = -3;
+// A string of a date's form, as kFormattedString plus the form: strings of
+// one form join as strings do.
+constexpr int64_t kFormattedString = 100;
+
+bool carriesMore(const Node* n) { return n->Kind == KindUnion || !n->EnumValues.empty(); }
 
 struct Group {
     std::vector<Node*> types;  // declaration order
@@ -46,15 +56,20 @@ std::unordered_map<const Node*, std::string> proposals(Node* root, std::string_v
         todo.pop_back();
         if (n == nullptr) continue;
         if (n->Kind == KindObject) {
+            // A union's object alternative is met again as its array
+            // alternative's element; it keeps the role it had first.
+            if (!out.emplace(n, name).second) continue;
             for (const Field& f : n->Fields) {
                 const Kind k = f.Node->Kind;
-                if (k == KindObject || k == KindArray || k == KindMap) {
+                if (k == KindObject || k == KindArray || k == KindMap || k == KindUnion) {
                     todo.emplace_back(f.Node, PascalCase(f.JSONName));
                 }
             }
-            out.emplace(n, std::move(name));
         } else if (n->Kind == KindArray || n->Kind == KindMap) {
             todo.emplace_back(n->Element, singularize(name));
+        } else if (n->Kind == KindUnion) {
+            // Every alternative stands for the member itself.
+            for (size_t i = n->Alternatives.size(); i-- > 0;) todo.emplace_back(n->Alternatives[i], name);
         }
     }
     return out;
@@ -68,6 +83,15 @@ Shape shapeOf(const Node* n, const std::unordered_map<const Node*, size_t>& grou
     }
     if (n == nullptr) {
         s.push_back(KindAny);
+        return s;
+    }
+    if (carriesMore(n)) {
+        s.push_back(kOwnLeaf);
+        s.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(n) >> 1));
+        return s;
+    }
+    if (n->Kind == KindString && n->Format != StringFormat::None) {
+        s.push_back(kFormattedString + static_cast<int64_t>(n->Format));
         return s;
     }
     s.push_back(n->Kind);  // KindMap here is an open map
@@ -284,8 +308,21 @@ Node* mergedUse(const std::vector<const Node*>& uses, bool missing, const Shape&
     std::vector<const Node*> next;
     for (size_t i = 0; i < shape.size(); ++i) {
         const int64_t s = shape[i];
-        const Kind kind = s == kArrayLevel ? KindArray : s == kMapLevel ? KindMap : static_cast<Kind>(s);
+        if (s == kOwnLeaf) {
+            // One node stands at this place in every use: a copy of it, as
+            // nullable as its uses.
+            Node* n = arena.make(KindAny);
+            *n = *level.front();
+            n->Nullable = n->Nullable || (i == 0 && missing);
+            *slot = n;
+            break;
+        }
+        const Kind kind = s == kArrayLevel        ? KindArray
+                          : s == kMapLevel        ? KindMap
+                          : s >= kFormattedString ? KindString
+                                                  : static_cast<Kind>(s);
         Node* n = arena.make(kind);
+        if (s >= kFormattedString) n->Format = static_cast<StringFormat>(s - kFormattedString);
         n->Nullable = i == 0 && missing;
         n->SawNull = false;
         next.clear();

@@ -168,6 +168,31 @@ TEST(SimilarShapes, NumberedTwinsOnlyWhereTypesDiffer) {
               "Root{ packages:map<Package package:Package } ");
 }
 
+// What a member carries beyond its kind survives merging: a union's
+// alternatives where only one of the types has the member, and a date's
+// form where both have it.
+TEST(SimilarShapes, MembersKeepWhatTheyCarry) {
+    InferOptions rich = similar();
+    rich.detectUnions = rich.detectDates = rich.detectEnums = true;
+    const std::string json =
+        R"({"a":[{"user":{"id":1,"login":"x","name":"n","ports":1,"seen":"2024-01-15"}},)"
+        R"({"user":{"id":2,"login":"y","name":"m","ports":[2],"seen":"2024-01-16"}}],)"
+        R"("b":{"user":{"id":3,"login":"z","name":"o","seen":"2024-02-01"}}})";
+    Result<Schema> s = Infer(json, "Root", rich);
+    ASSERT_TRUE(s.ok()) << s.error().text();
+    const TypeList types = CollectTypes(s->Root);
+    ASSERT_EQ(types.size(), 3u);  // User, A's element holder, Root
+    const Node* user = types.front();
+    EXPECT_EQ(user->Name, "User");
+    ASSERT_EQ(user->Fields.size(), 5u);
+    const Node* ports = user->Fields[3].Node;
+    EXPECT_EQ(ports->Kind, KindUnion);
+    EXPECT_EQ(ports->Alternatives.size(), 2u);
+    EXPECT_TRUE(ports->Nullable);
+    EXPECT_EQ(user->Fields[4].Node->Format, StringFormat::Date);
+
+}
+
 // Whether the sample fits the declarations: every key a member, every absent
 // or null member nullable, every value of its member's kind.
 bool fits(const DecodedDocument& doc, const Node* root, std::string& why) {
