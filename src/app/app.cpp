@@ -80,24 +80,16 @@ Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> 
     Result<std::shared_ptr<const HeldSample>> sample = held.find(*heldId);
     if (!sample.ok()) return sample.error();
     NamedSample named{{}, sample.value()};
-    for (const HeldFile& file : sample.value()->files()) named.parts.push_back({file.Bytes.view(), file.Name, false});
+    for (const HeldFile& file : sample.value()->files()) named.parts.push_back({file.Bytes, file.Name, false});
     return named;
 }
 
-// A held file that changed on disk since it was loaded answers that, not
-// whatever reading the changed or vanished part gave.
 Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_view rootName,
                                  const schema::InferOptions& options, const CancelFlag* cancel) {
     if (!sample.ok()) return sample.error();
     if (sample->parts.empty()) return Error("the request's samples list is empty");
-    Result<schema::Schema> inferred =
-        sample->several() ? schema::InferSamples(sample->parts, rootName, options, cancel)
-                          : schema::Infer(sample->parts.front().bytes, rootName, options, cancel);
-    if (sample->held) {
-        Result<std::monostate> intact = sample->held->intact();
-        if (!intact.ok()) return intact.error();
-    }
-    return inferred;
+    return sample->several() ? schema::InferSamples(sample->parts, rootName, options, cancel)
+                             : schema::Infer(sample->parts.front().bytes, rootName, options, cancel);
 }
 
 // The part of a sample of several that a reading failure is in.
@@ -303,7 +295,7 @@ OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove
 OpenFileResult App::openFiles(const std::vector<std::string>& paths) const {
     std::vector<HeldFile> files;
     for (const std::string& path : paths) {
-        Result<FileBytes> bytes = ReadWholeFile(path);
+        Result<std::string> bytes = ReadWholeFile(path);
         if (!bytes.ok()) {
             OpenFileResult result;
             result.Error = bytes.error().text();
@@ -330,33 +322,31 @@ OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
     }
     if (samples.size() == 1) return HoldSample(std::move(samples[0].JSON), std::move(samples[0].Name));
     std::vector<HeldFile> files;
-    for (SampleText& sample : samples) files.push_back({std::move(sample.Name), FileBytes(std::move(sample.JSON))});
+    for (SampleText& sample : samples) files.push_back({std::move(sample.Name), std::move(sample.JSON)});
     return holdSeveral(std::move(files));
 }
 
 OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> holdAbove) const {
     OpenFileResult result;
-    Result<FileBytes> bytes = ReadWholeFile(path);
-    if (bytes.ok() && holdAbove && int64_t(bytes->view().size()) > *holdAbove) {
-        // Kept as read: a mapped file stays mapped, and its bytes never
-        // cross the bridge.
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes.ok()) {
+        result.Error = bytes.error().text();
+        return result;
+    }
+    if (holdAbove && int64_t(bytes->size()) > *holdAbove) {
+        // Held, so that its bytes never cross the bridge.
         result.Held = held_->hold(std::move(bytes.value()));
         result.FileName = lastPathElement(path);
         return result;
     }
-    Result<std::string> content = bytes.ok() ? bytes->take() : Result<std::string>(bytes.error());
-    if (!content.ok()) {
-        result.Error = content.error().text();
-        return result;
-    }
-    result.Content = std::move(content.value());
+    result.Content = std::move(bytes.value());
     result.FileName = lastPathElement(path);
     return result;
 }
 
 OpenFileResult App::HoldSample(std::string text, std::string name) const {
     OpenFileResult result;
-    result.Held = held_->hold(FileBytes(std::move(text)));
+    result.Held = held_->hold(std::move(text));
     result.FileName = std::move(name);
     return result;
 }

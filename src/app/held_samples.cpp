@@ -4,17 +4,7 @@
 
 namespace tarnwick::app {
 
-Result<std::monostate> HeldSample::intact() const {
-    for (const HeldFile& file : files_) {
-        Result<std::monostate> unchanged = file.Bytes.unchangedOnDisk();
-        if (!unchanged.ok()) return unchanged;
-        Result<std::monostate> whole = file.Bytes.intact();
-        if (!whole.ok()) return whole;
-    }
-    return std::monostate{};
-}
-
-HeldInfo HeldSamples::hold(FileBytes bytes) {
+HeldInfo HeldSamples::hold(std::string bytes) {
     std::vector<HeldFile> one;
     one.push_back({"", std::move(bytes)});
     return hold(std::move(one));
@@ -28,12 +18,12 @@ HeldInfo HeldSamples::hold(std::vector<HeldFile> files) {
         sample = std::make_shared<const HeldSample>(++lastId_, std::move(files));
         replaced = std::exchange(held_, sample);
     }
-    // The preview reads a mapping's first pages; outside the lock, like the
-    // unmapping of the replaced sample when its last reader lets go.
+    // Freeing the replaced sample's memory (when its last reader lets go) and
+    // the preview are done outside the lock.
     replaced.reset();
     HeldInfo info;
     info.Id = sample->id();
-    for (const HeldFile& file : sample->files()) info.Size += int64_t(file.Bytes.view().size());
+    for (const HeldFile& file : sample->files()) info.Size += int64_t(file.Bytes.size());
     info.Preview = sample->several() ? previewOf(sample->files()) : previewOf(sample->bytes());
     info.Files = sample->several() ? int64_t(sample->files().size()) : 0;
     return info;
@@ -75,7 +65,7 @@ std::string previewOf(const std::vector<HeldFile>& files) {
     for (const HeldFile& file : files) {
         preview += file.Name + ":\n";
         if (preview.size() >= kPreviewBytes) continue;
-        std::string beginning = previewOf(file.Bytes.view(), share);
+        std::string beginning = previewOf(file.Bytes, share);
         preview += beginning;
         if (!beginning.empty() && beginning.back() != '\n') preview += '\n';
         preview += '\n';

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/read_file.h"
 #include "common/result.h"
 
 namespace tarnwick::app {
@@ -31,7 +30,7 @@ struct HeldInfo {
 // its bytes as they were read.
 struct HeldFile {
     std::string Name;
-    FileBytes Bytes;
+    std::string Bytes;
 };
 
 // One held sample: one text or file, or several files read together.
@@ -42,13 +41,9 @@ public:
     HeldSample(int64_t id, std::vector<HeldFile> files) : id_(id), files_(std::move(files)) {}
     int64_t id() const { return id_; }
     // The bytes of a sample of one file (of the first, when there are several).
-    std::string_view bytes() const { return files_.front().Bytes.view(); }
+    std::string_view bytes() const { return files_.front().Bytes; }
     const std::vector<HeldFile>& files() const { return files_; }
     bool several() const { return files_.size() > 1; }
-    // After reading the bytes: an error when a file behind a mapping was
-    // shortened or written to since it was loaded, so that what was read may
-    // not be what was loaded.
-    Result<std::monostate> intact() const;
 
 private:
     int64_t id_;
@@ -58,7 +53,7 @@ private:
 class HeldSamples {
 public:
     // Holds bytes in place of any sample held before.
-    HeldInfo hold(FileBytes bytes);
+    HeldInfo hold(std::string bytes);
     // The same for several files (at least one) held as one sample.
     HeldInfo hold(std::vector<HeldFile> files);
     // The held sample with this id, or an error when another one (or none)

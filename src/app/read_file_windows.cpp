@@ -1,5 +1,5 @@
 // Reading with the wide Windows calls, so that any name the user can pick
-// reaches the file system unchanged. Files are read, never mapped.
+// reaches the file system unchanged.
 #include "app/read_file.h"
 
 #include <windows.h>
@@ -29,16 +29,7 @@ Result<std::string> readToEnd(HANDLE from, const std::string& name, size_t sizeH
 
 }  // namespace
 
-void FileBytes::unmap() {
-    mapped_ = nullptr;
-    mappedSize_ = 0;
-}
-
-Result<std::monostate> FileBytes::intact() const { return std::monostate{}; }
-
-Result<std::monostate> FileBytes::unchangedOnDisk() const { return std::monostate{}; }
-
-Result<FileBytes> ReadWholeFile(const std::string& path) {
+Result<std::string> ReadWholeFile(const std::string& path) {
     std::wstring wide = Widen(path);
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -49,16 +40,14 @@ Result<FileBytes> ReadWholeFile(const std::string& path) {
     if (!file.valid()) return ioError("open", path, GetLastError());
     LARGE_INTEGER size;
     size_t hint = GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? size_t(size.QuadPart) : 0;
-    Result<std::string> read = readToEnd(file.get(), path, hint);
-    if (!read.ok()) return read.error();
-    return FileBytes(std::move(read.value()));
+    return readToEnd(file.get(), path, hint);
 }
 
 // Typed text arrives from a console as UTF-16 and is read as such, whatever
 // the console's code page; a pipe or a file gives its bytes unchanged.
-Result<FileBytes> ReadStandardInput() {
+Result<std::string> ReadStandardInput() {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    if (in == nullptr || in == INVALID_HANDLE_VALUE) return FileBytes();
+    if (in == nullptr || in == INVALID_HANDLE_VALUE) return std::string();
     DWORD mode = 0;
     if (GetConsoleMode(in, &mode)) {
         std::wstring typed;
@@ -75,11 +64,9 @@ Result<FileBytes> ReadStandardInput() {
             typed.append(chunk.substr(0, end));
             if (end != std::wstring_view::npos) break;
         }
-        return FileBytes(Narrow(typed));
+        return Narrow(typed);
     }
-    Result<std::string> read = readToEnd(in, "standard input", 0);
-    if (!read.ok()) return read.error();
-    return FileBytes(std::move(read.value()));
+    return readToEnd(in, "standard input", 0);
 }
 
 }  // namespace tarnwick::app

@@ -30,14 +30,12 @@ Result<std::optional<std::string>> settingsBytes(const std::string& path) {
     if (status.type() == std::filesystem::file_type::not_found) return std::optional<std::string>();
     if (failed) return Error(path + ": " + causeOf(failed));
     if (status.type() != std::filesystem::file_type::regular) return Error(path + ": not an ordinary file");
-    Result<FileBytes> bytes = ReadWholeFile(path);
+    Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes.ok()) return bytes.error();
-    if (bytes->view().size() > kMaxSettingsBytes) {
+    if (bytes->size() > kMaxSettingsBytes) {
         return Error(path + ": larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB");
     }
-    Result<std::string> text = bytes->take();
-    if (!text.ok()) return text.error();
-    return std::optional<std::string>(std::move(text.value()));
+    return std::optional<std::string>(std::move(bytes.value()));
 }
 
 void report(const std::string& line) { std::fprintf(stderr, "tarnwick: %s\n", line.c_str()); }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/read_file.h"
 #include "cli/args.h"
+#include "cli/input_files.h"
 #include "cli/std_streams.h"
 #include "cli/write_output.h"
 #include "generator/registry.h"
@@ -24,10 +24,10 @@ constexpr int kUsageError = 2;
 
 // The samples: standard input when no file, or "-", is named. Each is read
 // whole before any is inferred from.
-Result<std::vector<app::FileBytes>> readSamples(const Args& args) {
-    std::vector<app::FileBytes> read;
+Result<std::vector<InputBytes>> readSamples(const Args& args) {
+    std::vector<InputBytes> read;
     for (const std::string& file : args.files.empty() ? std::vector<std::string>{"-"} : args.files) {
-        Result<app::FileBytes> bytes = file == "-" ? app::ReadStandardInput() : app::ReadWholeFile(file);
+        Result<InputBytes> bytes = ReadInput(file);
         if (!bytes) return bytes.error();
         read.push_back(std::move(bytes.value()));
     }
@@ -38,21 +38,13 @@ Result<std::vector<app::FileBytes>> readSamples(const Args& args) {
 // JSON Lines, merge into one model, each named in its errors.
 bool manySamples(const Args& args) { return args.files.size() > 1 || args.lines; }
 
-std::vector<schema::Sample> samplesOf(const Args& args, const std::vector<app::FileBytes>& read) {
+std::vector<schema::Sample> samplesOf(const Args& args, const std::vector<InputBytes>& read) {
     std::vector<schema::Sample> samples;
     for (size_t i = 0; i < read.size(); ++i) {
         const std::string file = args.files.empty() ? "-" : args.files[i];
         samples.push_back(schema::Sample{read[i].view(), file == "-" ? "standard input" : file, args.lines});
     }
     return samples;
-}
-
-// Mapped files changed by another program while they were read are refused.
-Result<std::monostate> allIntact(const std::vector<app::FileBytes>& read) {
-    for (const app::FileBytes& bytes : read) {
-        if (Result<std::monostate> unchanged = bytes.intact(); !unchanged) return unchanged;
-    }
-    return std::monostate{};
 }
 
 int usage(const std::string& problem) {
@@ -73,7 +65,7 @@ schema::InferOptions inferOptions(const Args& args) {
 }
 
 int validate(const Args& args, std::string& out) {
-    Result<std::vector<app::FileBytes>> read = readSamples(args);
+    Result<std::vector<InputBytes>> read = readSamples(args);
     if (!read) {
         std::cerr << read.error().text() << "\n";
         return kFailed;
@@ -82,10 +74,6 @@ int validate(const Args& args, std::string& out) {
     const app::ValidationResult result = manySamples(args)
                                              ? app.ValidateSamples(samplesOf(args, read.value()), inferOptions(args))
                                              : app.ValidateJSON(read->front().view(), inferOptions(args));
-    if (Result<std::monostate> unchanged = allIntact(read.value()); !unchanged) {
-        std::cerr << unchanged.error().text() << "\n";
-        return kFailed;
-    }
     if (args.json) {
         out += app::toJson(result) + "\n";
     } else if (result.Valid) {
@@ -113,7 +101,7 @@ std::string languageKeys() {
 int generate(const Args& args, std::string& out) {
     const std::string lang = languageOf(args.lang);
     if (lang.empty()) return usage("unknown language: " + args.lang + " (one of " + languageKeys() + ")");
-    Result<std::vector<app::FileBytes>> read = readSamples(args);
+    Result<std::vector<InputBytes>> read = readSamples(args);
     if (!read) {
         std::cerr << read.error().text() << "\n";
         return kFailed;
@@ -132,17 +120,8 @@ int generate(const Args& args, std::string& out) {
     app::GenerateResponse response;
     if (manySamples(args)) {
         response = app::NewApp().GenerateFromSamples(request, samplesOf(args, read.value()));
-        if (Result<std::monostate> unchanged = allIntact(read.value()); !unchanged) {
-            std::cerr << unchanged.error().text() << "\n";
-            return kFailed;
-        }
     } else {
-        Result<std::string> json = read->front().take();
-        if (!json) {
-            std::cerr << json.error().text() << "\n";
-            return kFailed;
-        }
-        request.JSON = std::move(json.value());
+        request.JSON = read->front().take();
         response = app::NewApp().GenerateModels(request);
     }
     if (lang != "all") {

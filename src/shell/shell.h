@@ -37,17 +37,22 @@ struct Colour {
 // Texts for problems with the web-view runtime. Only a backend whose web view
 // is installed separately from the program (Windows) shows them; where the web
 // view is a package dependency, a web view that cannot start is a failed run.
+// The backend never installs the runtime itself and never names a runtime of
+// its own: when the installed one is missing or too old, it offers the
+// download page in the user's browser.
 struct RuntimeMessages {
-    std::string DownloadPrompt;  // the backend appends WindowsMinimumRuntimeVersion
-    std::string ContactAdmin;
-    std::string InstallationRequired;
-    std::string UpdateRequired;
+    // The prompt, under MissingRequirements; the backend appends
+    // WindowsMinimumRuntimeVersion.
+    std::string DownloadPrompt;
     std::string MissingRequirements;
-    std::string RuntimeNotInstalled;
-    std::string ErrorCaption;
+    // Shown under ErrorCaption when the user chose to open the download page
+    // but the browser could not be started.
+    std::string ContactAdmin;
+    // The run's failure after the prompt, whichever button was pressed.
     std::string FailedToInstall;
-    std::string PressOKToInstall;
-    std::string InvalidFixedRuntime;
+    // The caption of a failure shown after start.
+    std::string ErrorCaption;
+    // The run's failure when the web view's own processes end for good.
     std::string WebviewProcessCrashed;
 };
 

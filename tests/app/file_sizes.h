@@ -1,17 +1,16 @@
-// What the reading tests write: sizes on both sides of the mapping threshold,
-// and bytes that a reader converting text on the way would change.
+// What the reading tests write: sizes from none to several of the reader's
+// pieces, and bytes that a reader converting text on the way would change.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "app/read_file.h"
-
 namespace tarnwick::app::testing {
 
-inline std::vector<size_t> sizesAroundTheMappingThreshold() {
-    return {0, 5000, kMapFilesFrom - 1, kMapFilesFrom, kMapFilesFrom * 3 + 17};
+inline std::vector<size_t> readingSizes() {
+    constexpr size_t kMegabyte = size_t(1) << 20;
+    return {0, 5000, (1 << 16) - 1, 1 << 16, (1 << 16) + 1, kMegabyte, kMegabyte * 3 + 17};
 }
 
 // A byte-order mark, a NUL and CR LF, then letters up to the size.

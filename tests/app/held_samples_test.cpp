@@ -34,8 +34,8 @@ std::string recordsOf(size_t size) {
 
 TEST(HeldSamples, EachHoldGetsANewIdAndOnlyTheNewestIsHeld) {
     HeldSamples held;
-    HeldInfo first = held.hold(FileBytes(std::string("[1]")));
-    HeldInfo second = held.hold(FileBytes(std::string("{\"a\": 2}")));
+    HeldInfo first = held.hold(std::string("[1]"));
+    HeldInfo second = held.hold(std::string("{\"a\": 2}"));
     EXPECT_NE(first.Id, second.Id);
     EXPECT_EQ(second.Size, 8);
     EXPECT_EQ(second.Preview, "{\"a\": 2}");
@@ -144,50 +144,42 @@ TEST_F(HeldFiles, AStaleIdAnswersAClearFailure) {
 }
 
 #ifndef _WIN32
-// A large held file is mapped; other programs may change it afterwards. (On
-// Windows no other program may cut a mapped file short, and the calls that
-// change it in place here are POSIX ones.)
-TEST_F(HeldFiles, AHeldFileChangedOnDiskNeverEndsTheProgram) {
-    const std::string sample = recordsOf(kMapFilesFrom * 2);
+// A held file keeps the bytes it had when it was loaded: another program
+// replacing it, cutting it short or writing to it afterwards changes no
+// answer, and never ends the program. (The calls that change a file in place
+// here are POSIX ones.)
+TEST_F(HeldFiles, AHeldFileChangedOnDiskKeepsItsLoadedBytes) {
+    const std::string sample = recordsOf(size_t(2) << 20);
     const std::string path = folder.file("big.json");
-    const std::string expected = toJson(app.ValidateJSON(sample));
-
-    // Replaced by a new file under the same name (as editors save): the held
-    // bytes are still the old file's.
-    folder.write("big.json", sample);
-    OpenFileResult replaced = openHeld("big.json", 1000);
-    ASSERT_TRUE(replaced.Held);
-    folder.write("new.json", "[]");
-    ASSERT_EQ(std::rename(folder.file("new.json").c_str(), path.c_str()), 0);
-    EXPECT_EQ(toJson(app.ValidateHeldSample(replaced.Held->Id)), expected);
-
-    // Cut short, or written to in place: the answer says so instead of
-    // reading zeros or a mix of the two versions.
-    const std::string changed = "read " + path + ": the file changed after it was loaded";
+    const std::string validated = toJson(app.ValidateJSON(sample));
+    const std::string generated = toJson(app.GenerateModels({sample, "Root"}));
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"replaced by a new file, as editors save",
+         [&] {
+             folder.write("new.json", "[]");
+             ASSERT_EQ(std::rename(folder.file("new.json").c_str(), path.c_str()), 0);
+         }},
         {"cut short", [&] { ASSERT_EQ(::truncate(path.c_str(), 100), 0); }},
-        {"cut short past the first pages", [&] { ASSERT_EQ(::truncate(path.c_str(), off_t(kMapFilesFrom)), 0); }},
+        {"cut short past the first pages", [&] { ASSERT_EQ(::truncate(path.c_str(), off_t(1) << 20), 0); }},
         {"the same length written anew",
          [&] {
              std::string other = sample;
              other[1] = '\n';
+             other[sample.size() / 2] = 'x';
              std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << other;
-             // Another second, as a write a moment later would leave it.
-             struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
          }},
+        {"removed", [&] { ASSERT_EQ(std::remove(path.c_str()), 0); }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         folder.write("big.json", sample);
         OpenFileResult held = openHeld("big.json", 1000);
         ASSERT_TRUE(held.Held);
-        ASSERT_EQ(toJson(app.ValidateHeldSample(held.Held->Id)), expected);
         change();
-        EXPECT_EQ(toJson(app.ValidateHeldSample(held.Held->Id)), R"({"valid":false,"error":")" + changed + "\"}");
+        EXPECT_EQ(toJson(app.ValidateHeldSample(held.Held->Id)), validated);
         GenerateRequest byId{"", "Root"};
         byId.HeldSample = held.Held->Id;
-        EXPECT_EQ(app.GenerateModels(byId).Error, changed);
+        EXPECT_EQ(toJson(app.GenerateModels(byId)), generated);
     }
 }
 #endif

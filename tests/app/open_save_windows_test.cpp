@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/files.h"
 #include "common/wide_text.h"
 #include "file_operations.h"
@@ -23,24 +28,49 @@ TEST(LastPathElement, TakesBackslashesAsSeparators) {
     EXPECT_EQ(lastPathElement("\\\\server\\share\\dir\\"), "dir");
 }
 
-TEST_F(FileOperations, SaveUnderAPlainFileFails) {
-    folder.write("plain.txt", "kept");
-    std::string underFile = folder.file("plain.txt") + "\\child.txt";
-    std::string json = save(underFile, "x", "new");
-    EXPECT_EQ(json.rfind(R"({"cancelled":false,"error":"write )" + inJson(underFile) + ": ", 0), 0u) << json;
-    EXPECT_EQ(TempFolder::read(folder.file("plain.txt")), "kept");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"plain.txt"});
-}
-
-TEST_F(FileOperations, SaveOntoAReadOnlyFileFailsAndKeepsIt) {
-    folder.write("Order.cs", "old content");
-    std::string target = folder.file("Order.cs");
-    ASSERT_TRUE(SetFileAttributesW(Widen(target).c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(save(target, "Order.cs", "new content"),
-              R"({"cancelled":false,"error":"write )" + inJson(target) + R"(: permission denied"})");
-    EXPECT_EQ(TempFolder::read(target), "old content");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"Order.cs"});
-    SetFileAttributesW(Widen(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+// A save that cannot go ahead fails naming the path and the cause, and
+// leaves the folder as it was: the old file with its old content, and no
+// temporary file left over.
+TEST_F(FileOperations, ASaveThatCannotGoAheadKeepsTheFolderAsItWas) {
+    const std::string old = folder.file("Order.cs");
+    HANDLE held = INVALID_HANDLE_VALUE;
+    const struct {
+        const char* name;
+        std::function<std::string()> obstruct;  // answers the path to save to
+        const char* cause;                      // nullptr: the system's own wording
+    } cases[] = {
+        {"under a plain file", [&] { return old + "\\child.cs"; }, nullptr},
+        {"onto a read-only file",
+         [&] {
+             EXPECT_TRUE(SetFileAttributesW(Widen(old).c_str(), FILE_ATTRIBUTE_READONLY));
+             return old;
+         },
+         "permission denied"},
+        {"onto a file another program holds open without sharing it for writing",
+         [&] {
+             held = CreateFileW(Widen(old).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+             EXPECT_NE(held, INVALID_HANDLE_VALUE);
+             return old;
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("Order.cs", "old content");
+        const std::string target = c.obstruct();
+        const std::string json = save(target, "Order.cs", "new content");
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+        SetFileAttributesW(Widen(old).c_str(), FILE_ATTRIBUTE_NORMAL);
+        const std::string failed = R"({"cancelled":false,"error":"write )" + inJson(target) + ": ";
+        if (c.cause != nullptr) {
+            EXPECT_EQ(json, failed + c.cause + "\"}");
+        } else {
+            EXPECT_EQ(json.rfind(failed, 0), 0u) << json;
+        }
+        EXPECT_EQ(TempFolder::read(old), "old content");
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"Order.cs"});
+    }
 }
 
 // What the user set on the old file, like its hidden attribute, stays.
@@ -53,21 +83,6 @@ TEST_F(FileOperations, SaveKeepsTheReplacedFilesAttributes) {
     EXPECT_EQ(TempFolder::read(target), "data class Order()\n");
     EXPECT_TRUE(attributesOf(target) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"Order.kt"});
-}
-
-// Another program holds the file open without letting it be replaced: the
-// save fails, the old content stays, and no temporary file is left over.
-TEST_F(FileOperations, SaveOntoAFileHeldOpenElsewhereFailsCleanly) {
-    folder.write("Order.go", "old content");
-    std::string target = folder.file("Order.go");
-    HANDLE held = CreateFileW(Widen(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::string json = save(target, "Order.go", "new content");
-    CloseHandle(held);
-    EXPECT_EQ(json.rfind(R"({"cancelled":false,"error":"write )" + inJson(target) + ": ", 0), 0u) << json;
-    EXPECT_EQ(TempFolder::read(target), "old content");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"Order.go"});
 }
 
 // Saving through a symbolic link replaces the file it points to, and the

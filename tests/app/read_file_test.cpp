@@ -17,31 +17,24 @@ using testing::TempFolder;
 
 TEST(ReadWholeFile, ReadsSmallAndLargeFilesByteForByte) {
     TempFolder folder;
-    for (size_t size : testing::sizesAroundTheMappingThreshold()) {
+    for (size_t size : testing::readingSizes()) {
         SCOPED_TRACE(size);
         const std::string bytes = awkwardBytes(size);
         folder.write("sample.json", bytes);
-        Result<FileBytes> read = ReadWholeFile(folder.file("sample.json"));
+        Result<std::string> read = ReadWholeFile(folder.file("sample.json"));
         ASSERT_TRUE(read.ok()) << read.error().text();
-        EXPECT_TRUE(read->view() == bytes);
-
-        FileBytes moved = std::move(read.value());
-        EXPECT_TRUE(read->view().empty());
-        Result<std::string> taken = moved.take();
-        ASSERT_TRUE(taken.ok()) << taken.error().text();
-        EXPECT_TRUE(taken.value() == bytes);
-        EXPECT_TRUE(moved.view().empty());
+        EXPECT_TRUE(read.value() == bytes);
     }
 }
 
 TEST(ReadWholeFile, NamesThePathAndTheCause) {
     TempFolder folder;
     const std::string missing = folder.file("missing.json");
-    Result<FileBytes> absent = ReadWholeFile(missing);
+    Result<std::string> absent = ReadWholeFile(missing);
     ASSERT_FALSE(absent.ok());
     EXPECT_EQ(absent.error().text(), "open " + missing + ": no such file or directory");
 
-    Result<FileBytes> directory = ReadWholeFile(folder.text());
+    Result<std::string> directory = ReadWholeFile(folder.text());
     ASSERT_FALSE(directory.ok());
     EXPECT_EQ(directory.error().text(), "read " + folder.text() + ": is a directory");
 }

@@ -160,15 +160,15 @@ TEST_F(SeveralFiles, TheBoundOperationsCarrySeveralSamples) {
 
 TEST(HeldSamplesOfSeveralFiles, ThePreviewNamesEachFileAndSharesTheRoom) {
     std::vector<HeldFile> two;
-    two.push_back({"a.json", FileBytes(std::string("{}"))});
-    two.push_back({"b.json", FileBytes(std::string("[1]\n"))});
+    two.push_back({"a.json", "{}"});
+    two.push_back({"b.json", "[1]\n"});
     EXPECT_EQ(previewOf(two), "a.json:\n{}\n\nb.json:\n[1]\n\n");
 
     std::vector<HeldFile> many;
     for (int i = 0; i < 20; ++i) {
         std::string name = "f";
         name.append(std::to_string(i)).append(".json");
-        many.push_back({std::move(name), FileBytes(std::string(5000, 'x'))});
+        many.push_back({std::move(name), std::string(5000, 'x')});
     }
     const std::string preview = previewOf(many);
     EXPECT_LT(preview.size(), kPreviewBytes + 1024);
@@ -177,18 +177,18 @@ TEST(HeldSamplesOfSeveralFiles, ThePreviewNamesEachFileAndSharesTheRoom) {
 }
 
 #ifndef _WIN32
-// Every file of a held sample is checked after reading, not only the first.
-TEST_F(SeveralFiles, ASecondFileChangedOnDiskIsReported) {
+// Every file of a held sample keeps its loaded bytes, not only the first.
+TEST_F(SeveralFiles, ASecondFileChangedOnDiskKeepsItsLoadedBytes) {
     std::string big = "[";
-    while (big.size() < kMapFilesFrom * 2) big += R"({"id": 1, "name": "n"},)" "\n";
+    while (big.size() < size_t(2) << 20) big += R"({"id": 1, "name": "n"},)" "\n";
     big += "{}]";
     folder.write("big.json", big);
     OpenFileResult opened = openSeveral({"a.json", "big.json"});
     ASSERT_TRUE(opened.Held);
-    ASSERT_TRUE(app.ValidateHeldSample(opened.Held->Id).Valid);
+    const std::string before = toJson(app.ValidateHeldSample(opened.Held->Id));
     ASSERT_EQ(::truncate(folder.file("big.json").c_str(), 100), 0);
-    EXPECT_EQ(app.ValidateHeldSample(opened.Held->Id).Error,
-              "read " + folder.file("big.json") + ": the file changed after it was loaded");
+    EXPECT_EQ(toJson(app.ValidateHeldSample(opened.Held->Id)), before);
+    EXPECT_NE(before.find(R"("valid":true)"), std::string::npos) << before;
 }
 #endif
 

@@ -60,14 +60,15 @@ protected:
     bool statusStartsWith(const std::string& prefix) {
         return page_->waitFor("document.getElementById('status-text').textContent.startsWith('" + prefix + "')");
     }
-    // Lets a held call go and waits until the App has answered it; the page
-    // gets a moment more to (wrongly) apply it. A superseded call's answer
-    // may reach the page before or after its release, so there is no count
-    // of answers to wait for here.
-    void releaseAndLetItLand(int hold, int finishedAfter) {
+    // Lets a held call go and waits until the App has answered it and the
+    // page has had every answer, so that it would have (wrongly) applied it.
+    // A superseded call's answer may reach the page before or after its
+    // release, so the wait is for the page's answers to match its calls
+    // (but those still held back).
+    void releaseAndLetItLand(int hold, int finishedAfter, int stillHeld = 0) {
         page_->calls().release(hold);
         ASSERT_TRUE(iterateUntil([&] { return page_->calls().finished("GenerateModels") == finishedAfter; }));
-        shell::testing::iterateFor(500);
+        ASSERT_TRUE(page_->waitForEveryAnswer(stillHeld)) << "the page is still waiting for an answer";
     }
 
     std::unique_ptr<PageSession> page_;
@@ -146,7 +147,7 @@ TEST_F(GenerationRace, TheButtonsStayDisabledUntilTheNewestAnswers) {
     int first = startHeldGeneration(largeSample());
     int second = startHeldGeneration(kSmallSample);
 
-    releaseAndLetItLand(first, 1);
+    releaseAndLetItLand(first, 1, 1);
     PageView waiting = page_->view();
     EXPECT_EQ(waiting["status"], "idle: Generating\u2026");
     EXPECT_EQ(waiting["busy"], "busy");

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "page_session.h"
@@ -48,27 +51,43 @@ TEST_F(PageLayout, StartsWithTheInputPaneAt45PercentAndTheHeadersAsDescribed) {
     EXPECT_NEAR(width("#pane-output"), row * 0.55 - 5, 0.5);
     EXPECT_EQ(computed("#pane-input .pane-header", "textTransform"), "uppercase");
     EXPECT_EQ(computed(".pane-header-output", "textTransform"), "none");
-    // The grey dot beside "Ready.", and the dimmed Copy and Save.
-    EXPECT_EQ(computed("#status-icon", "backgroundColor"), "rgb(139, 147, 167)");
+    // The dimmed Copy and Save.
     EXPECT_EQ(computed("#btn-copy", "opacity"), "0.45");
     EXPECT_EQ(computed("#btn-save", "opacity"), "0.45");
     EXPECT_EQ(computed("#btn-copy", "cursor"), "not-allowed");
-    // The placeholder is dimmed, so that it is not taken for code.
-    EXPECT_EQ(computed("#code-output", "color"), "rgb(139, 147, 167)");
-    // Scrollbars and form controls the engine draws match the dark page.
-    EXPECT_EQ(computed("html", "colorScheme"), "dark");
 }
 
-TEST_F(PageLayout, TheStatusColoursFollowTheState) {
-    generate(R"({"id": 1})");
-    EXPECT_EQ(computed("#code-output", "color"), "rgb(230, 233, 239)") << "code shown dimmed";
-    EXPECT_EQ(computed(".status-bar", "color"), "rgb(76, 175, 125)");
-    EXPECT_EQ(computed("#status-icon", "backgroundColor"), "rgb(76, 175, 125)");
-    page_->click("#btn-clear");
-    page_->click("#btn-validate");
-    ASSERT_TRUE(page_->waitFor("document.getElementById('status-text').textContent.startsWith('Enter')"));
-    EXPECT_EQ(computed(".status-bar", "color"), "rgb(229, 99, 111)");
-    EXPECT_EQ(computed("#status-icon", "backgroundColor"), "rgb(229, 99, 111)");
+// The colours that tell the user something: the status dot and text by how
+// the last action went, the placeholder dimmed so that it is not taken for
+// code, and the engine's own scrollbars and controls drawn dark.
+TEST_F(PageLayout, TheColoursShowTheState) {
+    const std::string muted = "rgb(139, 147, 167)", success = "rgb(76, 175, 125)", failure = "rgb(229, 99, 111)";
+    const struct {
+        const char* state;
+        std::function<void()> reach;
+        std::vector<std::array<std::string, 3>> colours;  // selector, property, value
+    } states[] = {
+        {"at load", [] {},
+         {{"#status-icon", "backgroundColor", muted}, {"#code-output", "color", muted}, {"html", "colorScheme", "dark"}}},
+        {"after Generate", [&] { generate(R"({"id": 1})"); },
+         {{"#code-output", "color", "rgb(230, 233, 239)"},
+          {".status-bar", "color", success},
+          {"#status-icon", "backgroundColor", success}}},
+        {"after a refused Validate",
+         [&] {
+             page_->click("#btn-clear");
+             page_->click("#btn-validate");
+             ASSERT_TRUE(page_->waitFor("document.getElementById('status-text').textContent.startsWith('Enter')"));
+         },
+         {{".status-bar", "color", failure}, {"#status-icon", "backgroundColor", failure}}},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.state);
+        state.reach();
+        for (const auto& [selector, property, value] : state.colours) {
+            EXPECT_EQ(computed(selector, property), value) << selector << " " << property;
+        }
+    }
 }
 
 TEST_F(PageLayout, OnlyAnEnabledButtonChangesUnderThePointer) {

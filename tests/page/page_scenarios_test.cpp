@@ -88,7 +88,7 @@ std::string heldFilesHeading(const std::vector<std::pair<std::string, std::strin
 
 std::string heldFilesPreview(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<app::HeldFile> held;
-    for (const auto& [name, content] : files) held.push_back({name, app::FileBytes(content)});
+    for (const auto& [name, content] : files) held.push_back({name, content});
     return heldFilesHeading(files, "a preview of each one's beginning") + app::previewOf(held);
 }
 

@@ -101,6 +101,7 @@ std::unique_ptr<PageSession> PageSession::openIn(int width, int height, const st
     // before they check that something did not happen. An answer is counted
     // before the page's own handling of it, which finishes in the same task.
     if (self->js(R"(
+        window.testCalls = 0;
         window.testAnswers = 0;
         // Kept referenced: the engine may otherwise collect a handler's
         // script object, and the next lookup (the bridge's, at each call)
@@ -110,7 +111,10 @@ std::unique_ptr<PageSession> PageSession::openIn(int width, int height, const st
           const channel = window.webkit.messageHandlers[name];
           window.testChannels.push(channel);
           const post = channel.postMessage.bind(channel);
-          channel.postMessage = (payload) => post(payload).finally(() => { window.testAnswers++; });
+          channel.postMessage = (payload) => {
+            window.testCalls++;
+            return post(payload).finally(() => { window.testAnswers++; });
+          };
         }
         window.testInputEvents = 0;
         for (const type of ["keyup", "mouseup", "mousemove"]) {
@@ -138,6 +142,10 @@ int PageSession::answers() { return std::atoi(js("return String(window.testAnswe
 int PageSession::inputEvents() { return std::atoi(js("return String(window.testInputEvents)").c_str()); }
 
 bool PageSession::waitForAnswers(int atLeast) { return waitFor("window.testAnswers >= " + std::to_string(atLeast)); }
+
+bool PageSession::waitForEveryAnswer(int stillHeld) {
+    return waitFor("window.testAnswers === window.testCalls - " + std::to_string(stillHeld));
+}
 
 bool PageSession::waitForInputEvents(int atLeast) {
     return waitFor("window.testInputEvents >= " + std::to_string(atLeast));

@@ -55,6 +55,9 @@ public:
     int answers();
     int inputEvents();
     bool waitForAnswers(int atLeast);
+    // Until every call the page made but the given number of calls still held
+    // back has been answered, and the page has handled the answers.
+    bool waitForEveryAnswer(int stillHeld = 0);
     bool waitForInputEvents(int atLeast);
 
     // A real click at the centre of the element that the selector finds.

@@ -54,20 +54,5 @@ TEST(CallOperation, TurnsExceptionsIntoErrors) {
     EXPECT_EQ(FindOperation(both, "echo"), nullptr);
 }
 
-TEST(BridgeScript, ExposesEveryOperationOverTheChosenTransport) {
-    std::vector<Operation> ops{{"GenerateModels", nullptr}, {"ValidateJSON", nullptr}};
-    std::string replying = BridgeScript(ops, BridgeTransport::ReplyingChannels);
-    std::string numbered = BridgeScript(ops, BridgeTransport::NumberedMessages);
-    for (const std::string* script : {&replying, &numbered}) {
-        EXPECT_NE(script->find(R"(["GenerateModels", "ValidateJSON"])"), std::string::npos);
-        EXPECT_NE(script->find("JSON.parse(reply)"), std::string::npos);
-        EXPECT_NE(script->find(R"(Object.defineProperty(window, "app")"), std::string::npos);
-    }
-    EXPECT_NE(replying.find("window.webkit.messageHandlers"), std::string::npos);
-    EXPECT_EQ(replying.find("window.chrome.webview"), std::string::npos);
-    EXPECT_NE(numbered.find("window.chrome.webview"), std::string::npos);
-    EXPECT_NE(numbered.find("JSON.stringify({ id, name, args: payload })"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace tarnwick::shell

@@ -38,14 +38,18 @@ struct PromptRecord {
     std::vector<std::pair<std::string, std::string>> failures;  // caption, text
 };
 
-// Answers the prompt with the given button and keeps what was shown.
-void answerPrompts(PromptRecord& record, bool ok) {
+// Answers the prompt with the given button and keeps what was shown; the
+// browser starts unless told otherwise.
+void answerPrompts(PromptRecord& record, bool ok, bool browserStarts = true) {
     setRuntimePromptHooks({[&record, ok](const RuntimePrompt& prompt) {
                                ++record.asked;
                                record.prompt = prompt;
                                return ok;
                            },
-                           [&record](std::string_view address) { record.opened.emplace_back(address); },
+                           [&record, browserStarts](std::string_view address) {
+                               record.opened.emplace_back(address);
+                               return browserStarts;
+                           },
                            [&record](const std::string& caption, const std::string& text) {
                                record.failures.emplace_back(caption, text);
                            }});
@@ -68,10 +72,27 @@ private:
 
 // No web-view runtime exists here (Wine has none), so the program's own
 // settings lead to the prompt, and the run fails whichever button is pressed.
+// When the browser cannot be started, the user is told where to get the
+// runtime instead.
 TEST(RuntimeMissing, PromptsWithTheProgramsTextsAndOffersTheDownloadPage) {
-    for (bool ok : {true, false}) {
+    const std::string page = "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+    const struct {
+        const char* name;
+        bool ok;
+        bool browserStarts;
+        std::vector<std::string> opened;
+        std::vector<std::pair<std::string, std::string>> failures;
+    } cases[] = {
+        {"OK", true, true, {page}, {}},  // the prompt was the message: no second box
+        {"Cancel", false, true, {}, {}},
+        {"OK without a browser", true, false, {page},
+         {{"Error", "Tarnwick requires Microsoft Edge WebView2 Runtime. Install it from " + page +
+                        " and restart the application."}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         PromptRecord record;
-        answerPrompts(record, ok);
+        answerPrompts(record, c.ok, c.browserStarts);
         app::App app = app::NewApp();
         Result<std::monostate> run = shell::Run(programSettings(app));
         ASSERT_FALSE(run.ok());
@@ -82,13 +103,8 @@ TEST(RuntimeMissing, PromptsWithTheProgramsTextsAndOffersTheDownloadPage) {
                   "Tarnwick requires Microsoft Edge WebView2 Runtime. Press OK to open Microsoft's official download "
                   "page, or Cancel to exit. Nothing will be installed automatically. Minimum version required: "
                   "94.0.992.31");
-        if (ok) {
-            EXPECT_EQ(record.opened, std::vector<std::string>{"https://developer.microsoft.com/en-us/microsoft-edge/webview2/"});
-        } else {
-            EXPECT_TRUE(record.opened.empty());
-        }
-        // The prompt was the message: no second box.
-        EXPECT_TRUE(record.failures.empty());
+        EXPECT_EQ(record.opened, c.opened);
+        EXPECT_EQ(record.failures, c.failures);
     }
 }
 

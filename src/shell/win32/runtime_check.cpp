@@ -35,8 +35,10 @@ void showWithMessageBox(const std::string& caption, const std::string& text) {
     MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-void openWithShell(std::string_view address) {
-    ShellExecuteW(nullptr, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+// ShellExecuteW answers a value above 32 when it started the program.
+bool openWithShell(std::string_view address) {
+    HINSTANCE started = ShellExecuteW(nullptr, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(started) > 32;
 }
 
 RuntimePromptHooks& hooks() {
@@ -81,7 +83,10 @@ std::string installedRuntimeVersion(HMODULE loader) {
 void setRuntimePromptHooks(RuntimePromptHooks replacement) { hooks() = std::move(replacement); }
 
 Error promptForRuntime(const RuntimeMessages& messages) {
-    if (hooks().ask(RuntimeDownloadPrompt(messages))) hooks().openInBrowser(WindowsRuntimeDownloadPage);
+    if (hooks().ask(RuntimeDownloadPrompt(messages)) && !hooks().openInBrowser(WindowsRuntimeDownloadPage) &&
+        hooks().showFailure) {
+        hooks().showFailure(messages.ErrorCaption, messages.ContactAdmin);
+    }
     return Error(messages.FailedToInstall);
 }
 

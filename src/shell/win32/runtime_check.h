@@ -28,8 +28,8 @@ std::string installedRuntimeVersion(HMODULE loader);
 struct RuntimePromptHooks {
     // Shows the prompt; true when the user chose OK.
     std::function<bool(const RuntimePrompt&)> ask;
-    // Opens an address in the user's browser.
-    std::function<void(std::string_view address)> openInBrowser;
+    // Opens an address in the user's browser; false when no browser started.
+    std::function<bool(std::string_view address)> openInBrowser;
     // Shows a failure that ends the run, under a caption (a message box:
     // a program of the graphical subsystem has no console to write to).
     std::function<void(const std::string& caption, const std::string& text)> showFailure;
@@ -37,8 +37,9 @@ struct RuntimePromptHooks {
 
 void setRuntimePromptHooks(RuntimePromptHooks hooks);
 
-// Asks, opens the download page on OK, and answers the failure that ends the
-// run, whichever button was pressed.
+// Asks, opens the download page on OK (or, when the browser cannot be
+// started, shows where to get the runtime), and answers the failure that ends
+// the run, whichever button was pressed.
 Error promptForRuntime(const RuntimeMessages& messages);
 
 // Shows a failure after start under the program's error caption; answers it
