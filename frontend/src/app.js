@@ -30,34 +30,30 @@ import {
   ReplacedSample,
   handOver,
   handOverFiles,
-  held,
-  heldSampleId,
   isLargeSample,
   largeSampleBytes,
   leaveHeld,
   onHeldKeyDown,
   showErrorExcerpt,
   showHeld,
-  supersedeHandOvers,
 } from "./held_sample.js";
+import { generations, handOvers, held, heldSampleId, pastes } from "./page_state.js";
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
-import { dropPendingPastes, onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
 let isResizing = false;
 
 // Ctrl+Enter and a root-name change may start a generation while another is
-// still running, and an older, slower one must not overwrite a newer answer.
-// Each generation takes the next number; only the newest may touch the page.
-let newestGeneration = 0;
+// still running; only the newest may touch the page.
 let generationsRunning = 0;
 
 // Drops the answers of generations still running: what they would show no
 // longer matches the text area. They must not keep the buttons disabled.
 function supersedeGenerations() {
-  newestGeneration++;
+  generations.supersede();
   if (generationsRunning > 0) setBusy(false);
 }
 
@@ -70,7 +66,7 @@ async function runGenerate() {
     setStatus(BLANK_INPUT, "error");
     return;
   }
-  const request = ++newestGeneration;
+  const generation = generations.next();
   setBusy(true);
   setStatus("Generating\u2026");
   generationsRunning++;
@@ -78,10 +74,10 @@ async function runGenerate() {
     // A held sample is named by its id (its errors come back as an excerpt
     // of the lines around them); the request is otherwise the same.
     const sample = held ? { heldSample: await heldSampleId() } : { json };
-    if (request !== newestGeneration) return;
+    if (!generation.current()) return;
     const locate = held ? {} : { locateError: true };
     const result = await bridge().GenerateModels({ ...sample, rootName: rootName.value, ...chosenOptions(), ...locate });
-    if (request !== newestGeneration) return;
+    if (!generation.current()) return;
     if (!result.success) {
       clearOutput();
       showErrorExcerpt(result);
@@ -91,11 +87,11 @@ async function runGenerate() {
       showGenerated(result.files ?? []);
     }
   } catch (reason) {
-    if (request !== newestGeneration) return;
+    if (!generation.current()) return;
     setStatus(`Generation failed: ${String(reason)}`, "error");
   } finally {
     generationsRunning--;
-    if (request === newestGeneration) setBusy(false);
+    if (generation.current()) setBusy(false);
   }
 }
 
@@ -127,8 +123,8 @@ async function runValidate() {
 
 function clearInput() {
   supersedeGenerations();
-  dropPendingPastes();
-  supersedeHandOvers();
+  pastes.supersede();
+  handOvers.supersede();
   leaveHeld();
   jsonInput.value = "";
   clearOutput();
@@ -170,8 +166,7 @@ async function openInProgram(open) {
     }
     const name = result.fileName || "file";
     if (result.held) {
-      showHeld(name, result.held.size, result.held.preview, result.held.files);
-      held.id = result.held.id;
+      showHeld(name, result.held);
     } else {
       leaveHeld();
       jsonInput.value = result.content ?? "";

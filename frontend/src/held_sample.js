@@ -4,6 +4,7 @@
 import { jsonInput, statusText } from "./elements.js";
 import { bridge, setBusy, setStatus, statusState } from "./status.js";
 import { scrollToSelection } from "./error_place.js";
+import { awaitHeldId, dropHeldSample, handOvers, held, holdSample, settleHeldId } from "./page_state.js";
 
 // A sample above this many bytes never goes into the text area: beyond it the
 // web view's editing of one huge text freezes the window for seconds (see
@@ -16,16 +17,6 @@ const LARGE_SAMPLE_BYTES = 256 * 1024;
 // preview of a file it loaded: a few KB, at a line end where one is near.
 const PREVIEW_UNITS = 4096;
 export const PASTED_TEXT = "pasted text";
-
-// The large sample the text area shows only a preview of, or null: its name,
-// its size in bytes, how many files it is (0 for one), and its id in the
-// program, which is null while the hand-over is still running (pending then
-// settles with the id).
-export let held = null;
-
-// Each hand-over of a large sample takes the next number; the answer of an
-// older one (pasted over before it was held) is let go at once.
-let newestHandOver = 0;
 
 export function largeSampleBytes() {
   return window.tarnwickLargeSampleBytes ?? LARGE_SAMPLE_BYTES;
@@ -59,12 +50,14 @@ function previewOf(text) {
   return text.slice(0, lineEnd >= PREVIEW_UNITS - PREVIEW_UNITS / 4 ? lineEnd + 1 : end);
 }
 
-// Shows a held sample: a line that says what the text area holds, then the
-// beginning of the sample. The text area is read-only meanwhile; typing
-// into it leaves the preview (see onHeldKeyDown).
-export function showHeld(name, size, preview, files = 0) {
+// Shows a held sample, as the program's "held" record describes it ({size,
+// preview, files, id}; no id while the hand-over runs): a line that says
+// what the text area holds, then the beginning of the sample. The text area
+// is read-only meanwhile; typing into it leaves the preview (see
+// onHeldKeyDown).
+export function showHeld(name, { size, preview, files = 0, id = null }) {
   leaveHeld();
-  held = { name, size, files, id: null, pending: null };
+  holdSample(name, size, files, id);
   jsonInput.readOnly = true;
   jsonInput.value = heldHeading(files > 1 ? "a preview of each one's beginning" : "a preview of its beginning") + preview;
   jsonInput.setSelectionRange(0, 0);
@@ -102,15 +95,9 @@ export function showErrorExcerpt(result) {
 // Back to the plain text area; the program may let the held sample go.
 export function leaveHeld() {
   if (!held) return;
-  const id = held.id;
-  held = null;
+  const id = dropHeldSample();
   jsonInput.readOnly = false;
   if (id !== null) bridge().ReleaseHeldSample(id).catch(() => {});
-}
-
-// The id of the held sample, once the program holds it.
-export async function heldSampleId() {
-  return held.id ?? (await held.pending);
 }
 
 // Ends a hand-over whose sample another one replaced before it was held.
@@ -120,22 +107,23 @@ export class ReplacedSample extends Error {}
 // Generate and Validate wait for the hand-over (through heldSampleId); an
 // older hand-over's sample is let go as soon as it is held.
 export function handOver(text, name, size) {
-  showHeld(name, size, previewOf(text));
+  showHeld(name, { size, preview: previewOf(text) });
   const current = held;
-  const handOverNumber = ++newestHandOver;
-  current.pending = (async () => {
+  const handOver = handOvers.next();
+  const pending = (async () => {
     // The preview and the busy state are painted before the text is copied
     // across the bridge, which holds the page for a moment when it is large.
     await nextPaint();
     const result = await bridge().HoldSample(text, name);
-    if (handOverNumber !== newestHandOver || held !== current) {
+    if (!handOver.current() || held !== current) {
       bridge().ReleaseHeldSample(result.held.id).catch(() => {});
       throw new ReplacedSample();
     }
-    current.id = result.held.id;
-    return current.id;
+    settleHeldId(result.held.id);
+    return result.held.id;
   })();
-  return current.pending;
+  awaitHeldId(pending);
+  return pending;
 }
 
 // Hands several texts read by the page over to the program as one held
@@ -144,17 +132,16 @@ export function handOver(text, name, size) {
 // meanwhile (typing, a paste, Clear, another sample) wins, and this one is
 // let go.
 export async function handOverFiles(samples) {
-  const handOverNumber = ++newestHandOver;
+  const handOver = handOvers.next();
   const [heldBefore, textBefore] = [held, jsonInput.value];
   await nextPaint();
   const result = await bridge().HoldSamples(samples);
   if (result.error) throw new Error(result.error);
-  if (handOverNumber !== newestHandOver || held !== heldBefore || jsonInput.value !== textBefore) {
+  if (!handOver.current() || held !== heldBefore || jsonInput.value !== textBefore) {
     bridge().ReleaseHeldSample(result.held.id).catch(() => {});
     throw new ReplacedSample();
   }
-  showHeld(result.fileName, result.held.size, result.held.preview, result.held.files);
-  held.id = result.held.id;
+  showHeld(result.fileName, result.held);
   return result.fileName;
 }
 
@@ -198,9 +185,4 @@ export function onHeldKeyDown(event) {
   leaveHeld();
   jsonInput.value = typed;
   jsonInput.setSelectionRange(typed.length, typed.length);
-}
-
-// Lets an older hand-over still on its way go once the program holds it.
-export function supersedeHandOvers() {
-  newestHandOver++;
 }

@@ -3,16 +3,8 @@
 
 import { jsonInput, statusText } from "./elements.js";
 import { bridge, setBusy, setStatus, statusState } from "./status.js";
-import {
-  PASTED_TEXT,
-  held,
-  holdWhileBusy,
-  isLargeSample,
-  largeSampleBytes,
-  leaveHeld,
-  showHeld,
-  supersedeHandOvers,
-} from "./held_sample.js";
+import { PASTED_TEXT, holdWhileBusy, isLargeSample, largeSampleBytes, leaveHeld, showHeld } from "./held_sample.js";
+import { handOvers, held, pastes } from "./page_state.js";
 
 // Ctrl+V, Ctrl+Shift+V and Shift+Insert in the text area: the program reads
 // the clipboard itself, so a large paste never passes through the page (the
@@ -29,20 +21,18 @@ function isPasteKey(event) {
 // so that pastes land in the order of their keys, as the web view's own do.
 export let pendingPaste = null;
 
-// Counts Clear: a paste whose key came before it must not land after it.
-let inputResets = 0;
-
 // How long a paste may take before the page says it is reading it.
 const PASTE_INTERIM_MS = 200;
 
 export function onPasteKey(event) {
   if (!isPasteKey(event)) return;
   event.preventDefault();
-  const resetsAtKey = inputResets;
+  // Each paste lands after the one before it, unless Clear came between.
+  const ticket = pastes.join();
   const previous = pendingPaste;
   const paste = (async () => {
     if (previous) await previous;
-    if (resetsAtKey === inputResets) await pasteFromProgram(resetsAtKey);
+    if (ticket.current()) await pasteFromProgram(ticket);
   })();
   pendingPaste = paste;
   paste.finally(() => {
@@ -56,7 +46,7 @@ export async function pasteLanded() {
   while (pendingPaste) await pendingPaste;
 }
 
-async function pasteFromProgram(resetsAtKey) {
+async function pasteFromProgram(ticket) {
   const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
   const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
   const limit = largeSampleBytes();
@@ -82,7 +72,7 @@ async function pasteFromProgram(resetsAtKey) {
       setBusy(false);
     }
   }
-  if (resetsAtKey !== inputResets) {
+  if (!ticket.current()) {
     if (result.held) bridge().ReleaseHeldSample(result.held.id).catch(() => {});
     return;
   }
@@ -93,9 +83,8 @@ async function pasteFromProgram(resetsAtKey) {
   if (result.held) {
     // An older paste or dropped file still being handed over is let go
     // once the program holds it.
-    supersedeHandOvers();
-    showHeld(result.fileName || PASTED_TEXT, result.held.size, result.held.preview);
-    held.id = result.held.id;
+    handOvers.supersede();
+    showHeld(result.fileName || PASTED_TEXT, result.held);
     return;
   }
   const text = result.content ?? "";
@@ -133,9 +122,4 @@ export function onPaste(event) {
     return;
   }
   holdWhileBusy(text, PASTED_TEXT, `Reading the ${PASTED_TEXT}\u2026`);
-}
-
-// A paste whose key came before this does not land.
-export function dropPendingPastes() {
-  inputResets++;
 }
