@@ -33,13 +33,13 @@ std::string records(const std::string& key, const std::vector<std::string>& valu
     return out + "]";
 }
 
-// values repeated: each entry of spec is (JSON value, times), interleaved so
-// the first-seen order is the order of spec.
-std::vector<std::string> repeated(const std::vector<std::pair<std::string, int>>& spec) {
+// values repeated: each entry of counts is (JSON value, times), interleaved so
+// the first-seen order is the order of counts.
+std::vector<std::string> repeated(const std::vector<std::pair<std::string, int>>& counts) {
     std::vector<std::string> out;
     for (int round = 0;; ++round) {
         bool any = false;
-        for (const auto& [value, times] : spec) {
+        for (const auto& [value, times] : counts) {
             if (round < times) {
                 out.push_back(value);
                 any = true;
