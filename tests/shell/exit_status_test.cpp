@@ -116,7 +116,8 @@ TEST(WindowProgram, FindsItsSettingsInTheUsersConfigFolder) {
     ASSERT_NE(display, nullptr);
     Program program({.without = {"WAYLAND_DISPLAY"}});
     ASSERT_TRUE(program.started());
-    EXPECT_TRUE(program.waitForStderr("tarnwick: settings file ignored: " + file + ": not JSON: ", std::chrono::seconds(60)))
+    EXPECT_TRUE(program.waitForStderr("tarnwick-WARNING **: ", std::chrono::seconds(60)) &&
+                program.waitForStderr("settings file ignored: " + file + ": not JSON: ", std::chrono::seconds(60)))
         << "the page never loaded the settings from " << file;
     Window window = findWindowNamed(display, DefaultRootWindow(display), "Tarnwick");
     ASSERT_NE(window, 0u);

@@ -1,11 +1,13 @@
 #include <gtk/gtk.h>
 
+#include "common/diagnostics.h"
 #include "shell/backend.h"
 #include "shell/gtk/application.h"
 
 namespace tarnwick::shell::backend {
 
 Result<std::monostate> run(const Settings& settings) {
+    RouteDiagnostics([](std::string_view line) { g_warning("%.*s", int(line.size()), line.data()); });
     if (!gtk_init_check()) return Error("cannot open a display: no graphical session is available");
     Result<std::unique_ptr<gtk::Application>> application = gtk::Application::start(settings);
     if (!application.ok()) return application.error();
