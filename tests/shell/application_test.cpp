@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/app.h"
 #include "app/temp_folder.h"
@@ -139,6 +140,44 @@ TEST(Application, OpensTheFilesOfEveryStartInTheOneWindow) {
     EXPECT_TRUE(iterateUntil([&] { return window.closed(); }));
     Result<std::monostate> finished = application.finish();
     EXPECT_TRUE(finished.ok()) << finished.error().text();
+}
+
+bool nameHasOwner(const char* name) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return false;
+    GVariant* answer = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
+                                                   G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    gboolean owned = FALSE;
+    if (answer != nullptr) {
+        g_variant_get(answer, "(b)", &owned);
+        g_variant_unref(answer);
+    }
+    g_object_unref(bus);
+    return owned;
+}
+
+// Both starts the real program: the first owns the id for as long as its
+// window runs, the second hands over its file and ends.
+TEST(Application, TheRealProgramRunsOnceUnderItsId) {
+    ::setenv("GTK_A11Y", "none", 1);
+    TempFolder scratch;
+    PrivateBus bus(scratch);
+    ASSERT_TRUE(bus.started()) << "dbus-daemon did not start";
+    scratch.write("first.json", "{\"a\": 1}");
+    scratch.write("second.json", "{\"b\": 2}");
+    Program first({.args = {scratch.file("first.json")}, .without = {"WAYLAND_DISPLAY"}});
+    ASSERT_TRUE(first.started());
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!nameHasOwner("io.tarnwick.Tarnwick") && !first.ended() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(nameHasOwner("io.tarnwick.Tarnwick")) << "the first start never took the id";
+    ASSERT_FALSE(first.ended()) << first.finish(std::chrono::seconds(0)).stderrText;
+    Program second({.args = {scratch.file("second.json")}, .without = {"WAYLAND_DISPLAY"}});
+    Finished handedOver = second.finish(std::chrono::seconds(60));
+    EXPECT_EQ(handedOver.status, 0) << handedOver.stderrText;
+    EXPECT_FALSE(first.ended()) << "the running window went";
 }
 
 }  // namespace
