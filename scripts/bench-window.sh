@@ -34,5 +34,5 @@ if [ "${1:-}" = --findings ]; then
   display timeout 3600 "$build/tests/page/page_window_findings" "$tmp/20.json"
 else
   display timeout 1200 "$build/tests/page/page_window_goals" "$tmp/100.json" "$tmp/20.json" "$tmp/1.json"
-  display timeout 300 bench/real_window_memory.sh "$build/src/shell/tarnwick" "$tmp/1.json" "$tmp/20.json"
+  display timeout 300 bench/real_window_memory.sh "$build/src/window/tarnwick" "$tmp/1.json" "$tmp/20.json"
 fi

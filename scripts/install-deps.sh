@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libicu-dev unicode-data
   xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev xclip
+  # a private session bus for the test of a second start handing over its files
+  dbus-daemon
   # the page in WebView2's engine: headless Chromium
   chromium
   # the fuzz targets: clang and its libFuzzer and sanitizer runtimes

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target tarnwick
-exec build/release/src/shell/tarnwick
+exec build/release/src/window/tarnwick "$@"

@@ -18,6 +18,10 @@ if [ -z "$number" ]; then
   exit 1
 fi
 export DISPLAY=":$number"
+# No session bus: a window the tests open must never hand its files to a
+# window of the user's own session (the program runs without a bus as well;
+# a test that needs one starts its own).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
 # Under UBSan: a stack trace with any report, and the one known report of the
 # web engine's teardown suppressed (ubsan.supp says why). Harmless elsewhere.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:suppressions=$(cd "$(dirname "$0")" && pwd)/ubsan.supp}"

@@ -1,11 +1,11 @@
 #include "app/settings.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/files.h"
 #include "app/read_file.h"
+#include "common/diagnostics.h"
 #include "schema/jsonvalue.h"
 
 namespace tarnwick::app {
@@ -38,7 +38,7 @@ Result<std::optional<std::string>> settingsBytes(const std::string& path) {
     return std::optional<std::string>(std::move(bytes.value()));
 }
 
-void report(const std::string& line) { std::fprintf(stderr, "tarnwick: %s\n", line.c_str()); }
+void report(const std::string& line) { Diagnose(line); }
 
 }  // namespace
 

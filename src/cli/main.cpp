@@ -13,6 +13,7 @@
 #include "cli/input_files.h"
 #include "cli/std_streams.h"
 #include "cli/write_output.h"
+#include "common/command_line.h"
 #include "generator/registry.h"
 
 namespace tarnwick::cli {
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     using namespace tarnwick::cli;
     std::ios::sync_with_stdio(false);
     setUpStandardStreams();
-    const Args args = parseArgs(commandLineArguments(argc, argv));
+    const Args args = parseArgs(tarnwick::CommandLineArguments(argc, argv));
     if (!args.usageError.empty()) return usage(args.usageError);
     std::string out;
     int status = kOk;

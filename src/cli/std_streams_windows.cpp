@@ -1,13 +1,10 @@
-// The C runtime would hand the arguments over in the ANSI code page (losing
-// every character outside it), turn "\n" into "\r\n", and write UTF-8 bytes
-// to a console that shows them in its own code page. Here the arguments come
-// from the wide command line, pipes and files get the bytes as they are, and
-// a console gets UTF-16 through WriteConsoleW.
+// The C runtime would turn "\n" into "\r\n" and write UTF-8 bytes to a
+// console that shows them in its own code page. Here pipes and files get the
+// bytes as they are, and a console gets UTF-16 through WriteConsoleW.
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <iostream>
@@ -75,16 +72,6 @@ bool isConsole(HANDLE handle) {
 }
 
 }  // namespace
-
-std::vector<std::string> commandLineArguments(int, char**) {
-    std::vector<std::string> args;
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) return args;
-    for (int i = 1; i < count; ++i) args.push_back(Narrow(wide[i]));
-    LocalFree(wide);
-    return args;
-}
 
 void setUpStandardStreams() {
     _setmode(_fileno(stdin), _O_BINARY);

@@ -70,6 +70,16 @@ struct WindowsOptions {
 };
 
 struct Settings {
+    // The program's id with the desktop (reverse DNS, as its desktop entry
+    // is named). While a window of the program runs, a second start with
+    // the same id hands its files to that window, which comes to the front,
+    // and ends. Empty: every start opens a window of its own.
+    std::string ApplicationId;
+    // Files to open in the page as it starts, together, as files dropped on
+    // the window together are; relative paths are taken from the working
+    // folder. One that cannot be read gives the page's error, as a dropped
+    // one does.
+    std::vector<std::string> Files;
     std::string Title;
     int Width = 0;
     int Height = 0;
@@ -86,9 +96,11 @@ struct Settings {
     WindowsOptions Windows;
 };
 
-// Opens the window and runs it until the user closes it. Fails when the
-// window or the web view cannot start, or when the web view stops on an
-// error; every call the page started has finished when it returns.
+// Opens the window and runs it until the user closes it; or, when the
+// program's window is open already (ApplicationId), hands it Files and
+// returns at once. Fails when the window or the web view cannot start, or
+// when the web view stops on an error; every call the page started has
+// finished when it returns.
 Result<std::monostate> Run(const Settings& settings);
 
 }  // namespace tarnwick::shell

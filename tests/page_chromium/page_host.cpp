@@ -40,7 +40,7 @@
 #include "schema/quote.h"
 #include "shell/bridge_protocol.h"
 #include "shell/page_assets.h"
-#include "window_settings.h"
+#include "window/window_settings.h"
 
 namespace tarnwick::page_chromium {
 namespace {

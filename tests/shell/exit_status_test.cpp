@@ -1,10 +1,6 @@
 // The window program as a process: how it ends, what it says when it cannot
 // start, and where it finds its settings.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,92 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "program.h"
+
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace {
 
-struct Finished {
-    int status = -1;
-    std::string stderrText;
-};
-
-// Starts the program with the environment minus the named variables and
-// with stderr captured.
-class Program {
-public:
-    explicit Program(const std::vector<std::string>& without) {
-        std::vector<char*> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            bool dropped = false;
-            for (const std::string& name : without) dropped |= std::strncmp(*e, (name + "=").c_str(), name.size() + 1) == 0;
-            if (!dropped) env.push_back(*e);
-        }
-        env.push_back(nullptr);
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        char* argv[] = {const_cast<char*>(TARNWICK_PROGRAM), nullptr};
-        if (posix_spawn(&pid_, TARNWICK_PROGRAM, &actions, nullptr, argv, env.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        stderr_ = fds[0];
-    }
-    ~Program() {
-        if (pid_ > 0 && !reaped_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (stderr_ >= 0) ::close(stderr_);
-    }
-    bool started() const { return pid_ > 0; }
-
-    // Reads standard error as it comes until it holds the text, for at most
-    // the guard.
-    bool waitForStderr(const std::string& text, std::chrono::seconds guard) {
-        auto until = std::chrono::steady_clock::now() + guard;
-        while (said_.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
-            pollfd ready{stderr_, POLLIN, 0};
-            if (::poll(&ready, 1, 100) <= 0) continue;
-            char buffer[4096];
-            ssize_t n = ::read(stderr_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            said_.append(buffer, size_t(n));
-        }
-        return said_.find(text) != std::string::npos;
-    }
-
-    // Waits for the end, for at most the guard; status -1 when it did not end.
-    Finished finish(std::chrono::seconds guard) {
-        Finished f;
-        auto until = std::chrono::steady_clock::now() + guard;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                f.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!reaped_) return f;
-        f.stderrText = said_;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(stderr_, buffer, sizeof buffer)) > 0;) f.stderrText.append(buffer, size_t(n));
-        return f;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int stderr_ = -1;
-    bool reaped_ = false;
-    std::string said_;  // read by waitForStderr
-};
+using tarnwick::shell::testing::Finished;
+using tarnwick::shell::testing::Program;
 
 Window findWindowNamed(Display* display, Window under, const char* title) {
     char* name = nullptr;
@@ -132,17 +51,41 @@ void askToClose(Display* display, Window window) {
 }
 
 TEST(ExitStatus, IsOneWithAnErrorLineWhenThereIsNoDisplay) {
-    Program program({"DISPLAY", "WAYLAND_DISPLAY"});
+    Program program({.without = {"DISPLAY", "WAYLAND_DISPLAY"}});
     ASSERT_TRUE(program.started());
     Finished end = program.finish(std::chrono::seconds(60));
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(end.stderrText, "Error: cannot open a display: no graphical session is available\n");
 }
 
+// Answered before any window or bus is needed.
+TEST(ExitStatus, OfTheCommandLineItself) {
+    const std::string usage = "usage: tarnwick [FILE...]\n       tarnwick --help | --version\n";
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+        std::string stderrText;
+    };
+    const std::vector<Row> rows = {
+        {{"--foo"}, 2, "tarnwick: unknown option: --foo\n" + usage},
+        {{"a.json", "-x"}, 2, "tarnwick: unknown option: -x\n" + usage},
+        {{"-"}, 2, "tarnwick: the window cannot read standard input (-); give a file\n" + usage},
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+    };
+    for (const Row& row : rows) {
+        Program program({.args = row.args, .without = {"DISPLAY", "WAYLAND_DISPLAY"}});
+        ASSERT_TRUE(program.started());
+        Finished end = program.finish(std::chrono::seconds(60));
+        EXPECT_EQ(end.status, row.status) << row.args.front();
+        EXPECT_EQ(end.stderrText, row.stderrText) << row.args.front();
+    }
+}
+
 TEST(ExitStatus, IsZeroWhenTheUserClosesTheWindow) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    Program program({"WAYLAND_DISPLAY"});
+    Program program({.without = {"WAYLAND_DISPLAY"}});
     ASSERT_TRUE(program.started());
     Window window = 0;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -171,9 +114,10 @@ TEST(WindowProgram, FindsItsSettingsInTheUsersConfigFolder) {
     std::ofstream(file) << R"({"detectMaps": tru)";
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    Program program({"WAYLAND_DISPLAY"});
+    Program program({.without = {"WAYLAND_DISPLAY"}});
     ASSERT_TRUE(program.started());
-    EXPECT_TRUE(program.waitForStderr("tarnwick: settings file ignored: " + file + ": not JSON: ", std::chrono::seconds(60)))
+    EXPECT_TRUE(program.waitForStderr("tarnwick-WARNING **: ", std::chrono::seconds(60)) &&
+                program.waitForStderr("settings file ignored: " + file + ": not JSON: ", std::chrono::seconds(60)))
         << "the page never loaded the settings from " << file;
     Window window = findWindowNamed(display, DefaultRootWindow(display), "Tarnwick");
     ASSERT_NE(window, 0u);

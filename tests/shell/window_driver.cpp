@@ -2,7 +2,7 @@
 
 #include "app/bindings.h"
 #include "shell/compiled_page.h"
-#include "window_settings.h"
+#include "window/window_settings.h"
 
 namespace tarnwick::shell::testing {
 
@@ -76,21 +76,28 @@ void scriptFinished(GObject* source, GAsyncResult* res, gpointer data) {
 
 std::shared_ptr<RunningScript> WindowDriver::start(const std::string& body,
                                                    const std::vector<std::pair<std::string, std::string>>& args) {
+    return startScript(view(), body, args);
+}
+
+std::shared_ptr<RunningScript> startScript(WebKitWebView* view, const std::string& body,
+                                           const std::vector<std::pair<std::string, std::string>>& args) {
     auto script = std::make_shared<RunningScript>();
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
     for (const auto& [name, value] : args) {
         g_variant_builder_add(&builder, "{sv}", name.c_str(), g_variant_new_string(value.c_str()));
     }
-    webkit_web_view_call_async_javascript_function(view(), body.c_str(), gssize(body.size()),
+    webkit_web_view_call_async_javascript_function(view, body.c_str(), gssize(body.size()),
                                                    g_variant_builder_end(&builder), nullptr, nullptr, nullptr,
                                                    scriptFinished, new std::shared_ptr<RunningScript>(script));
     return script;
 }
 
-Result<std::string> WindowDriver::wait(const std::shared_ptr<RunningScript>& script) {
+Result<std::string> waitForScript(const std::shared_ptr<RunningScript>& script) {
     if (!iterateUntil([&] { return script->done; })) return Error("the script did not finish");
     return script->result;
 }
+
+Result<std::string> WindowDriver::wait(const std::shared_ptr<RunningScript>& script) { return waitForScript(script); }
 
 }  // namespace tarnwick::shell::testing

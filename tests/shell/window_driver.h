@@ -31,6 +31,13 @@ struct RunningScript {
     Result<std::string> result = Error("not finished");
 };
 
+// Starts an async function body in the page of the view, and waits for it
+// (guarded): WindowDriver's start and wait, for a window the test did not
+// open itself.
+std::shared_ptr<RunningScript> startScript(WebKitWebView* view, const std::string& body,
+                                           const std::vector<std::pair<std::string, std::string>>& args = {});
+Result<std::string> waitForScript(const std::shared_ptr<RunningScript>& script);
+
 class WindowDriver {
 public:
     explicit WindowDriver(const Settings& settings);

@@ -9,7 +9,8 @@
 # navigation), the page's files, navigation, a bridge call, the context
 # menu, resize, move, minimize, activation, a file dialog, one
 # render-process exit and the close; session 2 a second render-process exit, which ends the run with the
-# error message box.
+# error message box; session 3 a file given on the command line, and a second
+# start that hands its file to the running window and ends.
 set -uo pipefail
 prefix=$1 program=$2 double=$3 dist=$4 tests=$5
 source "$(dirname "$0")/wine_checks.sh" "$prefix"
@@ -23,9 +24,10 @@ cp "$double" "$tmp/app/WebView2Loader.dll"
 # --- a session: the program started with the double recording into $session
 start_session() {
   session=$tmp/$1 sent=0
+  shift
   mkdir -p "$session"
   : >"$session/commands"
-  TARNWICK_WEBVIEW_DOUBLE=$(winpath "$session") wine_run "$tmp/app/tarnwick.exe" 2>"$session/stderr" &
+  TARNWICK_WEBVIEW_DOUBLE=$(winpath "$session") wine_run "$tmp/app/tarnwick.exe" "$@" 2>"$session/stderr" &
   pid=$!
   wait_for '^webview#[0-9]*\.Navigate ' || fail "$1: the page was never navigated to"
 }
@@ -202,5 +204,34 @@ status=$?
 grep -qx 'Error: The WebView2 process crashed and the application needs to be restarted.' <(tr -d '\r' <"$session/stderr") ||
   fail "standard error: $(cat "$session/stderr")"
 expect_all_released "session 2"
+
+# ================================================================ session 3
+# tarnwick FILE: the file is announced to the page as a drop once the page's
+# script has called the program, and read by its number.
+printf '{"first": 1}' >"$tmp/first.json"
+mkdir "$tmp/elsewhere"
+printf '{"second": 2}' >"$tmp/elsewhere/second.json"
+start_session three "$(winpath "$tmp/first.json")"
+grep -q 'ExecuteScript' <(log) && fail "the file was announced before the page could listen"
+send message https://tarnwick.localhost/ '{"id":1,"name":"LoadSettings","args":"[]"}'
+wait_for '^webview#[0-9]+\.ExecuteScript window\.dispatchEvent\(new CustomEvent\("filedrop", \{detail: \{id: 1, name: "first\.json"\}\}\)\);$' ||
+  fail "the file given at the start was not announced: $(log | grep ExecuteScript)"
+send message https://tarnwick.localhost/ '{"id":2,"name":"OpenDroppedFile","args":"[1]"}'
+wait_for '^webview#[0-9]+\.PostWebMessageAsString \{"id":2,"result"' && log | grep '"id":2,' | grep -q 'content.*first.*fileName.*first\.json' ||
+  fail "the file given at the start was not read: $(log | grep '"id":2')"
+# A second start hands its file (a name relative to its own folder) to the
+# running window and ends at once.
+(cd "$tmp/elsewhere" && timeout 60 "$wine_runner" "$wine_prefix" "$tmp/app/tarnwick.exe" second.json 2>"$tmp/second.stderr")
+status=$?
+[ "$status" = 0 ] || fail "the second start exited with $status: $(cat "$tmp/second.stderr")"
+wait_for '^webview#[0-9]+\.ExecuteScript window\.dispatchEvent\(new CustomEvent\("filedrop", \{detail: \{id: 2, name: "second\.json"\}\}\)\);$' ||
+  fail "the second start's file was not announced: $(log | grep ExecuteScript)"
+send message https://tarnwick.localhost/ '{"id":3,"name":"OpenDroppedFile","args":"[2]"}'
+wait_for '^webview#[0-9]+\.PostWebMessageAsString \{"id":3,"result"' && log | grep '"id":3,' | grep -q 'content.*second.*fileName.*second\.json' ||
+  fail "the second start's file was not read: $(log | grep '"id":3')"
+send close
+finish
+status=$?
+[ "$status" = 0 ] || fail "session 3 exited with $status: $(cat "$session/stderr")"
 
 end_checks "web view contract checks passed ($assets page files)"

@@ -26,7 +26,7 @@
 #include "shell/win32/ui_queue.h"
 #include "shell/win32/web_view.h"
 #include "shell/win32/window_placement.h"
-#include "window_settings.h"
+#include "window/window_settings.h"
 
 namespace tarnwick::shell::win32 {
 namespace {

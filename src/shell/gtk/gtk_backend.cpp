@@ -1,15 +1,20 @@
 #include <gtk/gtk.h>
 
+#include "common/diagnostics.h"
 #include "shell/backend.h"
-#include "shell/gtk/shell_window.h"
+#include "shell/gtk/application.h"
 
 namespace tarnwick::shell::backend {
 
 Result<std::monostate> run(const Settings& settings) {
+    RouteDiagnostics([](std::string_view line) { g_warning("%.*s", int(line.size()), line.data()); });
     if (!gtk_init_check()) return Error("cannot open a display: no graphical session is available");
-    std::unique_ptr<gtk::ShellWindow> window = gtk::ShellWindow::open(settings);
-    while (!window->closed()) g_main_context_iteration(nullptr, TRUE);
-    return window->finish();
+    Result<std::unique_ptr<gtk::Application>> application = gtk::Application::start(settings);
+    if (!application.ok()) return application.error();
+    if (application.value()->forwarded()) return std::monostate{};
+    const gtk::ShellWindow* window = application.value()->window();
+    while (window != nullptr && !window->closed()) g_main_context_iteration(nullptr, TRUE);
+    return application.value()->finish();
 }
 
 }  // namespace tarnwick::shell::backend

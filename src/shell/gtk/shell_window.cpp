@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "shell/gtk/file_drop.h"
 #include "shell/gtk/page_only.h"
@@ -73,13 +73,16 @@ bool isOwnAddress(const char* uri) {
 
 }  // namespace
 
-std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
+std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkApplication* application) {
     markUiThread();
     std::unique_ptr<ShellWindow> self(new ShellWindow());
     self->ui_ = std::make_shared<UiQueue>();
 
     const Rendering rendering = chooseRendering(gdk_display_get_default());
     self->window_ = GTK_WINDOW(gtk_window_new());
+    // The application's window carries its id, by which the desktop matches
+    // it to the program's launcher.
+    if (application != nullptr) gtk_window_set_application(self->window_, application);
     gtk_window_set_title(self->window_, settings.Title.c_str());
     gtk_window_set_default_size(self->window_, settings.Width, settings.Height);
     if (settings.MinWidth > 0 || settings.MinHeight > 0) {
@@ -88,14 +91,16 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     }
     self->css_ = paintWindowBackground(self->window_, settings.Background);
     if (settings.DarkTheme) preferDarkTheme(self->window_);
-    g_signal_connect(self->window_, "close-request", G_CALLBACK(onCloseRequest), self.get());
-    g_signal_connect(self->window_, "destroy", G_CALLBACK(onDestroy), self.get());
+    self->handlers_.connect(self->window_, "close-request", G_CALLBACK(onCloseRequest), self.get());
+    self->handlers_.connect(self->window_, "destroy", G_CALLBACK(onDestroy), self.get());
 
     WebKitWebContext* webContext = webkit_web_context_new();
     registerPageScheme(webContext, settings.Assets);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "network-session",
                                                programSession(), "user-content-manager", content, nullptr));
+    // Before the bridge's handlers, which end the signal's emission.
+    self->handlers_.connect(content, "script-message-with-reply-received", G_CALLBACK(onPageMessage), self.get());
     self->bridge_ = std::make_unique<Bridge>(settings.Bound, self->ui_);
     self->bridge_->attach(content, self->view_);
     g_object_unref(webContext);
@@ -108,8 +113,9 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings) {
     GdkRGBA background{c.Red / 255.0f, c.Green / 255.0f, c.Blue / 255.0f, c.Alpha / 255.0f};
     webkit_web_view_set_background_color(self->view_, &background);
     keepToThePage(self->view_);
-    g_signal_connect(self->view_, "decide-policy", G_CALLBACK(onDecidePolicy), self.get());
-    g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
+    self->handlers_.connect(self->view_, "decide-policy", G_CALLBACK(onDecidePolicy), self.get());
+    self->handlers_.connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
+    self->handlers_.connect(self->view_, "load-changed", G_CALLBACK(onLoadChanged), self.get());
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
@@ -131,7 +137,20 @@ ShellWindow::~ShellWindow() {
     windDown();
     // An owner that never asked how the window ended still must not lose a
     // failure without a trace.
-    if (failure_) std::fprintf(stderr, "Error: %s\n", failure_->text().c_str());
+    if (failure_) g_warning("the window closed on an error: %s", failure_->text().c_str());
+}
+
+void ShellWindow::present() {
+    if (window_ != nullptr) gtk_window_present(window_);
+}
+
+void ShellWindow::openFiles(std::vector<std::string> paths) {
+    if (paths.empty() || window_ == nullptr) return;
+    if (!pageStarted_) {
+        waiting_.push_back(std::move(paths));
+        return;
+    }
+    announceDroppedFiles(view_, *dropped_, std::move(paths));
 }
 
 void ShellWindow::close() {
@@ -151,6 +170,7 @@ void ShellWindow::windDown() {
         clipboard_->close();
         gtk_window_destroy(window_);
     }
+    handlers_.disconnectAll();
     bridge_->finish();
     ui_->drain();
 }
@@ -195,6 +215,21 @@ gboolean ShellWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
     // The bridge must never be reachable from someone else's page.
     webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+void ShellWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_STARTED) static_cast<ShellWindow*>(data)->pageStarted_ = false;
+}
+
+gboolean ShellWindow::onPageMessage(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    if (self->pageStarted_) return FALSE;
+    // The page's script calls the program only once it listens for files
+    // (the engine may report the page loaded before its script has run), so
+    // the files given before could go to it now.
+    self->pageStarted_ = true;
+    for (std::vector<std::string>& paths : std::exchange(self->waiting_, {})) self->openFiles(std::move(paths));
+    return FALSE;  // the bridge answers the call
 }
 
 void ShellWindow::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {

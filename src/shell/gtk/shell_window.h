@@ -8,9 +8,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "shell/gtk/bridge.h"
 #include "shell/gtk/file_dialogs.h"
+#include "shell/gtk/signal_handlers.h"
 #include "shell/gtk/ui_queue.h"
 #include "shell/shell.h"
 
@@ -19,8 +22,9 @@ namespace tarnwick::shell::gtk {
 class ShellWindow {
 public:
     // Needs GTK initialised. Calls the start-up callback, then starts loading
-    // the page and shows the window.
-    static std::unique_ptr<ShellWindow> open(const Settings& settings);
+    // the page and shows the window; the window belongs to the application
+    // when one is given.
+    static std::unique_ptr<ShellWindow> open(const Settings& settings, GtkApplication* application = nullptr);
     ~ShellWindow();
     ShellWindow(const ShellWindow&) = delete;
     ShellWindow& operator=(const ShellWindow&) = delete;
@@ -35,6 +39,12 @@ public:
     bool closed() const { return closed_; }
     // Closes the window as the user's close button does.
     void close();
+    // Brings the window to the front.
+    void present();
+    // Opens the files (paths on this computer) in the page together, as if
+    // dropped on the window together: at once when the page has started,
+    // else as soon as it has.
+    void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the page's calls to return (closing cancelled
     // them, so they return soon) while the main loop goes on, and answers
     // the failure that closed the window, if any.
@@ -48,6 +58,9 @@ private:
     static void onDestroy(GtkWidget* window, gpointer self);
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
+    static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static gboolean onPageMessage(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
+                                  gpointer self);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer self);
 
@@ -60,6 +73,9 @@ private:
     std::shared_ptr<ClipboardReader> clipboard_;
     std::shared_ptr<DroppedFiles> dropped_;
     std::unique_ptr<GtkContext> context_;
+    SignalHandlers handlers_;
+    bool pageStarted_ = false;  // its script has called the program
+    std::vector<std::vector<std::string>> waiting_;  // files given before the page started
     bool closed_ = false;
     bool finished_ = false;
     std::optional<Error> failure_;

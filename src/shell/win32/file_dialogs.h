@@ -52,8 +52,9 @@ public:
     Result<std::vector<std::string>> OpenFilesDialog(const DialogOptions& options) override;
     Result<std::string> ReadClipboardText() override;
     // WebView2 hands the page a dropped file as a File itself, so the shell
-    // keeps none; every number is unknown.
+    // keeps only the files given on the command line, as if dropped.
     Result<std::vector<std::string>> DroppedFilePaths(int64_t id) override { return dropped_.paths(id); }
+    DroppedFiles& dropped() { return dropped_; }
 
 private:
     std::shared_ptr<DialogBroker> broker_;

@@ -2,15 +2,16 @@
 
 #include <dwmapi.h>
 
+#include <utility>
 #include <vector>
 
 #include "common/wide_text.h"
+#include "shell/win32/single_instance.h"
 #include "shell/win32/window_placement.h"
 
 namespace tarnwick::shell::win32 {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TarnwickWindow";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 // DWMWA_USE_IMMERSIVE_DARK_MODE (Windows 10 20H1 and later; older systems
 // refuse it and keep the light title bar).
@@ -98,7 +99,8 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     ShowWindow(self->window_, placement.Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     UpdateWindow(self->window_);
     if (loader != nullptr) {
-        self->webView_ = std::make_shared<WebView>(settings, self->ui_, [window](Error e) { window->fail(std::move(e)); });
+        self->webView_ = std::make_shared<WebView>(
+            settings, self->ui_, [window](Error e) { window->fail(std::move(e)); }, [window] { window->pageStarted(); });
         self->webView_->start(self->window_, loader);
     }
     return self;
@@ -122,6 +124,29 @@ Result<std::monostate> ShellWindow::finish() {
     finished_ = true;
     if (failure_) return *failure_;
     return std::monostate{};
+}
+
+void ShellWindow::openFiles(std::vector<std::string> paths) {
+    if (paths.empty() || window_ == nullptr) return;
+    if (!pageStarted_ || !webView_) {
+        waiting_.push_back(std::move(paths));
+        return;
+    }
+    const std::string& first = paths.front();
+    const std::string name = first.substr(first.find_last_of("\\/") + 1);
+    const size_t count = paths.size();
+    const int64_t id = context_->dropped().add(std::move(paths));
+    webView_->runScript(FileDropScript(id, name, count));
+}
+
+void ShellWindow::pageStarted() {
+    pageStarted_ = true;
+    for (std::vector<std::string>& paths : std::exchange(waiting_, {})) openFiles(std::move(paths));
+}
+
+void ShellWindow::bringToFront() {
+    if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
+    SetForegroundWindow(window_);
 }
 
 void ShellWindow::fail(Error error) {
@@ -203,6 +228,13 @@ LRESULT CALLBACK ShellWindow::receive(HWND window, UINT message, WPARAM wparam, 
     case WM_CLOSE:
         self->closeInOrder();
         return 0;
+    case WM_COPYDATA: {
+        std::optional<std::vector<std::string>> files = handedOverFiles(wparam, lparam);
+        if (!files) break;
+        self->bringToFront();
+        self->openFiles(std::move(*files));
+        return TRUE;
+    }
     case WM_DESTROY:
         self->closed_ = true;
         self->dialogs_->close();

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "shell/shell.h"
 #include "shell/win32/file_dialogs.h"
@@ -16,6 +18,9 @@
 #include "shell/win32/web_view.h"
 
 namespace tarnwick::shell::win32 {
+
+// The class of the program's window, by which a second start finds it.
+inline constexpr wchar_t kWindowClass[] = L"TarnwickWindow";
 
 class ShellWindow {
 public:
@@ -32,6 +37,10 @@ public:
     bool closed() const { return closed_; }
     // Closes the window as the user's close button does.
     void close();
+    // Opens the files (absolute paths) in the page together, as files
+    // dropped on the window together open: at once when the page has
+    // started (its script has called the program), else as soon as it has.
+    void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the calls still running, and answers the
     // failure that closed the window, if any.
     Result<std::monostate> finish();
@@ -43,6 +52,8 @@ private:
     SIZE minimumTrackSize() const;
     // Open dialogs, then the web view, then the window.
     void closeInOrder();
+    void pageStarted();
+    void bringToFront();
     static LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     HWND window_ = nullptr;
@@ -53,6 +64,8 @@ private:
     std::shared_ptr<DialogBroker> dialogs_;
     std::unique_ptr<Win32Context> context_;
     std::shared_ptr<WebView> webView_;
+    bool pageStarted_ = false;
+    std::vector<std::vector<std::string>> waiting_;  // files given before the page started
     bool closed_ = false;
     bool finished_ = false;
     std::optional<Error> failure_;

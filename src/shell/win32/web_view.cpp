@@ -42,13 +42,15 @@ Result<std::wstring> userDataFolder() {
     return std::wstring(localAppData.get()) + kBelowLocalAppData;
 }
 
-WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail)
+WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail,
+                 std::function<void()> started)
     : assets_(settings.Assets),
       bridgeScript_(BridgeScript(settings.Bound, BridgeTransport::NumberedMessages)),
       background_(settings.Background),
       crashedText_(settings.Windows.Messages.WebviewProcessCrashed),
       ui_(std::move(ui)),
       fail_(std::move(fail)),
+      started_(std::move(started)),
       bridge_(settings.Bound, postingTo(ui_),
               [](std::string_view origin) { return !RequestPathOf(origin, kPageOrigin).empty(); }) {}
 
@@ -259,6 +261,7 @@ void WebView::attach() {
 void WebView::onProcessFailed(int kind) {
     if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED && ++renderExits_ == 1) {
         // The page comes back; what the user loaded stays held by the App.
+        pageCalled_ = false;
         view_->Reload();
         return;
     }
@@ -271,6 +274,10 @@ void WebView::onProcessFailed(int kind) {
 void WebView::onMessage(const std::string& origin, const std::string& message) {
     Result<BridgeCall> call = ParseBridgeCall(message);
     if (!call.ok()) return;  // not a call of the bridge's script: nothing to answer
+    if (!pageCalled_ && !RequestPathOf(origin, kPageOrigin).empty()) {
+        pageCalled_ = true;
+        if (started_) started_();
+    }
     // The answer holds no strong reference to the web view, so the view is
     // never released by a call.
     std::weak_ptr<WebView> weak = weak_from_this();
@@ -281,6 +288,10 @@ void WebView::onMessage(const std::string& origin, const std::string& message) {
                          self->view_->PostWebMessageAsString(Widen(EncodeBridgeAnswer(id, answer)).c_str());
                      }
                  });
+}
+
+void WebView::runScript(const std::string& script) {
+    if (view_ != nullptr) view_->ExecuteScript(Widen(script).c_str(), nullptr);
 }
 
 void WebView::resize(RECT bounds) {

@@ -28,7 +28,10 @@ inline constexpr std::string_view kPageOrigin = "https://tarnwick.localhost";
 
 class WebView : public std::enable_shared_from_this<WebView> {
 public:
-    WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail);
+    // started runs on the window's thread when the page's script first calls
+    // the program, once per document: the page listens for files by then.
+    WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail,
+            std::function<void()> started = {});
     ~WebView();
 
     // Window thread: creates the environment and the control in parent, then
@@ -45,6 +48,8 @@ public:
     // Window thread: the window moved; the web view places its pop-ups
     // (menus, the IME's window) by it.
     void parentMoved();
+    // Window thread: runs the script in the page.
+    void runScript(const std::string& script);
     // Window thread: stops answering the page, cancels the calls in flight
     // without waiting for them, and takes the control down.
     void close();
@@ -65,6 +70,8 @@ private:
     int renderExits_ = 0;
     std::shared_ptr<UiQueue> ui_;
     std::function<void(Error)> fail_;
+    std::function<void()> started_;
+    bool pageCalled_ = false;
     HWND parent_ = nullptr;
     ICoreWebView2Environment* environment_ = nullptr;
     ICoreWebView2Controller* controller_ = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/backend.h"
 #include "shell/win32/runtime_check.h"
 #include "shell/win32/shell_window.h"
+#include "shell/win32/single_instance.h"
 
 namespace tarnwick::shell::backend {
 namespace {
@@ -22,6 +23,9 @@ private:
 }  // namespace
 
 Result<std::monostate> run(const Settings& settings) {
+    // The program's window runs already: it takes the files and comes to
+    // the front.
+    if (!settings.ApplicationId.empty() && win32::forwardToRunningWindow(settings.Files)) return std::monostate{};
     // The web view and the file dialogs both need a single-threaded apartment.
     ComApartment apartment;
     Result<HMODULE> loader = win32::loadWebViewLoader();
@@ -36,6 +40,7 @@ Result<std::monostate> run(const Settings& settings) {
 
     Result<std::unique_ptr<win32::ShellWindow>> window = win32::ShellWindow::open(settings, loader.value());
     if (!window.ok()) return win32::reportFailure(messages, window.error());
+    window.value()->openFiles(win32::absolutePaths(settings.Files));
     while (!window.value()->closed()) {
         MSG message;
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;

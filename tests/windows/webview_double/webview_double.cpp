@@ -245,6 +245,10 @@ const ICoreWebView2_11Vtbl* webViewMethods() {
             view->filters.emplace_back(uri, int(context));
             return S_OK;
         };
+        m->ExecuteScript = [](auto* me, LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler*) -> HRESULT {
+            record(self<WebView>(me)->name + ".ExecuteScript " + narrow(script));
+            return S_OK;
+        };
         m->PostWebMessageAsString = [](auto* me, LPCWSTR text) -> HRESULT {
             record(self<WebView>(me)->name + ".PostWebMessageAsString " + narrow(text));
             return S_OK;

@@ -1,4 +1,4 @@
-#include "window_settings.h"
+#include "window/window_settings.h"
 
 #include <string>
 
@@ -25,6 +25,7 @@ shell::RuntimeMessages runtimeMessages() {
 
 shell::Settings programSettings(app::App& app) {
     shell::Settings settings;
+    settings.ApplicationId = "io.tarnwick.Tarnwick";
     settings.Title = "Tarnwick";
     settings.Width = 1280;
     settings.Height = 820;
