@@ -149,6 +149,18 @@ TEST(EnumTally, SpellingsOfOneValueCountTogetherAndNineValuesStopTheTally) {
     EXPECT_EQ(describe(off->Root), "[{state:string}]");
 }
 
+// A day's events repeat their date: with dates detected it is a date, never
+// also an enum (Go would import time for a type it never names).
+TEST(EnumTally, ADateIsNeverAnEnum) {
+    const std::string days = records("day", repeated({{"\"2024-01-15\"", 6}, {"\"2024-01-16\"", 6}}));
+    EXPECT_EQ(inferred(days), "[{day:string(2024-01-15|2024-01-16)}]");
+    InferOptions both = enums();
+    both.detectDates = true;
+    Result<Schema> s = Infer(days, "Root", both);
+    ASSERT_TRUE(s.ok()) << s.error().text();
+    EXPECT_EQ(describe(s->Root), "[{day:date}]");
+}
+
 TEST(EnumNames, AreUniqueAmongTypesAndListedBeforeTheirHolder) {
     // The enum under "status" and the object under "Status" both want the
     // name Status; the enum of an array is singular.
