@@ -215,20 +215,15 @@ function isFolder(item) {
   return item?.kind === "file" && item.webkitGetAsEntry?.()?.isDirectory === true;
 }
 
-async function openDroppedFile(file) {
-  const name = file.name || "file";
+// What a drop shows while its files are read and put in the page: load does
+// that and answers the name of what was loaded.
+async function openDropped(reading, load) {
   setBusy(true);
-  setStatus(`Reading ${name}\u2026`);
+  setStatus(`Reading ${reading}\u2026`);
   try {
-    const text = await file.text();
-    if (isLargeSample(text)) {
-      await handOver(text, name, file.size);
-    } else {
-      leaveHeld();
-      jsonInput.value = text;
-    }
+    const loaded = await load();
     jsonInput.focus();
-    setStatus(`Loaded ${name}.`, "success");
+    setStatus(`Loaded ${loaded}.`, "success");
   } catch (reason) {
     if (reason instanceof ReplacedSample) return;
     setStatus(`Could not open file: ${String(reason)}`, "error");
@@ -237,23 +232,28 @@ async function openDroppedFile(file) {
   }
 }
 
+function openDroppedFile(file) {
+  const name = file.name || "file";
+  return openDropped(name, async () => {
+    const text = await file.text();
+    if (isLargeSample(text)) {
+      await handOver(text, name, file.size);
+    } else {
+      leaveHeld();
+      jsonInput.value = text;
+    }
+    return name;
+  });
+}
+
 // Several files dropped together are held by the program as one sample,
 // whatever their size: read here, they cross the bridge once, and Generate
 // and Validate then name them by the held sample's id.
-async function openDroppedFiles(files) {
-  setBusy(true);
-  setStatus(`Reading ${files.length} files\u2026`);
-  try {
+function openDroppedFiles(files) {
+  return openDropped(`${files.length} files`, async () => {
     const samples = await Promise.all(files.map(async (file) => ({ name: file.name || "file", json: await file.text() })));
-    const name = await handOverFiles(samples);
-    jsonInput.focus();
-    setStatus(`Loaded ${name}.`, "success");
-  } catch (reason) {
-    if (reason instanceof ReplacedSample) return;
-    setStatus(`Could not open file: ${String(reason)}`, "error");
-  } finally {
-    setBusy(false);
-  }
+    return handOverFiles(samples);
+  });
 }
 
 async function copyCode() {
