@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/app.h"
 #include "generator/registry.h"
 #include "samples.h"
+#include "schema/json_index.h"
 #include "schema/model.h"
 #include "schema/samples.h"
 
@@ -48,6 +50,23 @@ void BM_Infer(benchmark::State& state, const char* kind) {
 }
 BENCHMARK_CAPTURE(BM_Infer, flat, "flat")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Infer, nested, "nested")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// BM_Infer with the structural index left out (reading byte by byte) or built
+// by the plain kernel: what the index and its SIMD kernels each bring.
+void inferReadingWith(benchmark::State& state, const char* kind, std::optional<schema::index::Kernel> reading) {
+    schema::index::setFoldReading(reading);
+    inferAndCollect(state, sample(kind, static_cast<size_t>(state.range(0))));
+    schema::index::setFoldReading(schema::index::bestKernel());
+    state.SetLabel(reading ? schema::index::kernelName(*reading) : "byte by byte");
+}
+void BM_InferByteByByte(benchmark::State& state, const char* kind) { inferReadingWith(state, kind, std::nullopt); }
+void BM_InferScalarIndex(benchmark::State& state, const char* kind) {
+    inferReadingWith(state, kind, schema::index::Kernel::Scalar);
+}
+BENCHMARK_CAPTURE(BM_InferByteByByte, flat, "flat")->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InferByteByByte, nested, "nested")->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InferScalarIndex, flat, "flat")->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InferScalarIndex, nested, "nested")->Arg(10)->Unit(benchmark::kMillisecond);
 
 // With enums tallied: the samples' words (city, country, status) stay within
 // the tally's eight values, so every string is compared with those kept.

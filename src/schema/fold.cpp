@@ -140,12 +140,18 @@ Result<std::monostate> Folder::fold(std::string_view input, Target into) {
     stack_.clear();
     skipDepth_ = 0;
     pending_ = Target{nullptr, false};
+    // One loop for each way of reading, so that neither carries the other.
+    return reader_.indexed() ? readValue<true>() : readValue<false>();
+}
+
+template <bool indexed>
+Result<std::monostate> Folder::readValue() {
     for (;;) {
         if (reader_.inputOffset() >= nextPoll_) [[unlikely]] {
             if (cancel_->cancelled()) return Error::cancellation();
             nextPoll_ = reader_.inputOffset() + kCancelPollBytes;
         }
-        Token t = reader_.next();
+        Token t = indexed ? reader_.nextIndexed() : reader_.nextExact();
         Kind scalar = KindAny;
         switch (t.kind) {
             case TokenKind::Name:
@@ -194,7 +200,7 @@ Result<std::monostate> Folder::fold(std::string_view input, Target into) {
         if (stack_.empty()) break;
     }
     // Exactly one value: anything but white space after it is refused.
-    Token extra = reader_.next();
+    Token extra = indexed ? reader_.nextIndexed() : reader_.nextExact();
     if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
     if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
     return std::monostate{};

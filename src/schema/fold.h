@@ -32,7 +32,9 @@ public:
         : tree_(options.detectUnions, stampsAfter), reader_({}, /*decodeStrings=*/false),
           emptyArraysUnknown_(options.emptyArraysUnknown), detectEnums_(options.detectEnums),
           detectDates_(options.detectDates),
-          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
+          cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {
+        reader_.indexWith(index::foldReading());
+    }
 
     // Reads input, which must hold exactly one JSON value, and folds the
     // value into the target, a slot of tree() (or none, to only read it). Fails with the reading error (positions within
@@ -63,6 +65,9 @@ private:
         bool sawValue;
     };
 
+    // Reads and folds the input's one value, and checks that nothing follows.
+    template <bool indexed>
+    Result<std::monostate> readValue();
     Target valueTarget();
     void open(bool isObject);
     void close(bool isObject);

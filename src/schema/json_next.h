@@ -33,8 +33,14 @@ inline uint8_t TokenReader::afterValue(uint8_t place) {
     return kAfter[place];
 }
 
+// A number or literal that runs into another byte (as in 12x) is followed by
+// no token start the index knows of: the next token is read byte by byte.
+[[gnu::always_inline]] inline void TokenReader::scalarEnded() {
+    if (indexed_ && pos_ < in_.size() && !scan::endsToken(static_cast<unsigned char>(in_[pos_]))) exactNext_ = true;
+}
+
 [[gnu::always_inline]] inline Token TokenReader::open(size_t at, bool array) {
-    if (!valueAllowed(place_)) return tokenError(at);
+    if (!valueAllowed(place_)) return failed(tokenError(at));
     places_.push_back(place_);
     place_ = array ? ArrayStart : ObjectStart;
     pos_ = at + 1;
@@ -44,7 +50,7 @@ inline uint8_t TokenReader::afterValue(uint8_t place) {
 [[gnu::always_inline]] inline Token TokenReader::close(size_t at, bool array) {
     const bool accepted = array ? (place_ == ArrayStart || place_ == ArrayComma)
                                 : (place_ == ObjectStart || place_ == ObjectComma);
-    if (!accepted) return tokenError(at);
+    if (!accepted) return failed(tokenError(at));
     place_ = afterValue(places_.back());
     places_.pop_back();
     pos_ = at + 1;
@@ -60,7 +66,7 @@ template <bool decode>
         pos_ = stop + 1;
         return Token{kind, false, std::string_view(data + at + 1, stop - at - 1)};
     }
-    return finishString(at, stop, kind, decode);
+    return unpack(finishString(at, stop, kind, decode));
 }
 
 [[gnu::always_inline]] inline Token TokenReader::number(size_t at) {
@@ -68,31 +74,33 @@ template <bool decode>
     const size_t size = in_.size();
     const auto digitAt = [&](size_t i) { return i < size && scan::isDigit(static_cast<unsigned char>(data[i])); };
     size_t i = at + (data[at] == '-');
-    if (!digitAt(i)) return numberFailure(at);
+    if (!digitAt(i)) return failed(numberFailure(at));
     // A leading zero stands alone: a digit after it starts the next token.
     i = data[i] == '0' ? i + 1 : scan::skipDigits(data, size, i + 1);
     bool isFloat = false;
     if (i < size && data[i] == '.') {
-        if (!digitAt(++i)) return numberFailure(at);
+        if (!digitAt(++i)) return failed(numberFailure(at));
         i = scan::skipDigits(data, size, i + 1);
         isFloat = true;
     }
     if (i < size && (static_cast<unsigned char>(data[i]) | 0x20) == 'e') {
         ++i;
         if (i < size && (data[i] == '+' || data[i] == '-')) ++i;
-        if (!digitAt(i)) return numberFailure(at);
+        if (!digitAt(i)) return failed(numberFailure(at));
         i = scan::skipDigits(data, size, i + 1);
         isFloat = true;
     }
     pos_ = i;
     place_ = afterValue(place_);
+    scalarEnded();
     return Token{TokenKind::Number, isFloat, std::string_view(data + at, i - at)};
 }
 
 [[gnu::always_inline]] inline Token TokenReader::literal(size_t at, const char* word, size_t length, TokenKind kind) {
-    if (in_.size() - at < length || std::memcmp(in_.data() + at, word, length) != 0) return literalFailure(at);
+    if (in_.size() - at < length || std::memcmp(in_.data() + at, word, length) != 0) return failed(literalFailure(at));
     pos_ = at + length;
     place_ = afterValue(place_);
+    scalarEnded();
     return Token{kind, false, {}};
 }
 
@@ -101,16 +109,18 @@ template <bool decode>
     if (c == 't') return literal(at, "true", 4, TokenKind::True);
     if (c == 'f') return literal(at, "false", 5, TokenKind::False);
     if (c == 'n') return literal(at, "null", 4, TokenKind::Null);
-    return valueError(at, "looking for beginning of value");
+    return failed(valueError(at, "looking for beginning of value"));
 }
 
-[[gnu::always_inline]] inline Token TokenReader::next() {
+[[gnu::always_inline]] inline Token TokenReader::next() { return indexed_ ? nextIndexed() : nextExact(); }
+
+[[gnu::always_inline]] inline Token TokenReader::nextExact() {
     const char* data = in_.data();
     const size_t size = in_.size();
     for (;;) {
         const size_t at = scan::skipSpace(data, size, pos_);
         // White space at the very end stays unconsumed.
-        if (at >= size) return endOfInput();
+        if (at >= size) return ended(endOfInput());
         pos_ = at;
         const auto c = static_cast<unsigned char>(data[at]);
         if (c == '"') {
@@ -119,7 +129,7 @@ template <bool decode>
                 if (name.kind == TokenKind::Name) place_ = ObjectColon;
                 return name;
             }
-            if (!valueAllowed(place_)) return tokenError(at);
+            if (!valueAllowed(place_)) return failed(tokenError(at));
             const Token text = decodeStrings_ ? string<true>(at, TokenKind::String)
                                               : string<false>(at, TokenKind::String);
             if (text.kind == TokenKind::String) place_ = afterValue(place_);
@@ -134,14 +144,68 @@ template <bool decode>
             } else if (c == ':' && place_ == ObjectColon) {
                 place_ = ObjectValue;
             } else {
-                return tokenError(at);
+                return failed(tokenError(at));
             }
             pos_ = at + 1;
             continue;
         }
         if (c == '{' || c == '[') return open(at, c == '[');
         if (c == '}' || c == ']') return close(at, c == ']');
-        if (!valueAllowed(place_)) return tokenError(at);
+        if (!valueAllowed(place_)) return failed(tokenError(at));
+        return scalar(at, c);
+    }
+}
+
+template <bool decode>
+[[gnu::always_inline]] inline Token TokenReader::indexedString(size_t at, TokenKind kind) {
+    const size_t close = index_.plainStringEnd(decode);
+    if (close != index::StructuralIndex::npos) [[likely]] {
+        pos_ = close + 1;
+        return Token{kind, false, std::string_view(in_.data() + at + 1, close - at - 1)};
+    }
+    return unpack(stringByteByByte(at, kind, decode));
+}
+
+// next() over the index: the same places and the same tokens, with each
+// token's start and each plain string's end taken from the index instead of
+// scanning for them.
+[[gnu::always_inline]] inline Token TokenReader::nextIndexed() {
+    const char* data = in_.data();
+    for (;;) {
+        if (exactNext_) [[unlikely]] return unpack(nextByteByByte());
+        const size_t at = index_.next();
+        // White space at the very end stays unconsumed.
+        if (at == index::StructuralIndex::npos) return ended(endOfInput());
+        pos_ = at;
+        const auto c = static_cast<unsigned char>(data[at]);
+        if (c == '"') {
+            if (place_ == ObjectStart || place_ == ObjectKey) {
+                const Token name = indexedString<true>(at, TokenKind::Name);
+                if (name.kind == TokenKind::Name) place_ = ObjectColon;
+                return name;
+            }
+            if (!valueAllowed(place_)) return failed(tokenError(at));
+            const Token text = decodeStrings_ ? indexedString<true>(at, TokenKind::String)
+                                              : indexedString<false>(at, TokenKind::String);
+            if (text.kind == TokenKind::String) place_ = afterValue(place_);
+            return text;
+        }
+        if (c == ',' || c == ':') {
+            if (c == ',' && place_ == ArrayComma) {
+                place_ = ArrayValue;
+            } else if (c == ',' && place_ == ObjectComma) {
+                place_ = ObjectKey;
+            } else if (c == ':' && place_ == ObjectColon) {
+                place_ = ObjectValue;
+            } else {
+                return failed(tokenError(at));
+            }
+            pos_ = at + 1;
+            continue;
+        }
+        if (c == '{' || c == '[') return open(at, c == '[');
+        if (c == '}' || c == ']') return close(at, c == ']');
+        if (!valueAllowed(place_)) return failed(tokenError(at));
         return scalar(at, c);
     }
 }

@@ -19,6 +19,16 @@ inline bool isSpace(unsigned char c) {
     return c <= ' ' && ((kSpaces >> c) & 1) != 0;
 }
 
+// A byte a number or literal may stop at so that the next token starts
+// where the structural index says: white space, a bracket, a separator or a
+// quote.
+inline bool endsToken(unsigned char c) {
+    constexpr uint64_t kBelow64 = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r') | (1ull << '"') |
+                                  (1ull << ',') | (1ull << ':');
+    if (c < 64) return ((kBelow64 >> c) & 1) != 0;
+    return (c | 0x20) == '{' || (c | 0x20) == '}';
+}
+
 inline bool isDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 // The first index from i on that is not white space, or size.

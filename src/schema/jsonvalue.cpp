@@ -85,6 +85,27 @@ void TokenReader::reset(std::string_view input) {
     places_.clear();
     scratch_.clear();
     error_ = ReaderError{};
+    indexed_ = indexKernel_.has_value();
+    exactNext_ = false;
+    if (indexed_) index_.reset(input, *indexKernel_);
+}
+
+TokenReader::PackedToken TokenReader::nextByteByByte() {
+    exactNext_ = false;
+    const Token token = nextExact();
+    // After a failure (which sets exactNext_) or the end, reading stays byte
+    // by byte.
+    if (token.kind == TokenKind::End) exactNext_ = true;
+    if (token.kind == TokenKind::Error || token.kind == TokenKind::End) return pack(token);
+    // A scalar read here has set exactNext_ again if it has to.
+    index_.seek(pos_);
+    return pack(token);
+}
+
+TokenReader::PackedToken TokenReader::stringByteByByte(size_t at, TokenKind kind, bool decode) {
+    const PackedToken token = finishString(at, at + 1, kind, decode);
+    if (unpack(token).kind != TokenKind::Error) index_.seek(pos_);
+    return token;
 }
 
 std::string TokenReader::takeText(const Token& token) {
@@ -95,6 +116,9 @@ std::string TokenReader::takeText(const Token& token) {
 Token TokenReader::fail(std::string message, int64_t offset) {
     error_.message = std::move(message);
     error_.offset = offset;
+    // A failed reader keeps failing the same way: the index, which has
+    // moved past the failed token's start, is no longer followed.
+    exactNext_ = true;
     return Token{TokenKind::Error, false, {}};
 }
 
@@ -178,7 +202,11 @@ Token TokenReader::literalFailure(size_t at) {
 // did not pass. Without decoding, escapes are checked and skipped; with it,
 // valid non-ASCII text is passed over and anything needing a change of the
 // text goes to decodeString.
-Token TokenReader::finishString(size_t at, size_t stop, TokenKind kind, bool decode) {
+TokenReader::PackedToken TokenReader::finishString(size_t at, size_t stop, TokenKind kind, bool decode) {
+    return pack(finishStringToken(at, stop, kind, decode));
+}
+
+Token TokenReader::finishStringToken(size_t at, size_t stop, TokenKind kind, bool decode) {
     const char* data = in_.data();
     const size_t size = in_.size();
     size_t i = stop;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/result.h"
+#include "schema/json_index.h"
 
 namespace tarnwick::schema {
 
@@ -56,9 +58,20 @@ public:
     // memory of its buffers (one reader then serves many short inputs).
     void reset(std::string_view input);
 
+    // From the next reset() on, reads through a structural index built by
+    // the kernel, or byte by byte with none (the default). The tokens, the
+    // offsets and every failure are the same either way; the index only
+    // saves work in next() on inputs of some size.
+    void indexWith(std::optional<index::Kernel> kernel) { indexKernel_ = kernel; }
+
     // Skips white space and returns the next token, End at the end of input,
     // or Error (see error()).
     Token next();
+    // next() for a caller that keeps one loop per way of reading: with the
+    // index (indexed() true), and byte by byte.
+    Token nextIndexed();
+    Token nextExact();
+    bool indexed() const { return indexed_; }
     // Looks at the next non-white-space byte without consuming it: true when
     // there is one and it is neither ']' nor '}'.
     bool more();
@@ -86,6 +99,31 @@ private:
         ObjectComma,  // after a member's value
     };
     static bool valueAllowed(uint8_t place);
+    template <bool decode>
+    Token indexedString(size_t at, TokenKind kind);
+    // Out of line: the token read byte by byte while the index is in use,
+    // after which the index goes on from where that token ended.
+    // A token as the out-of-line members hand it to the inline ones: in
+    // sixteen bytes, so that it comes back in registers and the reading loop
+    // never reads a token through memory.
+    struct PackedToken {
+        const char* text;
+        uint64_t lengthAndKind;  // length << 16 | numberIsFloat << 8 | kind
+    };
+    static PackedToken pack(const Token& token) {
+        return PackedToken{token.text.data(), (uint64_t(token.text.size()) << 16) |
+                                                  (uint64_t(token.numberIsFloat) << 8) | uint64_t(token.kind)};
+    }
+    static Token unpack(PackedToken token) {
+        return Token{static_cast<TokenKind>(token.lengthAndKind & 0xFF), ((token.lengthAndKind >> 8) & 1) != 0,
+                     std::string_view(token.text, token.lengthAndKind >> 16)};
+    }
+    // The failures' tokens are always the same; returning these instead of
+    // the failure's own result keeps the token out of memory too.
+    static Token failed(const Token&) { return Token{TokenKind::Error, false, {}}; }
+    static Token ended(const Token&) { return Token{TokenKind::End, false, {}}; }
+    PackedToken nextByteByByte();
+    PackedToken stringByteByByte(size_t at, TokenKind kind, bool decode);
     static uint8_t afterValue(uint8_t place);
 
     Token open(size_t at, bool array);
@@ -95,9 +133,11 @@ private:
     Token number(size_t at);
     Token literal(size_t at, const char* word, size_t length, TokenKind kind);
     Token scalar(size_t at, unsigned char c);
+    void scalarEnded();
 
     // Out of line: strings that need more than a plain scan, and failures.
-    Token finishString(size_t at, size_t stop, TokenKind kind, bool decode);
+    PackedToken finishString(size_t at, size_t stop, TokenKind kind, bool decode);
+    Token finishStringToken(size_t at, size_t stop, TokenKind kind, bool decode);
     Token decodeString(size_t at, size_t from, TokenKind kind);
     [[gnu::cold]] Token numberFailure(size_t at);
     [[gnu::cold]] Token literalFailure(size_t at);
@@ -114,6 +154,12 @@ private:
     std::vector<uint8_t> places_;  // the place to return to, one per open container
     std::string scratch_;          // decoded text of the last string that needed it
     ReaderError error_;
+    std::optional<index::Kernel> indexKernel_;
+    bool indexed_ = false;
+    // While indexed: read the next token byte by byte, after a scalar that
+    // did not end where a token may end, and for good after any failure.
+    bool exactNext_ = false;
+    index::StructuralIndex index_;
 };
 
 // Line and column (both from 1, columns in bytes) of an offset into input.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "reading_ways.h"
 #include "schema/jsonvalue.h"
 #include "schema/quote.h"
 
@@ -43,6 +44,7 @@ struct ErrorCase {
 void expectErrors(const std::vector<ErrorCase>& cases) {
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(errorText(c.input), c.expected) << "input: " << GoQuote(c.input);
+        testing::expectSameReadingEveryWay(c.input);
     }
 }
 
