@@ -13,16 +13,16 @@ namespace tarnwick::schema::index {
 namespace scalar {
 namespace {
 
-enum : uint8_t { Quote = 1, Backslash = 2, Space = 4, Structural = 8, Control = 16, NonAscii = 32 };
+enum : uint8_t { Quote = 1, Backslash = 2, Space = 4, Bracket = 8, Separator = 16, NonAscii = 32 };
 
 constexpr std::array<uint8_t, 256> kClasses = [] {
     std::array<uint8_t, 256> classes{};
-    for (int c = 0; c < 0x20; ++c) classes[c] = Control;
     for (int c = 0x80; c < 0x100; ++c) classes[c] = NonAscii;
     classes['"'] = Quote;
     classes['\\'] = Backslash;
     for (unsigned char c : {' ', '\t', '\n', '\r'}) classes[c] |= Space;
-    for (unsigned char c : {'{', '}', '[', ']', ':', ','}) classes[c] = Structural;
+    for (unsigned char c : {'{', '}', '[', ']'}) classes[c] = Bracket;
+    for (unsigned char c : {':', ','}) classes[c] = Separator;
     return classes;
 }();
 
@@ -33,8 +33,8 @@ void classify(const unsigned char* run, ByteClasses& out) {
         out.quote |= (c & 1) << i;
         out.backslash |= ((c >> 1) & 1) << i;
         out.space |= ((c >> 2) & 1) << i;
-        out.structural |= ((c >> 3) & 1) << i;
-        out.control |= ((c >> 4) & 1) << i;
+        out.bracket |= ((c >> 3) & 1) << i;
+        out.separator |= ((c >> 4) & 1) << i;
         out.nonAscii |= ((c >> 5) & 1) << i;
     }
 }
@@ -42,6 +42,10 @@ void classify(const unsigned char* run, ByteClasses& out) {
 uint64_t prefixXor(uint64_t bits) {
     for (unsigned shift = 1; shift < 64; shift <<= 1) bits ^= bits << shift;
     return bits;
+}
+
+inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
+    return writeOffsetsOneByOne(at, base, mask);
 }
 
 }  // namespace
@@ -59,6 +63,9 @@ bool kernelRuns(Kernel kernel) {
     case Kernel::Avx2:
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("pclmul") &&
                __builtin_cpu_supports("popcnt");
+    case Kernel::Avx512:
+        return kernelRuns(Kernel::Avx2) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi2");
 #endif
 #if defined(__ARM_NEON) && defined(__aarch64__)
     case Kernel::Neon: return true;
@@ -69,7 +76,7 @@ bool kernelRuns(Kernel kernel) {
 
 Kernel bestKernel() {
     static const Kernel best = [] {
-        for (Kernel k : {Kernel::Avx2, Kernel::Sse42, Kernel::Neon}) {
+        for (Kernel k : {Kernel::Avx512, Kernel::Avx2, Kernel::Sse42, Kernel::Neon}) {
             if (kernelRuns(k)) return k;
         }
         return Kernel::Scalar;
@@ -82,6 +89,7 @@ const char* kernelName(Kernel kernel) {
     case Kernel::Scalar: return "scalar";
     case Kernel::Sse42: return "SSE4.2";
     case Kernel::Avx2: return "AVX2";
+    case Kernel::Avx512: return "AVX-512";
     case Kernel::Neon: return "NEON";
     }
     return "?";
@@ -108,6 +116,7 @@ ScanFunction scanFunction(Kernel kernel) {
 #if defined(__x86_64__) || defined(__i386__)
     case Kernel::Sse42: return sse42::scanRuns;
     case Kernel::Avx2: return avx2::scanRuns;
+    case Kernel::Avx512: return avx512::scanRuns;
 #endif
 #if defined(__ARM_NEON) && defined(__aarch64__)
     case Kernel::Neon: return neon::scanRuns;
@@ -169,8 +178,7 @@ void StructuralIndex::reset(std::string_view input, Kernel kernel) {
     // Sized for the largest block this input has, and never shrunk, so one
     // index serves many short inputs without allocating again.
     const size_t blockBytes = std::min(kBlockBytes, (size_ + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
-    if (starts_.size() < blockBytes + 8) starts_.resize(blockBytes + 8);
-    if (taint_.size() < blockBytes / kChunkBytes) taint_.resize(blockBytes / kChunkBytes);
+    if (starts_.size() < blockBytes + 16) starts_.resize(blockBytes + 16);
     blockBegin_ = blockEnd_ = 0;
     count_ = next_ = 0;
     utf8Valid_ = true;
@@ -188,31 +196,21 @@ bool StructuralIndex::buildNextBlock() {
         const size_t bytes = std::min(kBlockBytes, size_ - blockBegin_);
         blockEnd_ = blockBegin_ + bytes;
         const size_t full = bytes / kChunkBytes;
-        ScanResult scanned = scan_(data_ + blockBegin_, full, 0, carry_, starts_.data(), taint_.data());
+        ScanResult scanned = scan_(data_ + blockBegin_, full, 0, carry_, starts_.data());
         count_ = scanned.starts;
         if (const size_t rest = bytes % kChunkBytes; rest != 0) {
-            // Spaces start no token and taint no string.
+            // Spaces start no token.
             unsigned char last[kChunkBytes];
             std::memset(last, ' ', kChunkBytes);
             std::memcpy(last, data_ + blockBegin_ + full * kChunkBytes, rest);
             const ScanResult tail = scan_(last, 1, static_cast<uint32_t>(full * kChunkBytes), carry_,
-                                          starts_.data() + count_, taint_.data() + full);
+                                          starts_.data() + count_);
             count_ += tail.starts;
             scanned.nonAscii |= tail.nonAscii;
         }
         utf8Valid_ = !scanned.nonAscii || validUtf8Inside(data_, blockBegin_, blockEnd_);
     } while (count_ == 0);
     return true;
-}
-
-bool StructuralIndex::untainted(uint32_t open, uint32_t close) const {
-    const uint32_t first = open / kChunkBytes, last = close / kChunkBytes;
-    // Bits after the opening quote, and before the closing one.
-    uint64_t mask = taint_[first] & ((~uint64_t(0) << (open % kChunkBytes)) << 1);
-    for (uint32_t chunk = first; chunk < last; mask = taint_[++chunk]) {
-        if (mask != 0) return false;
-    }
-    return (mask & ~(~uint64_t(0) << (close % kChunkBytes))) == 0;
 }
 
 void StructuralIndex::seek(size_t offset) {

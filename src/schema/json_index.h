@@ -21,7 +21,7 @@
 
 namespace tarnwick::schema::index {
 
-enum class Kernel : uint8_t { Scalar, Sse42, Avx2, Neon };
+enum class Kernel : uint8_t { Scalar, Sse42, Avx2, Avx512, Neon };
 
 // The fastest kernel this processor and build run.
 Kernel bestKernel();
@@ -52,14 +52,13 @@ struct ScanResult {
 };
 
 // Scans `chunks` full runs of 64 bytes from data. Writes the offset (from
-// data, plus firstOffset) of each token start: brackets and separators
-// outside strings, both quotes of every string, and the first byte of each
-// number or literal (or of anything else outside strings); up to seven more
-// entries past the last may be overwritten. taint gets one mask per run:
-// the backslashes and control bytes inside strings. Every kernel gives the
-// same result; the caller pads a last short run with spaces.
+// data, plus firstOffset) of each token start: opening quotes, brackets
+// outside strings, and the first byte of each number or literal (or of
+// anything else outside strings); up to fifteen more entries past the last
+// may be overwritten. Every kernel gives the same result; the caller pads a
+// last short run with spaces.
 using ScanFunction = ScanResult (*)(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry,
-                                    uint32_t* starts, uint64_t* taint);
+                                    uint32_t* starts);
 ScanFunction scanFunction(Kernel kernel);
 
 // Whether every UTF-8 sequence that starts and ends inside [begin, end) of
@@ -80,20 +79,10 @@ public:
         return blockBegin_ + starts_[next_++];
     }
 
-    // After next() gave an opening quote: the offset of its closing quote,
-    // consumed, when the string ends in this block and holds no backslash
-    // and no control byte (and for text to be decoded, nothing but valid
-    // UTF-8); else npos, with nothing consumed.
-    size_t plainStringEnd(bool decoded) {
-        if (next_ == count_ || (decoded && !utf8Valid_)) return npos;
-        const uint32_t open = starts_[next_ - 1], close = starts_[next_];
-        const uint32_t first = open / kChunkBytes, last = close / kChunkBytes;
-        if ((taint_[first] | taint_[last]) != 0 || last - first > 1) [[unlikely]] {
-            if (!untainted(open, close)) return npos;
-        }
-        ++next_;
-        return blockBegin_ + close;
-    }
+    // Whether the text of the current block is valid UTF-8 (see
+    // validUtf8Inside), and where the block ends.
+    bool utf8Valid() const { return utf8Valid_; }
+    size_t blockEnd() const { return blockEnd_; }
 
     // Forgets every token start before offset (which is at or after the last
     // one next() gave), building blocks up to it.
@@ -101,15 +90,12 @@ public:
 
 private:
     bool buildNextBlock();
-    // No taint between the two block offsets.
-    bool untainted(uint32_t open, uint32_t close) const;
 
     const unsigned char* data_ = nullptr;
     size_t size_ = 0;
     ScanFunction scan_ = nullptr;
     ScanCarry carry_;
     std::vector<uint32_t> starts_;  // block offsets
-    std::vector<uint64_t> taint_;   // one mask per run of the block
     size_t blockBegin_ = 0;
     size_t blockEnd_ = 0;  // where the next block begins
     size_t count_ = 0;     // token starts in the block

@@ -16,7 +16,7 @@ namespace tarnwick::schema::index::avx2 {
 namespace {
 
 struct Classes32 {
-    uint32_t quote, backslash, space, structural, control, nonAscii;
+    uint32_t quote, backslash, space, bracket, separator, nonAscii;
 };
 
 inline uint32_t maskOf(__m256i bytes) { return static_cast<uint32_t>(_mm256_movemask_epi8(bytes)); }
@@ -32,12 +32,12 @@ inline Classes32 classify32(const unsigned char* at) {
                                           _mm256_cmpeq_epi8(_mm256_shuffle_epi8(controlSpaces, v), v));
     // Setting bit 5 folds '[' onto '{' and ']' onto '}'.
     const __m256i folded = _mm256_or_si256(v, _mm256_set1_epi8(0x20));
-    const __m256i structural = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(folded, _mm256_set1_epi8('{')), _mm256_cmpeq_epi8(folded, _mm256_set1_epi8('}'))),
-        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(',')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(':'))));
-    const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x1F)), v);
+    const __m256i bracket =
+        _mm256_or_si256(_mm256_cmpeq_epi8(folded, _mm256_set1_epi8('{')), _mm256_cmpeq_epi8(folded, _mm256_set1_epi8('}')));
+    const __m256i separator =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(',')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(':')));
     return Classes32{maskOf(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"'))), maskOf(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\\'))),
-                     maskOf(space), maskOf(structural), maskOf(control), maskOf(v)};
+                     maskOf(space), maskOf(bracket), maskOf(separator), maskOf(v)};
 }
 
 inline void classify(const unsigned char* run, ByteClasses& out) {
@@ -47,14 +47,18 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     out.quote = join(low.quote, high.quote);
     out.backslash = join(low.backslash, high.backslash);
     out.space = join(low.space, high.space);
-    out.structural = join(low.structural, high.structural);
-    out.control = join(low.control, high.control);
+    out.bracket = join(low.bracket, high.bracket);
+    out.separator = join(low.separator, high.separator);
     out.nonAscii = join(low.nonAscii, high.nonAscii);
 }
 
 inline uint64_t prefixXor(uint64_t bits) {
     const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
     return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
+    return writeOffsetsOneByOne(at, base, mask);
 }
 
 }  // namespace

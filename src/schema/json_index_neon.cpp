@@ -19,7 +19,7 @@ inline uint64_t maskOf(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d) {
 }
 
 struct Classes16 {
-    uint8x16_t quote, backslash, space, structural, control, nonAscii;
+    uint8x16_t quote, backslash, space, bracket, separator, nonAscii;
 };
 
 inline Classes16 classify16(const unsigned char* at) {
@@ -31,9 +31,8 @@ inline Classes16 classify16(const unsigned char* at) {
     c.space = vorrq_u8(vorrq_u8(vceqq_u8(v, vdupq_n_u8(' ')), vceqq_u8(v, vdupq_n_u8('\t'))),
                        vorrq_u8(vceqq_u8(v, vdupq_n_u8('\n')), vceqq_u8(v, vdupq_n_u8('\r'))));
     // Setting bit 5 folds '[' onto '{' and ']' onto '}'.
-    c.structural = vorrq_u8(vorrq_u8(vceqq_u8(folded, vdupq_n_u8('{')), vceqq_u8(folded, vdupq_n_u8('}'))),
-                            vorrq_u8(vceqq_u8(v, vdupq_n_u8(',')), vceqq_u8(v, vdupq_n_u8(':'))));
-    c.control = vcltq_u8(v, vdupq_n_u8(0x20));
+    c.bracket = vorrq_u8(vceqq_u8(folded, vdupq_n_u8('{')), vceqq_u8(folded, vdupq_n_u8('}')));
+    c.separator = vorrq_u8(vceqq_u8(v, vdupq_n_u8(',')), vceqq_u8(v, vdupq_n_u8(':')));
     c.nonAscii = vcgeq_u8(v, vdupq_n_u8(0x80));
     return c;
 }
@@ -43,14 +42,18 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     out.quote = maskOf(a.quote, b.quote, c.quote, d.quote);
     out.backslash = maskOf(a.backslash, b.backslash, c.backslash, d.backslash);
     out.space = maskOf(a.space, b.space, c.space, d.space);
-    out.structural = maskOf(a.structural, b.structural, c.structural, d.structural);
-    out.control = maskOf(a.control, b.control, c.control, d.control);
+    out.bracket = maskOf(a.bracket, b.bracket, c.bracket, d.bracket);
+    out.separator = maskOf(a.separator, b.separator, c.separator, d.separator);
     out.nonAscii = maskOf(a.nonAscii, b.nonAscii, c.nonAscii, d.nonAscii);
 }
 
 inline uint64_t prefixXor(uint64_t bits) {
     for (unsigned shift = 1; shift < 64; shift <<= 1) bits ^= bits << shift;
     return bits;
+}
+
+inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
+    return writeOffsetsOneByOne(at, base, mask);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace tarnwick::schema::index::sse42 {
 namespace {
 
 struct Classes16 {
-    unsigned quote, backslash, space, structural, control, nonAscii;
+    unsigned quote, backslash, space, bracket, separator, nonAscii;
 };
 
 inline Classes16 classify16(const unsigned char* at) {
@@ -29,15 +29,13 @@ inline Classes16 classify16(const unsigned char* at) {
                                        _mm_cmpeq_epi8(_mm_shuffle_epi8(controlSpaces, v), v));
     // Setting bit 5 folds '[' onto '{' and ']' onto '}'.
     const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    const __m128i structural =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(':'))));
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+    const __m128i bracket = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')));
+    const __m128i separator = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')), _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
     return Classes16{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))),
                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))),
                      static_cast<unsigned>(_mm_movemask_epi8(space)),
-                     static_cast<unsigned>(_mm_movemask_epi8(structural)),
-                     static_cast<unsigned>(_mm_movemask_epi8(control)),
+                     static_cast<unsigned>(_mm_movemask_epi8(bracket)),
+                     static_cast<unsigned>(_mm_movemask_epi8(separator)),
                      static_cast<unsigned>(_mm_movemask_epi8(v))};
 }
 
@@ -49,8 +47,8 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
         out.quote |= uint64_t(c.quote) << shift;
         out.backslash |= uint64_t(c.backslash) << shift;
         out.space |= uint64_t(c.space) << shift;
-        out.structural |= uint64_t(c.structural) << shift;
-        out.control |= uint64_t(c.control) << shift;
+        out.bracket |= uint64_t(c.bracket) << shift;
+        out.separator |= uint64_t(c.separator) << shift;
         out.nonAscii |= uint64_t(c.nonAscii) << shift;
     }
 }
@@ -58,6 +56,10 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
 inline uint64_t prefixXor(uint64_t bits) {
     const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
     return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
+    return writeOffsetsOneByOne(at, base, mask);
 }
 
 }  // namespace

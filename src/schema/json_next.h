@@ -156,58 +156,71 @@ template <bool decode>
     }
 }
 
+// A string through the index: the scan for its end is the same as byte by
+// byte, but a name needs no check of its UTF-8 when the index has checked
+// the whole block it lies in.
 template <bool decode>
 [[gnu::always_inline]] inline Token TokenReader::indexedString(size_t at, TokenKind kind) {
-    const size_t close = index_.plainStringEnd(decode);
-    if (close != index::StructuralIndex::npos) [[likely]] {
-        pos_ = close + 1;
-        return Token{kind, false, std::string_view(in_.data() + at + 1, close - at - 1)};
+    if (decode && !index_.utf8Valid()) return string<true>(at, kind);
+    const char* data = in_.data();
+    const size_t size = in_.size();
+    const size_t stop = scan::findStringStop<false>(data, size, at + 1);
+    if (stop < size && data[stop] == '"' && (!decode || stop < index_.blockEnd())) [[likely]] {
+        pos_ = stop + 1;
+        return Token{kind, false, std::string_view(data + at + 1, stop - at - 1)};
     }
     return unpack(stringByteByByte(at, kind, decode));
 }
 
 // next() over the index: the same places and the same tokens, with each
-// token's start and each plain string's end taken from the index instead of
-// scanning for them.
+// token's start taken from the index instead of scanning for it. Between
+// two starts lie only white space and separators, which are checked here.
 [[gnu::always_inline]] inline Token TokenReader::nextIndexed() {
+    if (exactNext_) [[unlikely]] return unpack(nextByteByByte());
     const char* data = in_.data();
-    for (;;) {
-        if (exactNext_) [[unlikely]] return unpack(nextByteByByte());
-        const size_t at = index_.next();
-        // White space at the very end stays unconsumed.
-        if (at == index::StructuralIndex::npos) return ended(endOfInput());
-        pos_ = at;
-        const auto c = static_cast<unsigned char>(data[at]);
-        if (c == '"') {
-            if (place_ == ObjectStart || place_ == ObjectKey) {
-                const Token name = indexedString<true>(at, TokenKind::Name);
-                if (name.kind == TokenKind::Name) place_ = ObjectColon;
-                return name;
-            }
-            if (!valueAllowed(place_)) return failed(tokenError(at));
-            const Token text = decodeStrings_ ? indexedString<true>(at, TokenKind::String)
-                                              : indexedString<false>(at, TokenKind::String);
-            if (text.kind == TokenKind::String) place_ = afterValue(place_);
-            return text;
-        }
-        if (c == ',' || c == ':') {
-            if (c == ',' && place_ == ArrayComma) {
+    const size_t next = index_.next();
+    const size_t at = next == index::StructuralIndex::npos ? in_.size() : next;
+    for (size_t i = pos_; i < at; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c == ',') {
+            if (place_ == ArrayComma) {
                 place_ = ArrayValue;
-            } else if (c == ',' && place_ == ObjectComma) {
+            } else if (place_ == ObjectComma) {
                 place_ = ObjectKey;
-            } else if (c == ':' && place_ == ObjectColon) {
-                place_ = ObjectValue;
             } else {
-                return failed(tokenError(at));
+                pos_ = i;
+                return failed(tokenError(i));
             }
-            pos_ = at + 1;
-            continue;
+            pos_ = i + 1;
+        } else if (c == ':') {
+            if (place_ != ObjectColon) {
+                pos_ = i;
+                return failed(tokenError(i));
+            }
+            place_ = ObjectValue;
+            pos_ = i + 1;
         }
-        if (c == '{' || c == '[') return open(at, c == '[');
-        if (c == '}' || c == ']') return close(at, c == ']');
-        if (!valueAllowed(place_)) return failed(tokenError(at));
-        return scalar(at, c);
     }
+    // White space at the very end stays unconsumed.
+    if (next == index::StructuralIndex::npos) return ended(endOfInput());
+    pos_ = at;
+    const auto c = static_cast<unsigned char>(data[at]);
+    if (c == '"') {
+        if (place_ == ObjectStart || place_ == ObjectKey) {
+            const Token name = indexedString<true>(at, TokenKind::Name);
+            if (name.kind == TokenKind::Name) place_ = ObjectColon;
+            return name;
+        }
+        if (!valueAllowed(place_)) return failed(tokenError(at));
+        const Token text = decodeStrings_ ? indexedString<true>(at, TokenKind::String)
+                                          : indexedString<false>(at, TokenKind::String);
+        if (text.kind == TokenKind::String) place_ = afterValue(place_);
+        return text;
+    }
+    if (c == '{' || c == '[') return open(at, c == '[');
+    if (c == '}' || c == ']') return close(at, c == ']');
+    if (!valueAllowed(place_)) return failed(tokenError(at));
+    return scalar(at, c);
 }
 
 inline bool TokenReader::more() {

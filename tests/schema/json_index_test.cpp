@@ -36,10 +36,10 @@ std::string jsonishBytes(Lcg& r, size_t size) {
     return out;
 }
 
-TEST(StructuralIndex, EveryKernelGivesThePlainKernelsStartsAndTaint) {
+TEST(StructuralIndex, EveryKernelGivesThePlainKernelsTokenStarts) {
     Lcg r{7};
     const ScanFunction plain = scanFunction(Kernel::Scalar);
-    for (Kernel kernel : {Kernel::Sse42, Kernel::Avx2, Kernel::Neon}) {
+    for (Kernel kernel : {Kernel::Sse42, Kernel::Avx2, Kernel::Avx512, Kernel::Neon}) {
         if (!kernelRuns(kernel)) continue;
         const ScanFunction scan = scanFunction(kernel);
         for (int round = 0; round < 200; ++round) {
@@ -50,16 +50,14 @@ TEST(StructuralIndex, EveryKernelGivesThePlainKernelsStartsAndTaint) {
             // Two calls, so the carry between them is checked too.
             for (size_t part = 0; part < 2; ++part) {
                 const size_t from = part == 0 ? 0 : chunks / 2, count = part == 0 ? chunks / 2 : chunks - chunks / 2;
-                std::vector<uint32_t> wantStarts(count * kChunkBytes + 8), gotStarts(count * kChunkBytes + 8);
-                std::vector<uint64_t> wantTaint(count), gotTaint(count);
-                const ScanResult want = plain(data + from * kChunkBytes, count, 5, wantCarry, wantStarts.data(), wantTaint.data());
-                const ScanResult got = scan(data + from * kChunkBytes, count, 5, gotCarry, gotStarts.data(), gotTaint.data());
+                std::vector<uint32_t> wantStarts(count * kChunkBytes + 16), gotStarts(count * kChunkBytes + 16);
+                const ScanResult want = plain(data + from * kChunkBytes, count, 5, wantCarry, wantStarts.data());
+                const ScanResult got = scan(data + from * kChunkBytes, count, 5, gotCarry, gotStarts.data());
                 ASSERT_EQ(got.starts, want.starts) << kernelName(kernel) << ", round " << round;
                 EXPECT_EQ(got.nonAscii, want.nonAscii) << kernelName(kernel) << ", round " << round;
                 wantStarts.resize(want.starts);
                 gotStarts.resize(got.starts);
                 EXPECT_EQ(gotStarts, wantStarts) << kernelName(kernel) << ", round " << round;
-                EXPECT_EQ(gotTaint, wantTaint) << kernelName(kernel) << ", round " << round;
                 EXPECT_EQ(gotCarry.inString, wantCarry.inString);
                 EXPECT_EQ(gotCarry.escaped, wantCarry.escaped);
                 EXPECT_EQ(gotCarry.boundary, wantCarry.boundary);

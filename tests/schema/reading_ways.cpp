@@ -20,7 +20,7 @@ using schema::index::Kernel;
 
 std::vector<std::optional<Kernel>> indexedWays() {
     std::vector<std::optional<Kernel>> ways;
-    for (Kernel k : {Kernel::Scalar, Kernel::Sse42, Kernel::Avx2, Kernel::Neon}) {
+    for (Kernel k : {Kernel::Scalar, Kernel::Sse42, Kernel::Avx2, Kernel::Avx512, Kernel::Neon}) {
         if (schema::index::kernelRuns(k)) ways.emplace_back(k);
     }
     return ways;
