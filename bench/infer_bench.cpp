@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "generator/registry.h"
 #include "samples.h"
+#include "simdjson_walk.h"
 #include "schema/json_index.h"
 #include "schema/model.h"
 #include "schema/samples.h"
@@ -169,36 +170,6 @@ void BM_InferWide(benchmark::State& state) {
 }
 BENCHMARK(BM_InferWide)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// Touches every key and value, decoding strings and numbers.
-void walk(simdjson::ondemand::value value, size_t& count) {
-    using simdjson::ondemand::json_type;
-    switch (value.type().value()) {
-        case json_type::object:
-            for (auto field : value.get_object()) {
-                count += field.unescaped_key().value().size();
-                walk(field.value().value(), count);
-            }
-            break;
-        case json_type::array:
-            for (auto element : value.get_array()) walk(element.value(), count);
-            break;
-        case json_type::number:
-            count += static_cast<size_t>(value.get_double().value() != 0);
-            break;
-        case json_type::string:
-            count += value.get_string().value().size();
-            break;
-        case json_type::boolean:
-            count += value.get_bool().value();
-            break;
-        case json_type::null:
-            count += value.is_null().value();
-            break;
-        default:
-            break;
-    }
-}
-
 void BM_SimdjsonWalk(benchmark::State& state, const char* kind) {
     const std::string& json = sample(kind, static_cast<size_t>(state.range(0)));
     simdjson::padded_string padded(json);
@@ -206,7 +177,7 @@ void BM_SimdjsonWalk(benchmark::State& state, const char* kind) {
     for (auto _ : state) {
         auto doc = parser.iterate(padded);
         size_t count = 0;
-        walk(doc.get_value().value(), count);
+        simdjsonWalk(doc.get_value().value(), count);
         benchmark::DoNotOptimize(count);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));

@@ -2,9 +2,12 @@
 // findings it stops on any broken promise: the checks of checks.h, and any
 // disagreement with the plain reference (decode the whole sample, then infer
 // and merge literally), error texts and offsets included; and the input read
-// as JSON Lines must fold to the same model on one thread and on three.
+// as JSON Lines must fold to the same model on one thread and on three; and
+// folding through the structural index (with the best kernel and with the
+// plain one) must give what reading byte by byte gives.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "schema/json_index.h"
 #include "schema/model.h"
 #include "schema/samples.h"
 #include "schema/reference_model.h"
@@ -103,11 +107,39 @@ void checkAgainstReference(std::string_view input, const schema::InferOptions& o
     checkSameShape(got->Root, want->Root);
 }
 
+// Infer reading byte by byte, and through the index built by the best and
+// by the plain kernel: the same model, or the same error at the same offset.
+void checkReadingWaysAgree(std::string_view input, const schema::InferOptions& options) {
+    using schema::index::Kernel;
+    schema::index::setFoldReading(std::nullopt);
+    Result<schema::Schema> want = schema::Infer(input, "Root", options);
+    for (Kernel kernel : {schema::index::bestKernel(), Kernel::Scalar}) {
+        schema::index::setFoldReading(kernel);
+        Result<schema::Schema> got = schema::Infer(input, "Root", options);
+        fuzz::check(got.ok() == want.ok(), "reading through the index and byte by byte disagree on success",
+                    schema::index::kernelName(kernel));
+        if (!got.ok()) {
+            const ParseError* a = got.error().parse();
+            const ParseError* b = want.error().parse();
+            fuzz::check(got.error().text() == want.error().text() && (a == nullptr) == (b == nullptr) &&
+                            (a == nullptr || a->Offset == b->Offset),
+                        "reading through the index fails otherwise than byte by byte",
+                        got.error().text() + " | " + want.error().text());
+            continue;
+        }
+        checkSameShape(got->Root, want->Root);
+        fuzz::check(typeNamesOf(got.value()) == typeNamesOf(want.value()),
+                    "reading through the index names types otherwise than byte by byte");
+    }
+    schema::index::setFoldReading(schema::index::bestKernel());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     checkLinesOnThreads(input);
+    checkReadingWaysAgree(input, {});
     checkAgainstReference(input, {});
     // Clashes kept as unions.
     schema::InferOptions unions;

@@ -27,7 +27,7 @@ bool isBlank(std::string_view text) {
     return true;
 }
 
-Target Folder::valueTarget() {
+[[gnu::always_inline]] inline Target Folder::valueTarget() {
     if (stack_.empty()) return root_;
     Frame& f = stack_.back();
     if (f.isObject) return pending_;
