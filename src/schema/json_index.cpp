@@ -39,15 +39,6 @@ void classify(const unsigned char* run, ByteClasses& out) {
     }
 }
 
-uint64_t prefixXor(uint64_t bits) {
-    for (unsigned shift = 1; shift < 64; shift <<= 1) bits ^= bits << shift;
-    return bits;
-}
-
-inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
-    return writeOffsetsOneByOne(at, base, mask);
-}
-
 }  // namespace
 
 #include "schema/json_index_scan.inc"

@@ -38,11 +38,6 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     out.nonAscii = _mm512_movepi8_mask(v);
 }
 
-inline uint64_t prefixXor(uint64_t bits) {
-    const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
-}
-
 // The indexes of the mask's bits, compressed to the front of a vector of
 // bytes, widened sixteen at a time.
 inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
@@ -66,6 +61,8 @@ inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
 
 }  // namespace
 
+#define TARNWICK_SCAN_CLMUL
+#define TARNWICK_SCAN_OWN_OFFSETS
 #include "schema/json_index_scan.inc"
 
 }  // namespace tarnwick::schema::index::avx512

@@ -47,16 +47,7 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     out.nonAscii = maskOf(a.nonAscii, b.nonAscii, c.nonAscii, d.nonAscii);
 }
 
-inline uint64_t prefixXor(uint64_t bits) {
-    for (unsigned shift = 1; shift < 64; shift <<= 1) bits ^= bits << shift;
-    return bits;
-}
-
-inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
-    return writeOffsetsOneByOne(at, base, mask);
-}
-
-}  // namespace
+inline }  // namespace
 
 #include "schema/json_index_scan.inc"
 

@@ -53,17 +53,9 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     }
 }
 
-inline uint64_t prefixXor(uint64_t bits) {
-    const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
-}
-
-inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
-    return writeOffsetsOneByOne(at, base, mask);
-}
-
 }  // namespace
 
+#define TARNWICK_SCAN_CLMUL
 #include "schema/json_index_scan.inc"
 
 }  // namespace tarnwick::schema::index::sse42

@@ -33,6 +33,20 @@ inline uint8_t TokenReader::afterValue(uint8_t place) {
     return kAfter[place];
 }
 
+// Moves on past a separator (',' or ':') when the place accepts it.
+[[gnu::always_inline]] inline bool TokenReader::acceptSeparator(unsigned char c) {
+    if (c == ',' && place_ == ArrayComma) {
+        place_ = ArrayValue;
+    } else if (c == ',' && place_ == ObjectComma) {
+        place_ = ObjectKey;
+    } else if (c == ':' && place_ == ObjectColon) {
+        place_ = ObjectValue;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // A number or literal that runs into another byte (as in 12x) is followed by
 // no token start the index knows of: the next token is read byte by byte.
 [[gnu::always_inline]] inline void TokenReader::scalarEnded() {
@@ -137,15 +151,7 @@ template <bool decode>
         }
         if (c == ',' || c == ':') {
             // Separators are consumed here and never returned.
-            if (c == ',' && place_ == ArrayComma) {
-                place_ = ArrayValue;
-            } else if (c == ',' && place_ == ObjectComma) {
-                place_ = ObjectKey;
-            } else if (c == ':' && place_ == ObjectColon) {
-                place_ = ObjectValue;
-            } else {
-                return failed(tokenError(at));
-            }
+            if (!acceptSeparator(c)) return failed(tokenError(at));
             pos_ = at + 1;
             continue;
         }
@@ -182,22 +188,11 @@ template <bool decode>
     const size_t at = next == index::StructuralIndex::npos ? in_.size() : next;
     for (size_t i = pos_; i < at; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
-        if (c == ',') {
-            if (place_ == ArrayComma) {
-                place_ = ArrayValue;
-            } else if (place_ == ObjectComma) {
-                place_ = ObjectKey;
-            } else {
+        if (c == ',' || c == ':') {
+            if (!acceptSeparator(c)) {
                 pos_ = i;
                 return failed(tokenError(i));
             }
-            pos_ = i + 1;
-        } else if (c == ':') {
-            if (place_ != ObjectColon) {
-                pos_ = i;
-                return failed(tokenError(i));
-            }
-            place_ = ObjectValue;
             pos_ = i + 1;
         }
     }

@@ -134,6 +134,7 @@ private:
     Token literal(size_t at, const char* word, size_t length, TokenKind kind);
     Token scalar(size_t at, unsigned char c);
     void scalarEnded();
+    bool acceptSeparator(unsigned char c);
 
     // Out of line: strings that need more than a plain scan, and failures.
     PackedToken finishString(size_t at, size_t stop, TokenKind kind, bool decode);
