@@ -28,7 +28,10 @@ const std::string& sample(const std::string& kind, size_t mb) {
     auto key = std::make_pair(kind, mb);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        it = cache.emplace(key, kind == "flat" ? flatSample(mb * kMB) : nestedSample(mb * kMB)).first;
+        it = cache.emplace(key, kind == "flat"       ? flatSample(mb * kMB)
+                                : kind == "indented" ? indentedSample(mb * kMB)
+                                                     : nestedSample(mb * kMB))
+                 .first;
     }
     return it->second;
 }
@@ -184,6 +187,10 @@ void BM_SimdjsonWalk(benchmark::State& state, const char* kind) {
 }
 BENCHMARK_CAPTURE(BM_SimdjsonWalk, flat, "flat")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SimdjsonWalk, nested, "nested")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+// The nested records pretty-printed, where most bytes are white space.
+BENCHMARK_CAPTURE(BM_Infer, indented, "indented")->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InferByteByByte, indented, "indented")->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimdjsonWalk, indented, "indented")->Arg(10)->Unit(benchmark::kMillisecond);
 
 void generateAll(benchmark::State& state, const schema::Schema& s) {
     for (auto _ : state) {

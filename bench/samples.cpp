@@ -82,6 +82,43 @@ std::string recordsOf(size_t bytes, Record record, const char* open, const char*
 
 std::string flatSample(size_t bytes) { return recordsOf(bytes, flatRecord, "[", ",\n", "]\n"); }
 std::string nestedSample(size_t bytes) { return recordsOf(bytes, nestedRecord, "[", ",\n", "]\n"); }
+std::string indentedSample(size_t bytes) {
+    // Compact records of about a third of the size grow about threefold.
+    const std::string compact = nestedSample(bytes / 3);
+    std::string out;
+    out.reserve(bytes + bytes / 4);
+    size_t depth = 0;
+    bool inString = false;
+    const auto newLine = [&] {
+        out += '\n';
+        out.append(2 * depth, ' ');
+    };
+    for (size_t i = 0; i < compact.size(); ++i) {
+        const char c = compact[i];
+        if (inString) {
+            out += c;
+            if (c == '\\') {
+                out += compact[++i];
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; out += c; break;
+            case '{':
+            case '[': out += c; ++depth; newLine(); break;
+            case '}':
+            case ']': --depth; newLine(); out += c; break;
+            case ',': out += c; newLine(); break;
+            case ':': out += ": "; break;
+            case '\n': break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
 std::string nestedLines(size_t bytes) { return recordsOf(bytes, nestedRecord, "", "\n", "\n"); }
 
 std::string deepSample(size_t depth) {

@@ -11,6 +11,9 @@ std::string flatSample(size_t bytes);
 // An array of API-like records: nested objects, arrays of objects, optional
 // members, nulls and a few type clashes, about `bytes` long.
 std::string nestedSample(size_t bytes);
+// The nested records pretty-printed: a line per member and element,
+// indented by two spaces a level.
+std::string indentedSample(size_t bytes);
 // The same records as JSON Lines, one a line.
 std::string nestedLines(size_t bytes);
 // An object nested `depth` levels deep under members all named "a".
