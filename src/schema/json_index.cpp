@@ -13,10 +13,11 @@ namespace tarnwick::schema::index {
 namespace scalar {
 namespace {
 
-enum : uint8_t { Quote = 1, Backslash = 2, Space = 4, Bracket = 8, Separator = 16, NonAscii = 32 };
+enum : uint8_t { Quote = 1, Backslash = 2, Space = 4, Bracket = 8, Separator = 16, Control = 32, NonAscii = 64 };
 
 constexpr std::array<uint8_t, 256> kClasses = [] {
     std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 0x20; ++c) classes[c] = Control;
     for (int c = 0x80; c < 0x100; ++c) classes[c] = NonAscii;
     classes['"'] = Quote;
     classes['\\'] = Backslash;
@@ -35,7 +36,8 @@ void classify(const unsigned char* run, ByteClasses& out) {
         out.space |= ((c >> 2) & 1) << i;
         out.bracket |= ((c >> 3) & 1) << i;
         out.separator |= ((c >> 4) & 1) << i;
-        out.nonAscii |= ((c >> 5) & 1) << i;
+        out.control |= ((c >> 5) & 1) << i;
+        out.nonAscii |= ((c >> 6) & 1) << i;
     }
 }
 
@@ -170,6 +172,7 @@ void StructuralIndex::reset(std::string_view input, Kernel kernel) {
     // index serves many short inputs without allocating again.
     const size_t blockBytes = std::min(kBlockBytes, (size_ + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
     if (starts_.size() < blockBytes + 16) starts_.resize(blockBytes + 16);
+    if (taint_.size() < blockBytes / kChunkBytes) taint_.resize(blockBytes / kChunkBytes);
     blockBegin_ = blockEnd_ = 0;
     count_ = next_ = 0;
     utf8Valid_ = true;
@@ -187,21 +190,32 @@ bool StructuralIndex::buildNextBlock() {
         const size_t bytes = std::min(kBlockBytes, size_ - blockBegin_);
         blockEnd_ = blockBegin_ + bytes;
         const size_t full = bytes / kChunkBytes;
-        ScanResult scanned = scan_(data_ + blockBegin_, full, 0, carry_, starts_.data());
+        ScanResult scanned = scan_(data_ + blockBegin_, full, 0, carry_, starts_.data(), taint_.data());
         count_ = scanned.starts;
         if (const size_t rest = bytes % kChunkBytes; rest != 0) {
-            // Spaces start no token.
+            // Spaces start no token and taint no string.
             unsigned char last[kChunkBytes];
             std::memset(last, ' ', kChunkBytes);
             std::memcpy(last, data_ + blockBegin_ + full * kChunkBytes, rest);
             const ScanResult tail = scan_(last, 1, static_cast<uint32_t>(full * kChunkBytes), carry_,
-                                          starts_.data() + count_);
+                                          starts_.data() + count_, taint_.data() + full);
             count_ += tail.starts;
             scanned.nonAscii |= tail.nonAscii;
         }
         utf8Valid_ = !scanned.nonAscii || validUtf8Inside(data_, blockBegin_, blockEnd_);
     } while (count_ == 0);
     return true;
+}
+
+bool StructuralIndex::untainted(uint32_t open, uint32_t close) const {
+    const uint32_t first = open / kChunkBytes, last = close / kChunkBytes;
+    // The opening quote is never tainted; the bits from it up to the byte
+    // before the closing quote are looked at.
+    uint64_t mask = taint_[first] & (~uint64_t(0) << (open % kChunkBytes));
+    for (uint32_t chunk = first; chunk < last; mask = taint_[++chunk]) {
+        if (mask != 0) return false;
+    }
+    return (mask & ~(~uint64_t(0) << (close % kChunkBytes))) == 0;
 }
 
 void StructuralIndex::seek(size_t offset) {

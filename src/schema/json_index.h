@@ -1,8 +1,7 @@
-// The structural index the token reader walks on large inputs: for each run
-// of 64 bytes, which bytes start a token (brackets, separators, opening
-// quotes, the first byte of a number or literal), which quotes close a
-// string, and which bytes a string cannot simply hold (backslashes, control
-// bytes). It is built a block at a time, 64 KB of input per block, so its
+// The structural index the token reader walks: where each token starts
+// (brackets, both quotes of every string, the first byte of a number or
+// literal), and for each run of 64 bytes which bytes a string cannot simply
+// hold (backslashes, control bytes). It is built a block at a time, 64 KB of input per block, so its
 // memory stays small whatever the input's size, with SIMD where the
 // processor has it (chosen at run time) and a plain loop that gives the same
 // masks everywhere else.
@@ -52,13 +51,14 @@ struct ScanResult {
 };
 
 // Scans `chunks` full runs of 64 bytes from data. Writes the offset (from
-// data, plus firstOffset) of each token start: opening quotes, brackets
-// outside strings, and the first byte of each number or literal (or of
-// anything else outside strings); up to fifteen more entries past the last
-// may be overwritten. Every kernel gives the same result; the caller pads a
-// last short run with spaces.
+// data, plus firstOffset) of each token start: both quotes of every string,
+// brackets outside strings, and the first byte of each number or literal (or
+// of anything else outside strings); up to fifteen more entries past the
+// last may be overwritten. taint gets one mask a run: the backslashes and
+// control bytes inside strings. Every kernel gives the same result; the
+// caller pads a last short run with spaces.
 using ScanFunction = ScanResult (*)(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry,
-                                    uint32_t* starts);
+                                    uint32_t* starts, uint64_t* taint);
 ScanFunction scanFunction(Kernel kernel);
 
 // Whether every UTF-8 sequence that starts and ends inside [begin, end) of
@@ -79,10 +79,20 @@ public:
         return blockBegin_ + starts_[next_++];
     }
 
-    // Whether the text of the current block is valid UTF-8 (see
-    // validUtf8Inside), and where the block ends.
-    bool utf8Valid() const { return utf8Valid_; }
-    size_t blockEnd() const { return blockEnd_; }
+    // After next() gave an opening quote: the offset of its closing quote,
+    // consumed, when the string ends in this block and holds no backslash
+    // and no control byte (and for text to be decoded, nothing but valid
+    // UTF-8); else npos, with nothing consumed.
+    size_t plainStringEnd(bool decoded) {
+        if (next_ == count_ || (decoded && !utf8Valid_)) return npos;
+        const uint32_t open = starts_[next_ - 1], close = starts_[next_];
+        const uint32_t first = open / kChunkBytes, last = close / kChunkBytes;
+        if ((taint_[first] | taint_[last]) != 0 || last - first > 1) [[unlikely]] {
+            if (!untainted(open, close)) return npos;
+        }
+        ++next_;
+        return blockBegin_ + close;
+    }
 
     // Forgets every token start before offset (which is at or after the last
     // one next() gave), building blocks up to it.
@@ -90,12 +100,15 @@ public:
 
 private:
     bool buildNextBlock();
+    // No taint between the two block offsets.
+    bool untainted(uint32_t open, uint32_t close) const;
 
     const unsigned char* data_ = nullptr;
     size_t size_ = 0;
     ScanFunction scan_ = nullptr;
     ScanCarry carry_;
     std::vector<uint32_t> starts_;  // block offsets
+    std::vector<uint64_t> taint_;   // one mask a run of the block
     size_t blockBegin_ = 0;
     size_t blockEnd_ = 0;  // where the next block begins
     size_t count_ = 0;     // token starts in the block

@@ -16,7 +16,7 @@ namespace tarnwick::schema::index::avx2 {
 namespace {
 
 struct Classes32 {
-    uint32_t quote, backslash, space, bracket, separator, nonAscii;
+    uint32_t quote, backslash, space, bracket, separator, control, nonAscii;
 };
 
 inline uint32_t maskOf(__m256i bytes) { return static_cast<uint32_t>(_mm256_movemask_epi8(bytes)); }
@@ -37,7 +37,8 @@ inline Classes32 classify32(const unsigned char* at) {
     const __m256i separator =
         _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(',')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(':')));
     return Classes32{maskOf(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"'))), maskOf(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\\'))),
-                     maskOf(space), maskOf(bracket), maskOf(separator), maskOf(v)};
+                     maskOf(space), maskOf(bracket), maskOf(separator),
+                     maskOf(_mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(0x1F)), v)), maskOf(v)};
 }
 
 inline void classify(const unsigned char* run, ByteClasses& out) {
@@ -49,6 +50,7 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     out.space = join(low.space, high.space);
     out.bracket = join(low.bracket, high.bracket);
     out.separator = join(low.separator, high.separator);
+    out.control = join(low.control, high.control);
     out.nonAscii = join(low.nonAscii, high.nonAscii);
 }
 

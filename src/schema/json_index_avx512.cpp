@@ -35,6 +35,7 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
                 _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(controlSpaces, v), v);
     out.bracket = _mm512_cmpeq_epi8_mask(folded, _mm512_set1_epi8('{')) | _mm512_cmpeq_epi8_mask(folded, _mm512_set1_epi8('}'));
     out.separator = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(',')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(':'));
+    out.control = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
     out.nonAscii = _mm512_movepi8_mask(v);
 }
 

@@ -17,6 +17,7 @@ struct ByteClasses {
     uint64_t space;       // ' ', '\t', '\n', '\r'
     uint64_t bracket;     // '{', '}', '[', ']'
     uint64_t separator;   // ':', ','
+    uint64_t control;     // below 0x20
     uint64_t nonAscii;    // from 0x80 up
 };
 
@@ -39,22 +40,27 @@ inline uint32_t* writeOffsetsOneByOne(uint32_t* at, uint32_t base, uint64_t mask
 }
 
 namespace scalar {
-ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts);
+ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts,
+                    uint64_t* taint);
 }
 #if defined(__x86_64__) || defined(__i386__)
 namespace sse42 {
-ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts);
+ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts,
+                    uint64_t* taint);
 }
 namespace avx2 {
-ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts);
+ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts,
+                    uint64_t* taint);
 }
 namespace avx512 {
-ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts);
+ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts,
+                    uint64_t* taint);
 }
 #endif
 #if defined(__ARM_NEON) && defined(__aarch64__)
 namespace neon {
-ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts);
+ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts,
+                    uint64_t* taint);
 }
 #endif
 

@@ -19,7 +19,7 @@ inline uint64_t maskOf(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d) {
 }
 
 struct Classes16 {
-    uint8x16_t quote, backslash, space, bracket, separator, nonAscii;
+    uint8x16_t quote, backslash, space, bracket, separator, control, nonAscii;
 };
 
 inline Classes16 classify16(const unsigned char* at) {
@@ -33,6 +33,7 @@ inline Classes16 classify16(const unsigned char* at) {
     // Setting bit 5 folds '[' onto '{' and ']' onto '}'.
     c.bracket = vorrq_u8(vceqq_u8(folded, vdupq_n_u8('{')), vceqq_u8(folded, vdupq_n_u8('}')));
     c.separator = vorrq_u8(vceqq_u8(v, vdupq_n_u8(',')), vceqq_u8(v, vdupq_n_u8(':')));
+    c.control = vcltq_u8(v, vdupq_n_u8(0x20));
     c.nonAscii = vcgeq_u8(v, vdupq_n_u8(0x80));
     return c;
 }
@@ -44,6 +45,7 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     out.space = maskOf(a.space, b.space, c.space, d.space);
     out.bracket = maskOf(a.bracket, b.bracket, c.bracket, d.bracket);
     out.separator = maskOf(a.separator, b.separator, c.separator, d.separator);
+    out.control = maskOf(a.control, b.control, c.control, d.control);
     out.nonAscii = maskOf(a.nonAscii, b.nonAscii, c.nonAscii, d.nonAscii);
 }
 

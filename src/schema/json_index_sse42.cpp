@@ -16,7 +16,7 @@ namespace tarnwick::schema::index::sse42 {
 namespace {
 
 struct Classes16 {
-    unsigned quote, backslash, space, bracket, separator, nonAscii;
+    unsigned quote, backslash, space, bracket, separator, control, nonAscii;
 };
 
 inline Classes16 classify16(const unsigned char* at) {
@@ -36,6 +36,7 @@ inline Classes16 classify16(const unsigned char* at) {
                      static_cast<unsigned>(_mm_movemask_epi8(space)),
                      static_cast<unsigned>(_mm_movemask_epi8(bracket)),
                      static_cast<unsigned>(_mm_movemask_epi8(separator)),
+                     static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v))),
                      static_cast<unsigned>(_mm_movemask_epi8(v))};
 }
 
@@ -49,6 +50,7 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
         out.space |= uint64_t(c.space) << shift;
         out.bracket |= uint64_t(c.bracket) << shift;
         out.separator |= uint64_t(c.separator) << shift;
+        out.control |= uint64_t(c.control) << shift;
         out.nonAscii |= uint64_t(c.nonAscii) << shift;
     }
 }

@@ -162,18 +162,14 @@ template <bool decode>
     }
 }
 
-// A string through the index: the scan for its end is the same as byte by
-// byte, but a name needs no check of its UTF-8 when the index has checked
-// the whole block it lies in.
+// A string through the index, which knows where it ends and whether it
+// holds anything the exact reading has to look at.
 template <bool decode>
 [[gnu::always_inline]] inline Token TokenReader::indexedString(size_t at, TokenKind kind) {
-    if (decode && !index_.utf8Valid()) return string<true>(at, kind);
-    const char* data = in_.data();
-    const size_t size = in_.size();
-    const size_t stop = scan::findStringStop<false>(data, size, at + 1);
-    if (stop < size && data[stop] == '"' && (!decode || stop < index_.blockEnd())) [[likely]] {
-        pos_ = stop + 1;
-        return Token{kind, false, std::string_view(data + at + 1, stop - at - 1)};
+    const size_t close = index_.plainStringEnd(decode);
+    if (close != index::StructuralIndex::npos) [[likely]] {
+        pos_ = close + 1;
+        return Token{kind, false, std::string_view(in_.data() + at + 1, close - at - 1)};
     }
     return unpack(stringByteByByte(at, kind, decode));
 }

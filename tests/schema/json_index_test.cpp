@@ -36,7 +36,7 @@ std::string jsonishBytes(Lcg& r, size_t size) {
     return out;
 }
 
-TEST(StructuralIndex, EveryKernelGivesThePlainKernelsTokenStarts) {
+TEST(StructuralIndex, EveryKernelGivesThePlainKernelsStartsAndTaint) {
     Lcg r{7};
     const ScanFunction plain = scanFunction(Kernel::Scalar);
     for (Kernel kernel : {Kernel::Sse42, Kernel::Avx2, Kernel::Avx512, Kernel::Neon}) {
@@ -51,13 +51,15 @@ TEST(StructuralIndex, EveryKernelGivesThePlainKernelsTokenStarts) {
             for (size_t part = 0; part < 2; ++part) {
                 const size_t from = part == 0 ? 0 : chunks / 2, count = part == 0 ? chunks / 2 : chunks - chunks / 2;
                 std::vector<uint32_t> wantStarts(count * kChunkBytes + 16), gotStarts(count * kChunkBytes + 16);
-                const ScanResult want = plain(data + from * kChunkBytes, count, 5, wantCarry, wantStarts.data());
-                const ScanResult got = scan(data + from * kChunkBytes, count, 5, gotCarry, gotStarts.data());
+                std::vector<uint64_t> wantTaint(count), gotTaint(count);
+                const ScanResult want = plain(data + from * kChunkBytes, count, 5, wantCarry, wantStarts.data(), wantTaint.data());
+                const ScanResult got = scan(data + from * kChunkBytes, count, 5, gotCarry, gotStarts.data(), gotTaint.data());
                 ASSERT_EQ(got.starts, want.starts) << kernelName(kernel) << ", round " << round;
                 EXPECT_EQ(got.nonAscii, want.nonAscii) << kernelName(kernel) << ", round " << round;
                 wantStarts.resize(want.starts);
                 gotStarts.resize(got.starts);
                 EXPECT_EQ(gotStarts, wantStarts) << kernelName(kernel) << ", round " << round;
+                EXPECT_EQ(gotTaint, wantTaint) << kernelName(kernel) << ", round " << round;
                 EXPECT_EQ(gotCarry.inString, wantCarry.inString);
                 EXPECT_EQ(gotCarry.escaped, wantCarry.escaped);
                 EXPECT_EQ(gotCarry.boundary, wantCarry.boundary);
