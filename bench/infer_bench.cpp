@@ -56,24 +56,28 @@ BENCHMARK_CAPTURE(BM_Infer, flat, "flat")->Arg(1)->Arg(10)->Arg(100)->Unit(bench
 BENCHMARK_CAPTURE(BM_Infer, nested, "nested")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // BM_Infer with the structural index left out (reading byte by byte) or built
-// by the plain kernel: what the index and its SIMD kernels each bring.
+// by a given kernel: what the index and each of its kernels bring. A kernel
+// this processor cannot run is skipped.
 void inferReadingWith(benchmark::State& state, const char* kind, std::optional<schema::index::Kernel> reading) {
+    if (reading && !schema::index::kernelRuns(*reading)) {
+        state.SkipWithError("the processor lacks this kernel's instructions");
+        return;
+    }
     schema::index::setFoldReading(reading);
     inferAndCollect(state, sample(kind, static_cast<size_t>(state.range(0))));
     schema::index::setFoldReading(schema::index::bestKernel());
     state.SetLabel(reading ? schema::index::kernelName(*reading) : "byte by byte");
 }
 void BM_InferByteByByte(benchmark::State& state, const char* kind) { inferReadingWith(state, kind, std::nullopt); }
-void BM_InferScalarIndex(benchmark::State& state, const char* kind) {
-    inferReadingWith(state, kind, schema::index::Kernel::Scalar);
+void BM_InferKernel(benchmark::State& state, const char* kind) {
+    inferReadingWith(state, kind, static_cast<schema::index::Kernel>(state.range(1)));
 }
 BENCHMARK_CAPTURE(BM_InferByteByByte, flat, "flat")->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InferByteByByte, nested, "nested")->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_InferScalarIndex, flat, "flat")->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_InferScalarIndex, nested, "nested")->Arg(10)->Unit(benchmark::kMillisecond);
+// The second argument is the kernel: 0 plain, 1 SSE4.2, 2 AVX2, 3 AVX-512, 4 NEON.
+BENCHMARK_CAPTURE(BM_InferKernel, flat, "flat")->ArgsProduct({{10}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InferKernel, nested, "nested")->ArgsProduct({{10}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 
-// With enums tallied: the samples' words (city, country, status) stay within
-// the tally's eight values, so every string is compared with those kept.
 void BM_InferEnums(benchmark::State& state, const char* kind) {
     schema::InferOptions options;
     options.detectEnums = true;
@@ -190,6 +194,7 @@ BENCHMARK_CAPTURE(BM_SimdjsonWalk, nested, "nested")->Arg(1)->Arg(10)->Arg(100)-
 // The nested records pretty-printed, where most bytes are white space.
 BENCHMARK_CAPTURE(BM_Infer, indented, "indented")->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InferByteByByte, indented, "indented")->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InferKernel, indented, "indented")->ArgsProduct({{10}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SimdjsonWalk, indented, "indented")->Arg(10)->Unit(benchmark::kMillisecond);
 
 void generateAll(benchmark::State& state, const schema::Schema& s) {

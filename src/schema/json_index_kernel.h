@@ -39,6 +39,22 @@ inline uint32_t* writeOffsetsOneByOne(uint32_t* at, uint32_t base, uint64_t mask
     }
 }
 
+// For each byte value, the indexes of its set bits, lowest first, then
+// zeros: eight offsets at a time for kernels without a compress instruction.
+struct BitIndexes {
+    alignas(8) uint8_t of[256][8];
+};
+inline constexpr BitIndexes kBitIndexes = [] {
+    BitIndexes table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned n = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((byte >> bit) & 1) table.of[byte][n++] = static_cast<uint8_t>(bit);
+        }
+    }
+    return table;
+}();
+
 namespace scalar {
 ScanResult scanRuns(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry, uint32_t* starts,
                     uint64_t* taint);
