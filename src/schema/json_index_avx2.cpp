@@ -54,22 +54,9 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     out.nonAscii = join(low.nonAscii, high.nonAscii);
 }
 
-// Eight offsets at a time, from the table of each byte's bit indexes.
-inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
-    for (unsigned part = 0; part < 8; ++part) {
-        const unsigned byte = static_cast<unsigned>(mask >> (8 * part)) & 0xFF;
-        const __m128i indexes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitIndexes.of[byte]));
-        const __m256i offsets = _mm256_add_epi32(_mm256_cvtepu8_epi32(indexes), _mm256_set1_epi32(static_cast<int>(base + 8 * part)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), offsets);
-        at += __builtin_popcount(byte);
-    }
-    return at;
-}
-
 }  // namespace
 
 #define TARNWICK_SCAN_CLMUL
-#define TARNWICK_SCAN_OWN_OFFSETS
 #include "schema/json_index_scan.inc"
 
 }  // namespace tarnwick::schema::index::avx2

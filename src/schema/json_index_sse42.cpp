@@ -55,23 +55,9 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
     }
 }
 
-// Eight offsets at a time, from the table of each byte's bit indexes.
-inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
-    for (unsigned part = 0; part < 8; ++part) {
-        const unsigned byte = static_cast<unsigned>(mask >> (8 * part)) & 0xFF;
-        const __m128i indexes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBitIndexes.of[byte]));
-        const __m128i offset = _mm_set1_epi32(static_cast<int>(base + 8 * part));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(_mm_cvtepu8_epi32(indexes), offset));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 4), _mm_add_epi32(_mm_cvtepu8_epi32(_mm_srli_si128(indexes, 4)), offset));
-        at += __builtin_popcount(byte);
-    }
-    return at;
-}
-
 }  // namespace
 
 #define TARNWICK_SCAN_CLMUL
-#define TARNWICK_SCAN_OWN_OFFSETS
 #include "schema/json_index_scan.inc"
 
 }  // namespace tarnwick::schema::index::sse42
