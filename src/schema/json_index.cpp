@@ -171,7 +171,7 @@ void StructuralIndex::reset(std::string_view input, Kernel kernel) {
     // Sized for the largest block this input has, and never shrunk, so one
     // index serves many short inputs without allocating again.
     const size_t blockBytes = std::min(kBlockBytes, (size_ + kChunkBytes - 1) / kChunkBytes * kChunkBytes);
-    if (starts_.size() < blockBytes + 16) starts_.resize(blockBytes + 16);
+    if (starts_.size() < blockBytes + 32) starts_.resize(blockBytes + 32);
     if (taint_.size() < blockBytes / kChunkBytes) taint_.resize(blockBytes / kChunkBytes);
     blockBegin_ = blockEnd_ = 0;
     count_ = next_ = 0;

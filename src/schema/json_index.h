@@ -53,8 +53,8 @@ struct ScanResult {
 // Scans `chunks` full runs of 64 bytes from data. Writes the offset (from
 // data, plus firstOffset) of each token start: both quotes of every string,
 // brackets outside strings, and the first byte of each number or literal (or
-// of anything else outside strings); up to fifteen more entries past the
-// last may be overwritten. taint gets one mask a run: the backslashes and
+// of anything else outside strings); up to 31 more entries past the last
+// may be overwritten. taint gets one mask a run: the backslashes and
 // control bytes inside strings. Every kernel gives the same result; the
 // caller pads a last short run with spaces.
 using ScanFunction = ScanResult (*)(const unsigned char* data, size_t chunks, uint32_t firstOffset, ScanCarry& carry,

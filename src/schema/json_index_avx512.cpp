@@ -40,7 +40,8 @@ inline void classify(const unsigned char* run, ByteClasses& out) {
 }
 
 // The indexes of the mask's bits, compressed to the front of a vector of
-// bytes, widened sixteen at a time.
+// bytes and widened sixteen at a time: thirty-two always (a run seldom holds
+// more), so only crowded runs branch.
 inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
     const unsigned count = static_cast<unsigned>(__builtin_popcountll(mask));
     const __m512i indexes = _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43,
@@ -49,13 +50,10 @@ inline uint32_t* writeOffsets(uint32_t* at, uint32_t base, uint64_t mask) {
     const __m512i packed = _mm512_maskz_compress_epi8(mask, indexes);
     const __m512i offset = _mm512_set1_epi32(static_cast<int>(base));
     _mm512_storeu_si512(at, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(packed)), offset));
-    if (count > 16) [[unlikely]] {
-        alignas(64) unsigned char bytes[64];
-        _mm512_store_si512(bytes, packed);
-        for (unsigned part = 1; part * 16 < count; ++part) {
-            const __m128i sixteen = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-            _mm512_storeu_si512(at + 16 * part, _mm512_add_epi32(_mm512_cvtepu8_epi32(sixteen), offset));
-        }
+    _mm512_storeu_si512(at + 16, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 1)), offset));
+    if (count > 32) [[unlikely]] {
+        _mm512_storeu_si512(at + 32, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 2)), offset));
+        _mm512_storeu_si512(at + 48, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(packed, 3)), offset));
     }
     return at + count;
 }

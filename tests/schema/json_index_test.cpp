@@ -50,7 +50,7 @@ TEST(StructuralIndex, EveryKernelGivesThePlainKernelsStartsAndTaint) {
             // Two calls, so the carry between them is checked too.
             for (size_t part = 0; part < 2; ++part) {
                 const size_t from = part == 0 ? 0 : chunks / 2, count = part == 0 ? chunks / 2 : chunks - chunks / 2;
-                std::vector<uint32_t> wantStarts(count * kChunkBytes + 16), gotStarts(count * kChunkBytes + 16);
+                std::vector<uint32_t> wantStarts(count * kChunkBytes + 32), gotStarts(count * kChunkBytes + 32);
                 std::vector<uint64_t> wantTaint(count), gotTaint(count);
                 const ScanResult want = plain(data + from * kChunkBytes, count, 5, wantCarry, wantStarts.data(), wantTaint.data());
                 const ScanResult got = scan(data + from * kChunkBytes, count, 5, gotCarry, gotStarts.data(), gotTaint.data());
