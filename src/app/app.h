@@ -14,11 +14,11 @@
 #include "app/held_samples.h"
 #include "app/records.h"
 #include "app/settings.h"
+#include "app_interface/app_interface.h"
 #include "common/cancel.h"
 #include "common/result.h"
 #include "schema/model.h"
 #include "schema/samples.h"
-#include "shell/app_interface.h"
 
 namespace tarnwick::app {
 

@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app_interface/app_interface.h"
 #include "common/result.h"
-#include "shell/app_interface.h"
 #include "shell/ui_thread.h"
 #include "shell/worker_pool.h"
 

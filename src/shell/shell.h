@@ -2,7 +2,7 @@
 // hosting a web page that is compiled into the program, the operations the
 // page may call through the bridge, and the texts for problems with the
 // web-view runtime. Nothing here names a toolkit; each platform supplies its
-// own backend behind Run. The app layer needs only shell/app_interface.h.
+// own backend behind Run. The app layer sees only app_interface/app_interface.h.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "app_interface/app_interface.h"
 #include "common/result.h"
-#include "shell/app_interface.h"
 
 namespace tarnwick::shell {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 #include "shell/dropped_files.h"
 
 namespace tarnwick::app::testing {

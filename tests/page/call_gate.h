@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 
 namespace tarnwick::page::testing {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 #include "shell/dropped_files.h"
 #include "shell/gtk/clipboard_reader.h"
 #include "shell/gtk/ui_queue.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 #include "shell/dropped_files.h"
 #include "shell/win32/ui_queue.h"
 #include "shell/window_requests.h"
