@@ -145,13 +145,10 @@ void ShellWindow::present() {
 }
 
 void ShellWindow::openFiles(std::vector<std::string> paths) {
-    if (paths.empty() || window_ == nullptr) return;
-    if (!pageStarted_) {
-        waiting_.push_back(std::move(paths));
-        return;
-    }
-    announceDroppedFiles(view_, *dropped_, std::move(paths));
+    if (window_ != nullptr) files_.give(std::move(paths));
 }
+
+void ShellWindow::announce(std::vector<std::string> paths) { announceDroppedFiles(view_, *dropped_, std::move(paths)); }
 
 void ShellWindow::close() {
     if (window_ != nullptr) gtk_window_close(window_);
@@ -218,17 +215,14 @@ gboolean ShellWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
 }
 
 void ShellWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_STARTED) static_cast<ShellWindow*>(data)->pageStarted_ = false;
+    if (event == WEBKIT_LOAD_STARTED) static_cast<ShellWindow*>(data)->files_.pageLoading();
 }
 
 gboolean ShellWindow::onPageMessage(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer data) {
-    auto* self = static_cast<ShellWindow*>(data);
-    if (self->pageStarted_) return FALSE;
     // The page's script calls the program only once it listens for files
     // (the engine may report the page loaded before its script has run), so
     // the files given before could go to it now.
-    self->pageStarted_ = true;
-    for (std::vector<std::string>& paths : std::exchange(self->waiting_, {})) self->openFiles(std::move(paths));
+    static_cast<ShellWindow*>(data)->files_.pageStarted();
     return FALSE;  // the bridge answers the call
 }
 

@@ -15,6 +15,7 @@
 #include "shell/gtk/file_dialogs.h"
 #include "shell/gtk/signal_handlers.h"
 #include "shell/gtk/ui_queue.h"
+#include "shell/page_files.h"
 #include "shell/shell.h"
 
 namespace tarnwick::shell::gtk {
@@ -54,6 +55,8 @@ private:
     ShellWindow() = default;
     void windDown();
     void fail(Error error);
+    // Tells the page of files as if they were dropped on it together.
+    void announce(std::vector<std::string> paths);
     static gboolean onCloseRequest(GtkWindow* window, gpointer self);
     static void onDestroy(GtkWidget* window, gpointer self);
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
@@ -74,8 +77,7 @@ private:
     std::shared_ptr<DroppedFiles> dropped_;
     std::unique_ptr<GtkContext> context_;
     SignalHandlers handlers_;
-    bool pageStarted_ = false;  // its script has called the program
-    std::vector<std::vector<std::string>> waiting_;  // files given before the page started
+    PageFiles files_{[this](std::vector<std::string> paths) { announce(std::move(paths)); }};
     bool closed_ = false;
     bool finished_ = false;
     std::optional<Error> failure_;

@@ -100,7 +100,7 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     UpdateWindow(self->window_);
     if (loader != nullptr) {
         self->webView_ = std::make_shared<WebView>(
-            settings, self->ui_, [window](Error e) { window->fail(std::move(e)); }, [window] { window->pageStarted(); });
+            settings, self->ui_, [window](Error e) { window->fail(std::move(e)); }, [window] { window->files_.pageStarted(); });
         self->webView_->start(self->window_, loader);
     }
     return self;
@@ -126,22 +126,17 @@ Result<std::monostate> ShellWindow::finish() {
     return std::monostate{};
 }
 
+// Only a page in a web view starts, so a bare window keeps what it is given.
 void ShellWindow::openFiles(std::vector<std::string> paths) {
-    if (paths.empty() || window_ == nullptr) return;
-    if (!pageStarted_ || !webView_) {
-        waiting_.push_back(std::move(paths));
-        return;
-    }
+    if (window_ != nullptr) files_.give(std::move(paths));
+}
+
+void ShellWindow::announce(std::vector<std::string> paths) {
     const std::string& first = paths.front();
     const std::string name = first.substr(first.find_last_of("\\/") + 1);
     const size_t count = paths.size();
     const int64_t id = context_->dropped().add(std::move(paths));
     webView_->runScript(FileDropScript(id, name, count));
-}
-
-void ShellWindow::pageStarted() {
-    pageStarted_ = true;
-    for (std::vector<std::string>& paths : std::exchange(waiting_, {})) openFiles(std::move(paths));
 }
 
 void ShellWindow::bringToFront() {

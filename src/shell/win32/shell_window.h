@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/page_files.h"
 #include "shell/shell.h"
 #include "shell/win32/file_dialogs.h"
 #include "shell/win32/ui_queue.h"
@@ -52,7 +53,8 @@ private:
     SIZE minimumTrackSize() const;
     // Open dialogs, then the web view, then the window.
     void closeInOrder();
-    void pageStarted();
+    // Tells the page of files as if they were dropped on it together.
+    void announce(std::vector<std::string> paths);
     void bringToFront();
     static LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -64,8 +66,7 @@ private:
     std::shared_ptr<DialogBroker> dialogs_;
     std::unique_ptr<Win32Context> context_;
     std::shared_ptr<WebView> webView_;
-    bool pageStarted_ = false;
-    std::vector<std::vector<std::string>> waiting_;  // files given before the page started
+    PageFiles files_{[this](std::vector<std::string> paths) { announce(std::move(paths)); }};
     bool closed_ = false;
     bool finished_ = false;
     std::optional<Error> failure_;
