@@ -87,7 +87,7 @@ Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> 
 Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_view rootName,
                                  const schema::InferOptions& options, const CancelFlag* cancel) {
     if (!sample.ok()) return sample.error();
-    if (sample->parts.empty()) return Error("the request's samples list is empty");
+    if (sample->parts.empty()) return Error::refused("the request's samples list is empty");
     return sample->several() ? schema::InferSamples(sample->parts, rootName, options, cancel)
                              : schema::Infer(sample->parts.front().bytes, rootName, options, cancel);
 }
@@ -162,7 +162,7 @@ schema::InferOptions optionsOf(const GenerateRequest& req) {
 
 // A name no generator would take is refused before a large sample is read.
 std::optional<GenerateResponse> refusedNamespace(const GenerateRequest& req) {
-    Result<std::monostate> valid = generator::CheckNamespace(req.Namespace);
+    Result<void> valid = generator::CheckNamespace(req.Namespace);
     if (valid.ok()) return std::nullopt;
     GenerateResponse response;
     response.Error = valid.error().text();
@@ -283,7 +283,7 @@ OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove
     }
     // A pipe or a device dropped by mistake would hold the read up for good.
     for (const std::string& path : paths.value()) {
-        Result<std::monostate> ordinary = ordinaryFile(path);
+        Result<void> ordinary = ordinaryFile(path);
         if (!ordinary.ok()) {
             result.Error = ordinary.error().text();
             return result;
@@ -386,7 +386,7 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     SaveFileResult result;
     Result<std::string> chosen = shell::SaveFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
-    Result<std::monostate> written = replaceFileContent(chosen.value(), content);
+    Result<void> written = replaceFileContent(chosen.value(), content);
     if (!written.ok()) {
         result.Error = written.error().text();
         return result;

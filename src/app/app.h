@@ -100,7 +100,7 @@ private:
     // Locks itself, so the const operations may share it across workers.
     std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();
     std::unique_ptr<SettingsStore> settings_ =
-        std::make_unique<SettingsStore>(Error("no folder for the settings was given"));
+        std::make_unique<SettingsStore>(Error::internal("no folder for the settings was given"));
 };
 
 App NewApp();

@@ -16,16 +16,16 @@ Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view
                                     size_t most) {
     Result<DecodedDocument> doc = schema::decodeJSON(json);
     if (!doc.ok()) {
-        return Error(std::string(operation) + ": arguments are not valid JSON: " + doc.error().text());
+        return Error::refused(std::string(operation) + ": arguments are not valid JSON: " + doc.error().text());
     }
     const DecodedValue& list = doc->values[doc->root];
     if (list.type != DecodedValue::Array) {
-        return Error(std::string(operation) + ": arguments must be a JSON array");
+        return Error::refused(std::string(operation) + ": arguments must be a JSON array");
     }
     const size_t got = list.items.size();
     if (got < least || got > most) {
         std::string expected = std::to_string(least) + (most > least ? " or " + std::to_string(most) : "");
-        return Error(std::string(operation) + ": expected " + expected + (most == 1 ? " argument" : " arguments") +
+        return Error::refused(std::string(operation) + ": expected " + expected + (most == 1 ? " argument" : " arguments") +
                      ", got " + std::to_string(got));
     }
     return doc;
@@ -51,7 +51,7 @@ Result<DecodedValue*> optionOf(DecodedDocument& doc, size_t i, std::string_view 
 }
 
 Error wrongOption(std::string_view operation, size_t i, std::string_view key, std::string_view what) {
-    return Error(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be an object whose " +
+    return Error::refused(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be an object whose " +
                  std::string(key) + " is " + std::string(what));
 }
 
@@ -116,7 +116,7 @@ std::optional<std::string> takeTextArgument(DecodedDocument& doc, size_t i) {
 }
 
 Error notText(std::string_view operation, size_t i) {
-    return Error(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be a string");
+    return Error::refused(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be a string");
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        const uint32_t request = args->values[args->root].items[0];
                        auto req = generateRequestFromDecoded(std::move(args).value(), request);
                        if (!req) {
-                           return Error(
+                           return Error::refused(
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
                                "mergeIdentical, detectUnions, mergeSimilar, detectEnums, detectDates, "
@@ -157,7 +157,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!sample) return notText("ValidateJSON", 0);
                        std::optional<bool> locate = locateErrorArgument(args.value(), 1);
                        if (!locate) {
-                           return Error("ValidateJSON: argument 2 must be an object whose locateError is a boolean");
+                           return Error::refused("ValidateJSON: argument 2 must be an object whose locateError is a boolean");
                        }
                        if (held.value()) return toJson(app.ValidateHeldSample(*held.value(), &cancel));
                        return toJson(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
@@ -180,7 +180,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        auto args = argumentsOf("OpenDroppedFile", json, 1, 2);
                        if (!args.ok()) return args.error();
                        auto id = wholeNumberOf(args->values[args->values[args->root].items[0]]);
-                       if (!id) return Error("OpenDroppedFile: argument 1 must be a whole number");
+                       if (!id) return Error::refused("OpenDroppedFile: argument 1 must be a whole number");
                        auto holdAbove = numberInOptions("OpenDroppedFile", args.value(), 1, "holdAbove");
                        if (!holdAbove.ok()) return holdAbove.error();
                        return toJson(app.OpenDroppedFile(*id, holdAbove.value()));
@@ -204,7 +204,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!args.ok()) return args.error();
                        auto samples = samplesFromDecoded(args.value(), args->values[args->root].items[0]);
                        if (!samples) {
-                           return Error("HoldSamples: argument 1 must be a list of objects with a json string "
+                           return Error::refused("HoldSamples: argument 1 must be a list of objects with a json string "
                                         "and a name string");
                        }
                        return toJson(app.HoldSamples(std::move(*samples)));
@@ -232,7 +232,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        auto args = argumentsOf("ReleaseHeldSample", json, 1);
                        if (!args.ok()) return args.error();
                        auto id = wholeNumberOf(args->values[args->values[args->root].items[0]]);
-                       if (!id) return Error("ReleaseHeldSample: argument 1 must be a whole number");
+                       if (!id) return Error::refused("ReleaseHeldSample: argument 1 must be a whole number");
                        return toJson(app.ReleaseHeldSample(*id));
                    }});
     // The page's lasting choices: read once as the page starts, written
@@ -249,7 +249,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        const uint32_t record = args->values[args->root].items[0];
                        auto settings = pageSettingsFromDecoded(args.value(), record, /*strict=*/true);
                        if (!settings) {
-                           return Error(
+                           return Error::refused(
                                "SaveSettings: argument 1 must be an object whose detectMaps, "
                                "emptyArraysUnknown, mergeIdentical, detectDates, detectEnums, detectUnions, "
                                "mergeSimilar, unknownType and csharpRequired are booleans and whose namespace "

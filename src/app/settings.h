@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "app/records.h"
 #include "common/result.h"
@@ -27,7 +26,7 @@ Result<std::string> UserSettingsFolder();
 // Makes the folder, and any of its parents that are missing (on POSIX with
 // mode 0700: only the user may look inside). A folder that exists is fine;
 // anything else in the way is an error naming it.
-Result<std::monostate> makeFolders(const std::string& folder);
+Result<void> makeFolders(const std::string& folder);
 
 // The settings file inside a settings folder.
 std::string settingsFilePath(const std::string& folder);
@@ -47,7 +46,7 @@ SettingsRead readSettingsFile(const std::string& path);
 
 // Writes the settings into the folder's settings file, making the folder
 // first when it is missing.
-Result<std::monostate> writeSettingsFile(const std::string& folder, const PageSettings& settings);
+Result<void> writeSettingsFile(const std::string& folder, const PageSettings& settings);
 
 // The App's settings in one folder, or in none (then nothing lasts: loading
 // gives the defaults and saving fails). Safe for several workers at once;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <variant>
 #include <vector>
 
 #include "common/cancel.h"
@@ -37,7 +36,7 @@ public:
     // Reads input, which must hold exactly one JSON value, and folds the
     // value into the target, a slot of tree() (or none, to only read it). Fails with the reading error (positions within
     // input), or with Error::cancellation().
-    Result<std::monostate> fold(std::string_view input, Target into);
+    Result<void> fold(std::string_view input, Target into);
 
     // How many objects the last input's value held directly: the elements
     // that were objects, when it was an array.

@@ -59,27 +59,27 @@ public:
 };
 
 inline Result<std::string> OpenFileDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the open dialog in");
+    if (ctx == nullptr) return Error::internal("no window to show the open dialog in");
     return ctx->OpenFileDialog(options);
 }
 
 inline Result<std::vector<std::string>> OpenFilesDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the open dialog in");
+    if (ctx == nullptr) return Error::internal("no window to show the open dialog in");
     return ctx->OpenFilesDialog(options);
 }
 
 inline Result<std::string> SaveFileDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the save dialog in");
+    if (ctx == nullptr) return Error::internal("no window to show the save dialog in");
     return ctx->SaveFileDialog(options);
 }
 
 inline Result<std::string> ReadClipboardText(Context* ctx) {
-    if (ctx == nullptr) return Error("no window whose clipboard to read");
+    if (ctx == nullptr) return Error::internal("no window whose clipboard to read");
     return ctx->ReadClipboardText();
 }
 
 inline Result<std::vector<std::string>> DroppedFilePaths(Context* ctx, int64_t id) {
-    if (ctx == nullptr) return Error("no window a file was dropped on");
+    if (ctx == nullptr) return Error::internal("no window a file was dropped on");
     return ctx->DroppedFilePaths(id);
 }
 

@@ -6,6 +6,6 @@
 
 namespace tarnwick::shell::backend {
 
-Result<std::monostate> run(const Settings& settings);
+Result<void> run(const Settings& settings);
 
 }  // namespace tarnwick::shell::backend

@@ -71,9 +71,9 @@ std::string BridgeScript(const std::vector<Operation>& operations, BridgeTranspo
 
 Result<BridgeCall> ParseBridgeCall(std::string_view message) {
     Result<schema::DecodedDocument> doc = schema::decodeJSON(message);
-    if (!doc.ok()) return Error("the bridge message is not JSON: " + doc.error().text());
+    if (!doc.ok()) return Error::internal("the bridge message is not JSON: " + doc.error().text());
     const schema::DecodedValue& root = doc->values[doc->root];
-    if (root.type != schema::DecodedValue::Object) return Error("the bridge message is not an object");
+    if (root.type != schema::DecodedValue::Object) return Error::internal("the bridge message is not an object");
     BridgeCall call;
     bool hasId = false, hasName = false, hasArgs = false;
     for (size_t i = 0; i < root.keys.size(); ++i) {
@@ -91,9 +91,9 @@ Result<BridgeCall> ParseBridgeCall(std::string_view message) {
             hasArgs = true;
         }
     }
-    if (!hasId) return Error("the bridge message has no call number");
-    if (!hasName) return Error("the bridge message names no operation");
-    if (!hasArgs) return Error("the bridge message has no arguments");
+    if (!hasId) return Error::internal("the bridge message has no call number");
+    if (!hasName) return Error::internal("the bridge message names no operation");
+    if (!hasArgs) return Error::internal("the bridge message has no arguments");
     return call;
 }
 
@@ -107,9 +107,9 @@ Result<std::string> CallOperation(const Operation& operation, std::string_view a
     try {
         return operation.Call(arguments, cancel);
     } catch (const std::exception& e) {
-        return Error(operation.Name + " failed: " + e.what());
+        return Error::internal(operation.Name + " failed: " + e.what());
     } catch (...) {
-        return Error(operation.Name + " failed");
+        return Error::internal(operation.Name + " failed");
     }
 }
 

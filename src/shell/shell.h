@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "common/result.h"
@@ -101,6 +100,6 @@ struct Settings {
 // returns at once. Fails when the window or the web view cannot start, or
 // when the web view stops on an error; every call the page started has
 // finished when it returns.
-Result<std::monostate> Run(const Settings& settings);
+Result<void> Run(const Settings& settings);
 
 }  // namespace tarnwick::shell

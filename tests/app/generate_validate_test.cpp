@@ -117,8 +117,8 @@ TEST(ParseErrorPosition, IsZeroForPlainErrors) {
     ParseError parse{"bad", 4, 9, 30};
     EXPECT_EQ(parseErrorLine(Error(parse)), 4);
     EXPECT_EQ(parseErrorColumn(Error(parse)), 9);
-    EXPECT_EQ(parseErrorLine(Error("plain")), 0);
-    EXPECT_EQ(parseErrorColumn(Error("plain")), 0);
+    EXPECT_EQ(parseErrorLine(Error::internal("plain")), 0);
+    EXPECT_EQ(parseErrorColumn(Error::internal("plain")), 0);
 }
 
 }  // namespace

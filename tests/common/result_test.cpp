@@ -10,7 +10,7 @@ namespace {
 // Reading the wrong side of a Result is a programming error: it stops the
 // program with a message, in release builds too, instead of throwing.
 TEST(ResultDeathTest, ReadingTheWrongSideStopsTheProgram) {
-    Result<std::string> failed = Error("no such file");
+    Result<std::string> failed = Error::io("no such file");
     Result<std::string> done = std::string("text");
     EXPECT_DEATH((void)failed.value(), "the value of a Result that holds an error was read");
     EXPECT_DEATH((void)failed->size(), "the value of a Result that holds an error was read");
@@ -24,7 +24,7 @@ TEST(ResultDeathTest, ReadingTheWrongSideStopsTheProgram) {
 TEST(Result, CancellationIsAnErrorOfItsOwnKind) {
     EXPECT_TRUE(Error::cancellation().cancelled());
     EXPECT_EQ(Error::cancellation().parse(), nullptr);
-    EXPECT_FALSE(Error("cancelled").cancelled());
+    EXPECT_FALSE(Error::io("cancelled").cancelled());
     EXPECT_FALSE(Error(ParseError{"EOF", 1, 1, 0}).cancelled());
 }
 

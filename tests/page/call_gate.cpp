@@ -36,7 +36,7 @@ Result<std::string> CallGate::pass(const shell::Operation& operation, std::strin
     }
     const bool cancelledOnArrival = cancel.cancelled();
     Result<std::string> result =
-        failure ? Result<std::string>(Error(*failure)) : operation.Call(arguments, cancel);
+        failure ? Result<std::string>(Error::io(*failure)) : operation.Call(arguments, cancel);
     std::lock_guard lock(mutex_);
     if (cancelledOnArrival) ++cancelled_[operation.Name];
     answers_[operation.Name].push_back(result.ok() ? result.value() : "error: " + result.error().text());

@@ -136,7 +136,7 @@ TEST_F(GenerationRace, ClosingTheWindowCancelsAGenerationWithoutWaitingForIt) {
     EXPECT_EQ(page_->calls().finished("GenerateModels"), 0);
 
     page_->calls().release(slow);
-    Result<std::monostate> finished = window.finish();
+    Result<void> finished = window.finish();
     EXPECT_TRUE(finished.ok()) << finished.error().text();
     EXPECT_EQ(page_->calls().cancelled("GenerateModels"), 1);
     EXPECT_EQ(page_->calls().answers("GenerateModels"),

@@ -290,7 +290,7 @@ public:
             page_.dialogs().answers = paths;
             return;
         }
-        case Step::Do::DialogFails: page_.dialogs().answer = Error(step.text); return;
+        case Step::Do::DialogFails: page_.dialogs().answer = Error::io(step.text); return;
         case Step::Do::Reject: page_.calls().failNext(step.target, step.text); return;
         case Step::Do::Hold: page_.calls().holdNext(step.target); return;
         case Step::Do::Release:

@@ -119,7 +119,7 @@ private:
         if (!call.ok()) return {204, "No Content", "text/plain", ""};
         const shell::Operation* operation = shell::FindOperation(settings_.Bound, call->Name);
         if (operation == nullptr) {
-            server_->push(shell::EncodeBridgeAnswer(call->Id, Error("unknown operation: " + call->Name)));
+            server_->push(shell::EncodeBridgeAnswer(call->Id, Error::refused("unknown operation: " + call->Name)));
             return {204, "No Content", "text/plain", ""};
         }
         std::thread([this, op = *operation, id = call->Id, arguments = std::move(call->Arguments)] {
@@ -148,7 +148,7 @@ private:
                 for (uint32_t item : doc->values[root.items[i]].items) paths.push_back(doc->values[item].text);
                 dialogs_.answers = paths;
             } else if (key == "dialogError") {
-                dialogs_.answer = Error(text);
+                dialogs_.answer = Error::io(text);
             } else if (key == "clipboard") {
                 dialogs_.clipboard = text;
             } else if (key == "hold") {

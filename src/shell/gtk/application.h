@@ -36,11 +36,11 @@ public:
     // After the window has closed: gives up the id at once, so that the next
     // start opens a window of its own instead of handing its files to one
     // that is going, then waits for the page's calls as ShellWindow::finish.
-    Result<std::monostate> finish();
+    Result<void> finish();
 
 private:
     explicit Application(const Settings& settings) : settings_(settings) {}
-    Result<std::monostate> registerAs(GApplicationFlags flags);
+    Result<void> registerAs(GApplicationFlags flags);
     ShellWindow& shownWindow();
     static void onActivate(GApplication* application, gpointer self);
     static void onOpen(GApplication* application, GFile** files, gint count, const gchar* hint, gpointer self);

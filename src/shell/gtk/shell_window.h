@@ -48,7 +48,7 @@ public:
     // After closed(): waits for the page's calls to return (closing cancelled
     // them, so they return soon) while the main loop goes on, and answers
     // the failure that closed the window, if any.
-    Result<std::monostate> finish();
+    Result<void> finish();
 
 private:
     ShellWindow() = default;

@@ -43,7 +43,7 @@ public:
     void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the calls still running, and answers the
     // failure that closed the window, if any.
-    Result<std::monostate> finish();
+    Result<void> finish();
 
 private:
     ShellWindow() = default;
