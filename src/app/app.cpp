@@ -17,7 +17,7 @@ namespace {
 template <typename Record>
 bool answeredWithoutPath(const Result<std::string>& chosen, Record& record) {
     if (!chosen.ok()) {
-        record.Error = chosen.error().text();
+        setFailure(record, chosen.error());
         return true;
     }
     if (chosen->empty()) {
@@ -106,7 +106,7 @@ const schema::Sample* partNamedBy(const NamedSample& sample, const Error& err) {
 // not show whole) the lines around it, from the file it is in.
 template <typename Record>
 void describeFailure(Record& record, const Error& err) {
-    record.Error = err.text();
+    setFailure(record, err);
     record.Line = parseErrorLine(err);
     record.Column = parseErrorColumn(err);
 }
@@ -165,7 +165,7 @@ std::optional<GenerateResponse> refusedNamespace(const GenerateRequest& req) {
     Result<void> valid = generator::CheckNamespace(req.Namespace);
     if (valid.ok()) return std::nullopt;
     GenerateResponse response;
-    response.Error = valid.error().text();
+    setFailure(response, valid.error());
     return response;
 }
 
@@ -181,7 +181,7 @@ GenerateResponse generated(const schema::Schema& model, const GenerateRequest& r
         std::string key(language);
         auto generated = generator::Generate(key, model.Root, req.RootName, writing);
         if (!generated.ok()) {
-            response.Error = generated.error().text();
+            setFailure(response, generated.error());
             response.Files.clear();
             return response;
         }
@@ -260,7 +260,7 @@ OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove, bool several)
     if (several) {
         Result<std::vector<std::string>> chosen = shell::OpenFilesDialog(ctx_, options);
         if (!chosen.ok()) {
-            result.Error = chosen.error().text();
+            setFailure(result, chosen.error());
             return result;
         }
         if (chosen->empty()) {
@@ -278,14 +278,14 @@ OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove
     Result<std::vector<std::string>> paths = shell::DroppedFilePaths(ctx_, id);
     OpenFileResult result;
     if (!paths.ok()) {
-        result.Error = paths.error().text();
+        setFailure(result, paths.error());
         return result;
     }
     // A pipe or a device dropped by mistake would hold the read up for good.
     for (const std::string& path : paths.value()) {
         Result<void> ordinary = ordinaryFile(path);
         if (!ordinary.ok()) {
-            result.Error = ordinary.error().text();
+            setFailure(result, ordinary.error());
             return result;
         }
     }
@@ -298,7 +298,7 @@ OpenFileResult App::openFiles(const std::vector<std::string>& paths) const {
         Result<std::string> bytes = ReadWholeFile(path);
         if (!bytes.ok()) {
             OpenFileResult result;
-            result.Error = bytes.error().text();
+            setFailure(result, bytes.error());
             return result;
         }
         files.push_back({lastPathElement(path), std::move(bytes.value())});
@@ -317,7 +317,7 @@ OpenFileResult App::holdSeveral(std::vector<HeldFile> files) const {
 OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
     if (samples.empty()) {
         OpenFileResult result;
-        result.Error = "there are no samples to hold";
+        setFailure(result, Error::refused("there are no samples to hold"));
         return result;
     }
     if (samples.size() == 1) return HoldSample(std::move(samples[0].JSON), std::move(samples[0].Name));
@@ -330,7 +330,7 @@ OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> hol
     OpenFileResult result;
     Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes.ok()) {
-        result.Error = bytes.error().text();
+        setFailure(result, bytes.error());
         return result;
     }
     if (holdAbove && int64_t(bytes->size()) > *holdAbove) {
@@ -355,7 +355,7 @@ OpenFileResult App::PasteClipboard(const PasteRequest& req) const {
     OpenFileResult result;
     Result<std::string> pasted = shell::ReadClipboardText(ctx_);
     if (!pasted.ok()) {
-        result.Error = pasted.error().text();
+        setFailure(result, pasted.error());
         return result;
     }
     const size_t size = req.Before.size() + pasted->size() + req.After.size();
@@ -388,7 +388,7 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     if (answeredWithoutPath(chosen, result)) return result;
     Result<void> written = replaceFileContent(chosen.value(), content);
     if (!written.ok()) {
-        result.Error = written.error().text();
+        setFailure(result, written.error());
         return result;
     }
     result.Path = std::move(chosen.value());

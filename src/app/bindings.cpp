@@ -119,6 +119,17 @@ Error notText(std::string_view operation, size_t i) {
     return Error::refused(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be a string");
 }
 
+// The call's answer: the record's JSON form, unless the work was cancelled.
+// A cancelled record is no answer, so the call fails with the cancellation,
+// which the page receives as its kind.
+template <typename Record>
+Result<std::string> answer(const Record& record) {
+    if constexpr (requires { record.Failure; }) {
+        if (record.Failure == ErrorKind::Cancelled) return Error(ErrorKind::Cancelled, record.Error);
+    }
+    return toJson(record);
+}
+
 }  // namespace
 
 std::vector<shell::Operation> BoundOperations(const App& app) {
@@ -142,7 +153,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                                "string, heldSample a whole number, and samples a list of objects with a "
                                "json string and a name string)");
                        }
-                       return toJson(app.GenerateModels(*req, &cancel));
+                       return answer(app.GenerateModels(*req, &cancel));
                    },
                    /*Superseding=*/true});
     ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
@@ -159,8 +170,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!locate) {
                            return Error::refused("ValidateJSON: argument 2 must be an object whose locateError is a boolean");
                        }
-                       if (held.value()) return toJson(app.ValidateHeldSample(*held.value(), &cancel));
-                       return toJson(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
+                       if (held.value()) return answer(app.ValidateHeldSample(*held.value(), &cancel));
+                       return answer(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
                    }});
     ops.push_back({"OpenJSONFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        // An optional argument {"holdAbove": N, "multiple": true}:
@@ -172,7 +183,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!holdAbove.ok()) return holdAbove.error();
                        auto multiple = flagInOptions("OpenJSONFile", args.value(), 0, "multiple");
                        if (!multiple.ok()) return multiple.error();
-                       return toJson(app.OpenJSONFile(holdAbove.value(), multiple.value()));
+                       return answer(app.OpenJSONFile(holdAbove.value(), multiple.value()));
                    }});
     // A file dropped on the window, by the number the shell gave the page
     // for it, with the same optional {"holdAbove": N} as OpenJSONFile.
@@ -183,7 +194,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!id) return Error::refused("OpenDroppedFile: argument 1 must be a whole number");
                        auto holdAbove = numberInOptions("OpenDroppedFile", args.value(), 1, "holdAbove");
                        if (!holdAbove.ok()) return holdAbove.error();
-                       return toJson(app.OpenDroppedFile(*id, holdAbove.value()));
+                       return answer(app.OpenDroppedFile(*id, holdAbove.value()));
                    }});
     // A large sample that did not come from Load File (a paste, a dropped
     // file), handed over once: its text, then the name to show for it.
@@ -194,7 +205,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!text) return notText("HoldSample", 0);
                        auto name = takeTextArgument(args.value(), 1);
                        if (!name) return notText("HoldSample", 1);
-                       return toJson(app.HoldSample(std::move(*text), std::move(*name)));
+                       return answer(app.HoldSample(std::move(*text), std::move(*name)));
                    }});
     // Several files the page read itself (dropped where the web view hands
     // the page each File), handed over once as one sample: a list of
@@ -207,7 +218,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            return Error::refused("HoldSamples: argument 1 must be a list of objects with a json string "
                                         "and a name string");
                        }
-                       return toJson(app.HoldSamples(std::move(*samples)));
+                       return answer(app.HoldSamples(std::move(*samples)));
                    }});
     // A paste read by the program from the clipboard, so that a large one
     // never passes through the page: {"holdAbove", "before", "after",
@@ -225,7 +236,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            if (!found.ok()) return found.error();
                            *text = std::move(found.value());
                        }
-                       return toJson(app.PasteClipboard(req));
+                       return answer(app.PasteClipboard(req));
                    }});
     // The page has left the held sample behind: its id.
     ops.push_back({"ReleaseHeldSample", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
@@ -233,7 +244,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!args.ok()) return args.error();
                        auto id = wholeNumberOf(args->values[args->values[args->root].items[0]]);
                        if (!id) return Error::refused("ReleaseHeldSample: argument 1 must be a whole number");
-                       return toJson(app.ReleaseHeldSample(*id));
+                       return answer(app.ReleaseHeldSample(*id));
                    }});
     // The page's lasting choices: read once as the page starts, written
     // whole at each change ({"detectMaps", ..., "rootName"}, see
@@ -241,7 +252,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
     ops.push_back({"LoadSettings", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("LoadSettings", json, 0);
                        if (!args.ok()) return args.error();
-                       return toJson(app.LoadSettings());
+                       return answer(app.LoadSettings());
                    }});
     ops.push_back({"SaveSettings", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("SaveSettings", json, 1);
@@ -255,7 +266,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                                "mergeSimilar, unknownType and csharpRequired are booleans and whose namespace "
                                "and rootName are strings");
                        }
-                       return toJson(app.SaveSettings(*settings));
+                       return answer(app.SaveSettings(*settings));
                    }});
     ops.push_back({"SaveTextFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("SaveTextFile", json, 2);
@@ -264,7 +275,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!fileName) return notText("SaveTextFile", 0);
                        auto content = takeTextArgument(args.value(), 1);
                        if (!content) return notText("SaveTextFile", 1);
-                       return toJson(app.SaveTextFile(*fileName, *content));
+                       return answer(app.SaveTextFile(*fileName, *content));
                    }});
     return ops;
 }

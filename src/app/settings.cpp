@@ -92,7 +92,7 @@ SaveSettingsResult SettingsStore::save(const PageSettings& settings) const {
         lastReported_.clear();
         return result;
     }
-    result.Error = written.error().text();
+    setFailure(result, written.error());
     if (result.Error != lastReported_) report("settings not saved: " + result.Error);
     lastReported_ = result.Error;
     return result;

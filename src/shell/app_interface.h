@@ -85,8 +85,8 @@ inline Result<std::vector<std::string>> DroppedFilePaths(Context* ctx, int64_t i
 
 // An operation the page may call. It receives the call's arguments as the
 // text of one JSON array and answers the JSON text of its result; an Error
-// means the call itself could not be made, and the page's promise is
-// rejected with its text. Operations run on the window's workers, possibly
+// means the call itself could not be made (or its work was cancelled), and
+// the page's promise is rejected with its text and kind. Operations run on the window's workers, possibly
 // several at once, so a handler must be safe to run concurrently. The flag
 // is set when the answer is no longer wanted (the call was superseded, or
 // the window closed); a handler may then stop early. What the page gets in

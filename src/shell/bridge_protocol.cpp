@@ -10,10 +10,12 @@ namespace tarnwick::shell {
 namespace {
 
 // The transport's part of the script: send(name, payload) answers a promise
-// of the result's JSON text.
+// of the result's JSON text, or rejects it with failure(answer) for an
+// answer that is a failure ({error, kind}).
 constexpr std::string_view kReplyingSend = R"JS(
   const channels = window.webkit.messageHandlers;
-  const send = (name, payload) => channels[name].postMessage(payload);
+  const send = (name, payload) =>
+    channels[name].postMessage(payload).then((reply) => (typeof reply === "string" ? reply : Promise.reject(failure(reply))));
 )JS";
 
 constexpr std::string_view kNumberedSend = R"JS(
@@ -30,7 +32,7 @@ constexpr std::string_view kNumberedSend = R"JS(
     const call = answer && pending.get(answer.id);
     if (!call) return;
     pending.delete(answer.id);
-    if (typeof answer.error === "string") call.reject(new Error(answer.error));
+    if (typeof answer.error === "string") call.reject(failure(answer));
     else call.resolve(answer.result);
   });
   const send = (name, payload) => new Promise((resolve, reject) => {
@@ -52,7 +54,11 @@ std::string BridgeScript(const std::vector<Operation>& operations, BridgeTranspo
     for (const Operation& op : operations) names += (names.empty() ? "\"" : ", \"") + op.Name + "\"";
     std::string send(transport == BridgeTransport::ReplyingChannels ? kReplyingSend : kNumberedSend);
     return R"JS((() => {
-  "use strict";)JS" + send + R"JS(  const app = {};
+  "use strict";
+  // A failed call rejects with an Error of the failure's text whose kind
+  // tells what failed: "parse", "io", "cancelled", "refused" or "internal".
+  const failure = (answer) => Object.assign(new Error(answer.error), { kind: answer.kind });)JS" +
+           send + R"JS(  const app = {};
   for (const name of [)JS" + names + R"JS(]) {
     app[name] = (...args) => {
       let payload;
@@ -97,10 +103,20 @@ Result<BridgeCall> ParseBridgeCall(std::string_view message) {
     return call;
 }
 
+namespace {
+
+std::string failureMembers(const Error& error) {
+    return "\"error\":" + schema::QuoteString(error.text()) + ",\"kind\":\"" + KindName(error.kind()) + "\"";
+}
+
+}  // namespace
+
+std::string EncodeBridgeFailure(const Error& error) { return "{" + failureMembers(error) + "}"; }
+
 std::string EncodeBridgeAnswer(uint64_t id, const Result<std::string>& result) {
     std::string answer = "{\"id\":" + std::to_string(id);
     if (result.ok()) return answer + ",\"result\":" + schema::QuoteString(result.value()) + "}";
-    return answer + ",\"error\":" + schema::QuoteString(result.error().text()) + "}";
+    return answer + "," + failureMembers(result.error()) + "}";
 }
 
 Result<std::string> CallOperation(const Operation& operation, std::string_view arguments, const CancelFlag& cancel) {

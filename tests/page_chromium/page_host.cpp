@@ -136,6 +136,7 @@ private:
         }
         const schema::DecodedValue& root = doc->values[doc->root];
         std::string failName, failText = "failed";
+        bool failCancelled = false;
         for (size_t i = 0; i < root.keys.size(); ++i) {
             const std::string& key = root.keys[i];
             const std::string& text = doc->values[root.items[i]].text;
@@ -159,11 +160,15 @@ private:
                 failName = text;
             } else if (key == "failText") {
                 failText = text;
+            } else if (key == "failCancelled") {
+                failCancelled = doc->values[root.items[i]].boolean;
             } else {
                 return badRequest("unknown control: " + key);
             }
         }
-        if (!failName.empty()) gate_->failNext(failName, failText);
+        if (!failName.empty()) {
+            gate_->failNext(failName, Error(failCancelled ? ErrorKind::Cancelled : ErrorKind::Internal, failText));
+        }
         return json("{}");
     }
 

@@ -214,10 +214,9 @@ TEST(Bridge, RejectsOnlyWhenTheCallItselfFails) {
     ASSERT_TRUE(driver);
     const std::string settle = R"(
         try { return "resolved " + JSON.stringify(await call()); }
-        catch (e) { return "rejected " + String(e); })";
+        catch (e) { return "rejected " + e.kind + " " + String(e); })";
     auto rejected = driver->run("const call = () => app.ValidateJSON(42);" + settle);
-    EXPECT_EQ(rejected.value().rfind("rejected ", 0), 0u) << rejected.value();
-    EXPECT_NE(rejected.value().find("ValidateJSON: argument 1 must be a string"), std::string::npos) << rejected.value();
+    EXPECT_EQ(rejected.value(), "rejected refused Error: ValidateJSON: argument 1 must be a string");
     auto failedButAnswered = driver->run("const call = () => app.GenerateModels({json: '  ', rootName: ''});" + settle);
     EXPECT_EQ(failedButAnswered.value().rfind("resolved {\"success\":false,\"error\":", 0), 0u) << failedButAnswered.value();
 }

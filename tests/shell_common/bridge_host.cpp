@@ -21,6 +21,7 @@ std::vector<Operation> operations() {
     return {
         {"Echo", [](std::string_view args, const CancelFlag&) -> Result<std::string> { return std::string(args); }},
         {"Refuse", [](std::string_view, const CancelFlag&) -> Result<std::string> { return Error::refused("refused: <no>"); }},
+        {"Stop", [](std::string_view, const CancelFlag&) -> Result<std::string> { return Error::cancellation(); }},
         {"Throw", [](std::string_view, const CancelFlag&) -> Result<std::string> { throw std::runtime_error("thrown"); }},
     };
 }
