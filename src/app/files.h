@@ -23,11 +23,12 @@ namespace tarnwick::app {
 //   another program (a virus scanner) briefly holds either file is tried
 //   again for about a second before the save fails; a read-only file is
 //   never replaced.
+// Fails with: io.
 Result<void> replaceFileContent(const std::string& path, std::string_view content);
 
 // An Error unless path names an ordinary file: not a folder, a pipe or a
 // device, which a read would wait on or never finish. For paths the program
-// did not get from a dialog.
+// did not get from a dialog. Fails with: io.
 Result<void> ordinaryFile(const std::string& path);
 
 // The last element of a slash-separated path; trailing slashes do not count.

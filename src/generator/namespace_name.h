@@ -14,7 +14,7 @@ namespace tarnwick::generator {
 // not dotted identifiers (a letter or `_` first, then letters, decimal digits
 // and `_`; no empty segment), or that starts with the segment `kotlin`, which
 // Kotlin keeps for its standard library. The empty name (no namespace) is
-// accepted.
+// accepted. Fails with: refused.
 Result<void> CheckNamespace(std::string_view name);
 
 // The parts between the dots, empty ones included.

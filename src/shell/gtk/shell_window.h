@@ -47,7 +47,8 @@ public:
     void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the page's calls to return (closing cancelled
     // them, so they return soon) while the main loop goes on, and answers
-    // the failure that closed the window, if any.
+    // the failure that closed the window, if any. Fails with: io (the web
+    // view's process ended).
     Result<void> finish();
 
 private:
