@@ -25,8 +25,8 @@ Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view
     const size_t got = list.items.size();
     if (got < least || got > most) {
         std::string expected = std::to_string(least) + (most > least ? " or " + std::to_string(most) : "");
-        return Error::refused(std::string(operation) + ": expected " + expected + (most == 1 ? " argument" : " arguments") +
-                     ", got " + std::to_string(got));
+        return Error::refused(std::string(operation) + ": expected " + expected +
+                              (most == 1 ? " argument" : " arguments") + ", got " + std::to_string(got));
     }
     return doc;
 }
@@ -51,8 +51,8 @@ Result<DecodedValue*> optionOf(DecodedDocument& doc, size_t i, std::string_view 
 }
 
 Error wrongOption(std::string_view operation, size_t i, std::string_view key, std::string_view what) {
-    return Error::refused(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be an object whose " +
-                 std::string(key) + " is " + std::string(what));
+    return Error::refused(std::string(operation) + ": argument " + std::to_string(i + 1) +
+                          " must be an object whose " + std::string(key) + " is " + std::string(what));
 }
 
 // The whole number under key in the object that argument i is: nullopt when
@@ -168,7 +168,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!sample) return notText("ValidateJSON", 0);
                        std::optional<bool> locate = locateErrorArgument(args.value(), 1);
                        if (!locate) {
-                           return Error::refused("ValidateJSON: argument 2 must be an object whose locateError is a boolean");
+                           return Error::refused(
+                               "ValidateJSON: argument 2 must be an object whose locateError is a boolean");
                        }
                        if (held.value()) return answer(app.ValidateHeldSample(*held.value(), &cancel));
                        return answer(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
@@ -215,8 +216,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!args.ok()) return args.error();
                        auto samples = samplesFromDecoded(args.value(), args->values[args->root].items[0]);
                        if (!samples) {
-                           return Error::refused("HoldSamples: argument 1 must be a list of objects with a json string "
-                                        "and a name string");
+                           return Error::refused("HoldSamples: argument 1 must be a list of objects with a json "
+                                                 "string and a name string");
                        }
                        return answer(app.HoldSamples(std::move(*samples)));
                    }});

@@ -68,7 +68,9 @@ Result<void> makeFolders(const std::string& folder) {
         if (part.empty() || isSeparator(part.back())) continue;
         const DWORD attributes = GetFileAttributesW(part.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Error::io("create folder " + folder + ": not a directory");
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                return Error::io("create folder " + folder + ": not a directory");
+            }
             continue;
         }
         if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {

@@ -164,10 +164,12 @@ void Partial::foldOne(const Piece& piece, std::string_view text, size_t at, int6
         // elements are objects or null; this array must hold one itself.
         const FoldNode* element = root_->element;
         if (folder_.topLevelObjects() == 0 || element == nullptr || element->kind != KindObject) {
-            return fail(piece, at, line, Error(ErrorKind::Parse, "root JSON array must contain objects to generate models from"));
+            return fail(piece, at, line,
+                        Error(ErrorKind::Parse, "root JSON array must contain objects to generate models from"));
         }
     } else if (first != '{') {
-        return fail(piece, at, line, Error(ErrorKind::Parse, "root JSON value must be an object or an array of objects"));
+        return fail(piece, at, line,
+                    Error(ErrorKind::Parse, "root JSON value must be an object or an array of objects"));
     }
 }
 
@@ -243,7 +245,9 @@ Result<Schema> InferSamples(std::span<const Sample> samples, std::string_view ro
     }
     const size_t failedAt = failure != nullptr ? failure->first : samples.size();
     for (size_t i = 0; i < failedAt; ++i) {
-        if (samples[i].jsonLines && !sawValue[i]) return Error(ErrorKind::Parse, placeOf(samples[i], 0) + "JSON input is empty");
+        if (samples[i].jsonLines && !sawValue[i]) {
+            return Error(ErrorKind::Parse, placeOf(samples[i], 0) + "JSON input is empty");
+        }
     }
     if (failure != nullptr) return failure->second;
 

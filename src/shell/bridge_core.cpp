@@ -105,7 +105,9 @@ void BridgeCore::call(std::string_view origin, std::string_view name, CallArgume
             return;
         }
         if (!operation->Superseding) return;
-        for (Deliver& older : shared.supersede(index, id)) older(Error(ErrorKind::Cancelled, operation->Name + ": superseded by a newer call"));
+        for (Deliver& older : shared.supersede(index, id)) {
+            older(Error(ErrorKind::Cancelled, operation->Name + ": superseded by a newer call"));
+        }
     } catch (...) {
         // Out of memory on the way: refused, if even that can be said.
         try {

@@ -15,7 +15,9 @@ namespace {
 constexpr std::string_view kReplyingSend = R"JS(
   const channels = window.webkit.messageHandlers;
   const send = (name, payload) =>
-    channels[name].postMessage(payload).then((reply) => (typeof reply === "string" ? reply : Promise.reject(failure(reply))));
+    channels[name]
+      .postMessage(payload)
+      .then((reply) => (typeof reply === "string" ? reply : Promise.reject(failure(reply))));
 )JS";
 
 constexpr std::string_view kNumberedSend = R"JS(

@@ -37,7 +37,7 @@ Result<std::wstring> userDataFolder() {
         // An empty folder would put the data beside the program, which under
         // Program Files the user cannot write to.
         return Error::io("the web view has no folder for its data: %LOCALAPPDATA%" + Narrow(kBelowLocalAppData) +
-                     " cannot be found");
+                         " cannot be found");
     }
     return std::wstring(localAppData.get()) + kBelowLocalAppData;
 }
