@@ -61,7 +61,7 @@ TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
 // generation's answer but the newest, and shows every validation's. Work
 // that was cancelled answers no record: the call fails as cancelled, which
 // the page tells from a failure.
-TEST_F(Bindings, ACancelledInferenceFailsTheCallAsCancelledAndOnlyGenerationsSupersede) {
+TEST_F(Bindings, CancelledWorkFailsTheCallAsCancelledAndOnlyGenerationsSupersede) {
     EXPECT_EQ(superseding, std::vector<std::string>{"GenerateModels"});
     CancelFlag cancel;
     cancel.cancel();
@@ -72,6 +72,12 @@ TEST_F(Bindings, ACancelledInferenceFailsTheCallAsCancelledAndOnlyGenerationsSup
         EXPECT_EQ(answered.error().kind(), ErrorKind::Cancelled) << name;
         EXPECT_EQ(answered.error().text(), "cancelled") << name;
     }
+    // So does a paste whose clipboard read the closing window stopped.
+    dialogs.clipboard = Error(ErrorKind::Cancelled, "the window closed before the clipboard answered");
+    auto pasted = call("PasteClipboard", "[]");
+    ASSERT_FALSE(pasted.ok()) << pasted.value();
+    EXPECT_EQ(pasted.error().kind(), ErrorKind::Cancelled);
+    EXPECT_EQ(pasted.error().text(), "the window closed before the clipboard answered");
 }
 
 // Asked for, a reading failure's record ends with the offending character's
