@@ -15,7 +15,7 @@ import {
   resizer,
   rootName,
 } from "./elements.js";
-import { bridge, invalidJsonText, setBusy, setStatus } from "./status.js";
+import { bridge, invalidJsonText, setBusy, setStatus, wasCancelled } from "./status.js";
 import {
   activeFile,
   clearOutput,
@@ -88,7 +88,9 @@ async function runGenerate() {
     }
   } catch (reason) {
     if (!generation.current()) return;
-    setStatus(`Generation failed: ${String(reason)}`, "error");
+    // The output stays as it was, as after a rejection.
+    if (wasCancelled(reason)) setStatus("Generation cancelled.");
+    else setStatus(`Generation failed: ${String(reason)}`, "error");
   } finally {
     generationsRunning--;
     if (generation.current()) setBusy(false);
@@ -115,7 +117,8 @@ async function runValidate() {
       showErrorPlace(result.selection, json);
     }
   } catch (reason) {
-    setStatus(`Validation failed: ${String(reason)}`, "error");
+    if (wasCancelled(reason)) setStatus("Validation cancelled.");
+    else setStatus(`Validation failed: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
   }
@@ -174,6 +177,8 @@ async function openInProgram(open) {
     jsonInput.focus();
     setStatus(`Loaded ${name}.`, "success");
   } catch (reason) {
+    // Like a closed dialog: nothing was opened, and nothing failed.
+    if (wasCancelled(reason)) return;
     setStatus(`Could not open file: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
@@ -225,7 +230,7 @@ async function openDropped(reading, load) {
     jsonInput.focus();
     setStatus(`Loaded ${loaded}.`, "success");
   } catch (reason) {
-    if (reason instanceof ReplacedSample) return;
+    if (reason instanceof ReplacedSample || wasCancelled(reason)) return;
     setStatus(`Could not open file: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
@@ -281,6 +286,7 @@ async function saveCode() {
     }
     setStatus(`Saved to ${result.path}.`, "success");
   } catch (reason) {
+    if (wasCancelled(reason)) return;
     setStatus(`Save failed: ${String(reason)}`, "error");
   }
 }

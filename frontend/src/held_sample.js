@@ -2,7 +2,7 @@
 // preview: its hand-over, its preview and its errors.
 
 import { jsonInput, statusText } from "./elements.js";
-import { bridge, setBusy, setStatus, statusState } from "./status.js";
+import { bridge, setBusy, setStatus, statusState, wasCancelled } from "./status.js";
 import { scrollToSelection } from "./error_place.js";
 import { awaitHeldId, dropHeldSample, handOvers, held, holdSample, settleHeldId } from "./page_state.js";
 
@@ -165,7 +165,9 @@ export async function holdWhileBusy(text, name, interim) {
     if (reason instanceof ReplacedSample) return;
     leaveHeld();
     jsonInput.value = "";
-    setStatus(`Could not hold the ${name}: ${String(reason)}`, "error");
+    // Not held, but nothing failed either.
+    if (wasCancelled(reason)) setStatus(statusBefore, stateBefore);
+    else setStatus(`Could not hold the ${name}: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
   }

@@ -2,7 +2,7 @@
 // those of the context menu arrive as paste events.
 
 import { jsonInput, statusText } from "./elements.js";
-import { bridge, setBusy, setStatus, statusState } from "./status.js";
+import { bridge, setBusy, setStatus, statusState, wasCancelled } from "./status.js";
 import { PASTED_TEXT, holdWhileBusy, isLargeSample, largeSampleBytes, leaveHeld, showHeld } from "./held_sample.js";
 import { handOvers, held, pastes } from "./page_state.js";
 
@@ -64,7 +64,8 @@ async function pasteFromProgram(ticket) {
   try {
     result = await bridge().PasteClipboard(request);
   } catch (reason) {
-    result = { error: String(reason) };
+    // A cancelled read pastes nothing, and says nothing.
+    result = wasCancelled(reason) ? {} : { error: String(reason) };
   } finally {
     clearTimeout(timer);
     if (interim) {

@@ -10,6 +10,12 @@ export function bridge() {
   return window.app;
 }
 
+// A call whose work was cancelled (superseded by a newer one, or stopped by
+// the program) failed nothing: the bridge rejects it with the cancelled kind.
+export function wasCancelled(reason) {
+  return reason?.kind === "cancelled";
+}
+
 export function plural(n) {
   return n === 1 ? "model" : "models";
 }

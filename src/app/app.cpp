@@ -17,7 +17,7 @@ namespace {
 template <typename Record>
 bool answeredWithoutPath(const Result<std::string>& chosen, Record& record) {
     if (!chosen.ok()) {
-        record.Error = chosen.error().text();
+        setFailure(record, chosen.error());
         return true;
     }
     if (chosen->empty()) {
@@ -87,7 +87,7 @@ Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> 
 Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_view rootName,
                                  const schema::InferOptions& options, const CancelFlag* cancel) {
     if (!sample.ok()) return sample.error();
-    if (sample->parts.empty()) return Error("the request's samples list is empty");
+    if (sample->parts.empty()) return Error::refused("the request's samples list is empty");
     return sample->several() ? schema::InferSamples(sample->parts, rootName, options, cancel)
                              : schema::Infer(sample->parts.front().bytes, rootName, options, cancel);
 }
@@ -106,7 +106,7 @@ const schema::Sample* partNamedBy(const NamedSample& sample, const Error& err) {
 // not show whole) the lines around it, from the file it is in.
 template <typename Record>
 void describeFailure(Record& record, const Error& err) {
-    record.Error = err.text();
+    setFailure(record, err);
     record.Line = parseErrorLine(err);
     record.Column = parseErrorColumn(err);
 }
@@ -162,10 +162,10 @@ schema::InferOptions optionsOf(const GenerateRequest& req) {
 
 // A name no generator would take is refused before a large sample is read.
 std::optional<GenerateResponse> refusedNamespace(const GenerateRequest& req) {
-    Result<std::monostate> valid = generator::CheckNamespace(req.Namespace);
+    Result<void> valid = generator::CheckNamespace(req.Namespace);
     if (valid.ok()) return std::nullopt;
     GenerateResponse response;
-    response.Error = valid.error().text();
+    setFailure(response, valid.error());
     return response;
 }
 
@@ -181,7 +181,7 @@ GenerateResponse generated(const schema::Schema& model, const GenerateRequest& r
         std::string key(language);
         auto generated = generator::Generate(key, model.Root, req.RootName, writing);
         if (!generated.ok()) {
-            response.Error = generated.error().text();
+            setFailure(response, generated.error());
             response.Files.clear();
             return response;
         }
@@ -260,7 +260,7 @@ OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove, bool several)
     if (several) {
         Result<std::vector<std::string>> chosen = shell::OpenFilesDialog(ctx_, options);
         if (!chosen.ok()) {
-            result.Error = chosen.error().text();
+            setFailure(result, chosen.error());
             return result;
         }
         if (chosen->empty()) {
@@ -278,14 +278,14 @@ OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove
     Result<std::vector<std::string>> paths = shell::DroppedFilePaths(ctx_, id);
     OpenFileResult result;
     if (!paths.ok()) {
-        result.Error = paths.error().text();
+        setFailure(result, paths.error());
         return result;
     }
     // A pipe or a device dropped by mistake would hold the read up for good.
     for (const std::string& path : paths.value()) {
-        Result<std::monostate> ordinary = ordinaryFile(path);
+        Result<void> ordinary = ordinaryFile(path);
         if (!ordinary.ok()) {
-            result.Error = ordinary.error().text();
+            setFailure(result, ordinary.error());
             return result;
         }
     }
@@ -298,7 +298,7 @@ OpenFileResult App::openFiles(const std::vector<std::string>& paths) const {
         Result<std::string> bytes = ReadWholeFile(path);
         if (!bytes.ok()) {
             OpenFileResult result;
-            result.Error = bytes.error().text();
+            setFailure(result, bytes.error());
             return result;
         }
         files.push_back({lastPathElement(path), std::move(bytes.value())});
@@ -317,7 +317,7 @@ OpenFileResult App::holdSeveral(std::vector<HeldFile> files) const {
 OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
     if (samples.empty()) {
         OpenFileResult result;
-        result.Error = "there are no samples to hold";
+        setFailure(result, Error::refused("there are no samples to hold"));
         return result;
     }
     if (samples.size() == 1) return HoldSample(std::move(samples[0].JSON), std::move(samples[0].Name));
@@ -330,7 +330,7 @@ OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> hol
     OpenFileResult result;
     Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes.ok()) {
-        result.Error = bytes.error().text();
+        setFailure(result, bytes.error());
         return result;
     }
     if (holdAbove && int64_t(bytes->size()) > *holdAbove) {
@@ -355,7 +355,7 @@ OpenFileResult App::PasteClipboard(const PasteRequest& req) const {
     OpenFileResult result;
     Result<std::string> pasted = shell::ReadClipboardText(ctx_);
     if (!pasted.ok()) {
-        result.Error = pasted.error().text();
+        setFailure(result, pasted.error());
         return result;
     }
     const size_t size = req.Before.size() + pasted->size() + req.After.size();
@@ -386,9 +386,9 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     SaveFileResult result;
     Result<std::string> chosen = shell::SaveFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
-    Result<std::monostate> written = replaceFileContent(chosen.value(), content);
+    Result<void> written = replaceFileContent(chosen.value(), content);
     if (!written.ok()) {
-        result.Error = written.error().text();
+        setFailure(result, written.error());
         return result;
     }
     result.Path = std::move(chosen.value());

@@ -1,6 +1,9 @@
 // The application object: the four operations the page calls, and the
 // start-up hook the shell calls. Every outcome, failures included, is a
-// result record; nothing is thrown towards the shell.
+// result record; nothing is thrown towards the shell. A failure record's
+// Failure says its kind: parse for the sample, io for files, dialogs and the
+// clipboard, refused for a request that is not valid, cancelled for work
+// that was stopped.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +31,9 @@ public:
     // call anything, so the operations read ctx_ without locking.
     void startup(shell::Context* ctx);
 
-    // Once cancel is set, inference stops early and the record says so
-    // ("cancelled"); a caller that cancels has no use for the answer.
+    // Once cancel is set, inference stops early and the record's failure is
+    // of the cancelled kind ("cancelled"); a caller that cancels has no use
+    // for the answer.
     // With req.HeldSample set, the held sample of that id is the sample and
     // req.JSON plays no part.
     GenerateResponse GenerateModels(const GenerateRequest& req, const CancelFlag* cancel = nullptr) const;
@@ -100,7 +104,7 @@ private:
     // Locks itself, so the const operations may share it across workers.
     std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();
     std::unique_ptr<SettingsStore> settings_ =
-        std::make_unique<SettingsStore>(Error("no folder for the settings was given"));
+        std::make_unique<SettingsStore>(Error::internal("no folder for the settings was given"));
 };
 
 App NewApp();

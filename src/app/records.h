@@ -12,6 +12,7 @@
 
 #include "app/held_samples.h"
 #include "app/error_location.h"
+#include "common/result.h"
 #include "schema/jsonvalue.h"
 
 namespace tarnwick::app {
@@ -71,6 +72,8 @@ struct GenerateResponse {
     // failure, as {"text","firstLine","start","end"} (start and end in UTF-16
     // code units of text), for the page's preview.
     std::optional<ErrorExcerpt> Excerpt;  // "excerpt", omitted when absent
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
 
 struct ValidationResult {
@@ -81,6 +84,8 @@ struct ValidationResult {
     int64_t Column = 0;   // "column", omitted when 0
     std::optional<TextSpan> Selection;  // "selection", as in GenerateResponse
     std::optional<ErrorExcerpt> Excerpt;  // "excerpt", as in GenerateResponse
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
 
 struct OpenFileResult {
@@ -92,6 +97,8 @@ struct OpenFileResult {
     // with their number when there are several. Omitted when absent.
     std::optional<HeldInfo> Held;  // "held"
     std::string Error;             // "error", omitted when empty
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
 
 // A paste the program reads from the clipboard itself; see App::PasteClipboard.
@@ -131,13 +138,24 @@ struct LoadSettingsResult {
 struct SaveSettingsResult {
     bool Saved = false;  // "saved"
     std::string Error;   // "error", omitted when empty
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
 
 struct SaveFileResult {
     bool Cancelled = false;  // "cancelled"
     std::string Path;        // "path", omitted when empty
     std::string Error;       // "error", omitted when empty
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
+
+// A record's failure: its "error" text and, beside it, its kind.
+template <typename Record>
+void setFailure(Record& record, const Error& error) {
+    record.Error = error.text();
+    record.Failure = error.kind();
+}
 
 std::string toJson(const TextSpan& span);
 std::string toJson(const ErrorExcerpt& excerpt);

@@ -42,52 +42,60 @@ public:
     // Both answer the chosen path, "" when the user cancels (or the window
     // closes while the dialog is open), or an Error. They block until the
     // user has answered, so they are called from a bridge task, never from
-    // the thread that runs the window.
+    // the thread that runs the window. Fails with: io (the dialog failed, or
+    // the chosen file is not on a local disk), internal (called on the
+    // window's thread).
     virtual Result<std::string> OpenFileDialog(const DialogOptions& options) = 0;
     virtual Result<std::string> SaveFileDialog(const DialogOptions& options) = 0;
     // The open dialog where the user may pick several files: their paths in
-    // the order the dialog gives them, none when the user cancels.
+    // the order the dialog gives them, none when the user cancels. Fails as
+    // OpenFileDialog does.
     virtual Result<std::vector<std::string>> OpenFilesDialog(const DialogOptions& options) = 0;
     // The text on the system clipboard, "" when it holds none, or an Error.
     // The system may take a while to hand it over (another program owns
-    // it), so this too blocks and is called from a bridge task.
+    // it), so this too blocks and is called from a bridge task. Fails with:
+    // io, cancelled (the window closed before the clipboard answered),
+    // internal (called on the window's thread).
     virtual Result<std::string> ReadClipboardText() = 0;
     // The paths of the files the user dropped on the window together, under
     // this number (the shell tells the page the number when they are
-    // dropped), or an Error.
+    // dropped), or an Error. Fails with: refused (a number never given).
     virtual Result<std::vector<std::string>> DroppedFilePaths(int64_t id) = 0;
 };
 
+// The same through a context that may be missing (no window, as in the
+// command line); each then fails with: internal.
 inline Result<std::string> OpenFileDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the open dialog in");
+    if (ctx == nullptr) return Error::internal("no window to show the open dialog in");
     return ctx->OpenFileDialog(options);
 }
 
 inline Result<std::vector<std::string>> OpenFilesDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the open dialog in");
+    if (ctx == nullptr) return Error::internal("no window to show the open dialog in");
     return ctx->OpenFilesDialog(options);
 }
 
 inline Result<std::string> SaveFileDialog(Context* ctx, const DialogOptions& options) {
-    if (ctx == nullptr) return Error("no window to show the save dialog in");
+    if (ctx == nullptr) return Error::internal("no window to show the save dialog in");
     return ctx->SaveFileDialog(options);
 }
 
 inline Result<std::string> ReadClipboardText(Context* ctx) {
-    if (ctx == nullptr) return Error("no window whose clipboard to read");
+    if (ctx == nullptr) return Error::internal("no window whose clipboard to read");
     return ctx->ReadClipboardText();
 }
 
 inline Result<std::vector<std::string>> DroppedFilePaths(Context* ctx, int64_t id) {
-    if (ctx == nullptr) return Error("no window a file was dropped on");
+    if (ctx == nullptr) return Error::internal("no window a file was dropped on");
     return ctx->DroppedFilePaths(id);
 }
 
 // An operation the page may call. It receives the call's arguments as the
 // text of one JSON array and answers the JSON text of its result; an Error
-// means the call itself could not be made, and the page's promise is
-// rejected with its text. Operations run on the window's workers, possibly
-// several at once, so a handler must be safe to run concurrently. The flag
+// means the call itself could not be made (or its work was cancelled), and
+// the page's promise is rejected with its text and kind. Operations run on
+// the window's workers, possibly several at once, so a handler must be safe
+// to run concurrently. The flag
 // is set when the answer is no longer wanted (the call was superseded, or
 // the window closed); a handler may then stop early. What the page gets in
 // each case is the bridge's one rule, in shell/bridge_core.h.

@@ -97,11 +97,11 @@ Result<Generated> Generate(std::string_view language, const schema::Node* root, 
     const schema::TypeList types = schema::CollectTypes(root);
     const Entry* entry = entryFor(language);
     if (entry == nullptr) {
-        return Error("unsupported language: " + std::string(language));
+        return Error::refused("unsupported language: " + std::string(language));
     }
     // One name serves every language, so each refuses what one of them
     // could not compile.
-    if (Result<std::monostate> valid = CheckNamespace(options.namespaceName); !valid.ok()) {
+    if (Result<void> valid = CheckNamespace(options.namespaceName); !valid.ok()) {
         return valid.error();
     }
     Generated generated;

@@ -43,6 +43,7 @@ struct Generated {
 // Runs the language's generator on the object types below root. Fails with
 // "unsupported language: <key>" for a key without a record, and with
 // CheckNamespace's refusal of the options' namespace, whatever the language.
+// Fails with: refused.
 Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName,
                            const GenerateOptions& options = {});
 

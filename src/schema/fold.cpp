@@ -131,7 +131,7 @@ void Folder::open(bool isObject) {
     return std::nullopt;
 }
 
-Result<std::monostate> Folder::fold(std::string_view input, Target into) {
+Result<void> Folder::fold(std::string_view input, Target into) {
     if (nextPoll_ != INT64_MAX) nextPoll_ -= reader_.inputOffset();
     input_ = input;
     reader_.reset(input);
@@ -197,16 +197,16 @@ Result<std::monostate> Folder::fold(std::string_view input, Target into) {
     Token extra = reader_.next();
     if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
     if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
-    return std::monostate{};
+    return {};
 }
 
 std::optional<Error> validateRootKind(const FoldNode* root) {
     if (root->kind == KindObject) return std::nullopt;
     if (root->kind == KindArray) {
         if (root->element != nullptr && root->element->kind == KindObject) return std::nullopt;
-        return Error("root JSON array must contain objects to generate models from");
+        return Error(ErrorKind::Parse, "root JSON array must contain objects to generate models from");
     }
-    return Error("root JSON value must be an object or an array of objects");
+    return Error(ErrorKind::Parse, "root JSON value must be an object or an array of objects");
 }
 
 Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <variant>
 #include <vector>
 
 #include "common/cancel.h"
@@ -35,9 +34,10 @@ public:
           cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {}
 
     // Reads input, which must hold exactly one JSON value, and folds the
-    // value into the target, a slot of tree() (or none, to only read it). Fails with the reading error (positions within
-    // input), or with Error::cancellation().
-    Result<std::monostate> fold(std::string_view input, Target into);
+    // value into the target, a slot of tree() (or none, to only read it).
+    // Fails with: parse (a reading error, positioned within input, or a root
+    // that gives no models), cancelled.
+    Result<void> fold(std::string_view input, Target into);
 
     // How many objects the last input's value held directly: the elements
     // that were objects, when it was an array.

@@ -82,7 +82,7 @@ void BridgeCore::call(std::string_view origin, std::string_view name, CallArgume
         if (!shared.trusts(origin)) return;
         const Operation* operation = FindOperation(shared.operations, name);
         if (operation == nullptr) {
-            deliver(Error("unknown operation: " + std::string(name)));
+            deliver(Error::refused("unknown operation: " + std::string(name)));
             return;
         }
         const size_t index = static_cast<size_t>(operation - shared.operations.data());
@@ -101,15 +101,17 @@ void BridgeCore::call(std::string_view origin, std::string_view name, CallArgume
         if (!workers_.post(std::move(task))) {
             Deliver refused = std::move(shared.inFlight.at(id).deliver);
             shared.inFlight.erase(id);
-            refused(Error(kNotTaken));
+            refused(Error::refused(kNotTaken));
             return;
         }
         if (!operation->Superseding) return;
-        for (Deliver& older : shared.supersede(index, id)) older(Error(operation->Name + ": superseded by a newer call"));
+        for (Deliver& older : shared.supersede(index, id)) {
+            older(Error(ErrorKind::Cancelled, operation->Name + ": superseded by a newer call"));
+        }
     } catch (...) {
         // Out of memory on the way: refused, if even that can be said.
         try {
-            if (deliver) deliver(Error(kNotTaken));
+            if (deliver) deliver(Error::refused(kNotTaken));
         } catch (...) {
         }
     }

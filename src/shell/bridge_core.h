@@ -8,14 +8,14 @@
 // What a call answers, on every platform:
 // - A call that runs to its end answers its operation's Result: a value
 //   resolves the page's promise with it, an Error rejects the promise with
-//   its text.
+//   its text and kind.
 // - A newer call of a Superseding operation rejects every earlier call of it
-//   not yet answered, at once, with "<Name>: superseded by a newer call", and
-//   sets their cancel flags. What their work answers later is dropped, also
+//   not yet answered, at once, with "<Name>: superseded by a newer call" of
+//   the cancelled kind, and sets their cancel flags. What their work answers later is dropped, also
 //   an answer already waiting on the window's thread when the newer call came.
-// - A call the bridge refuses is rejected at once: "unknown operation: <name>"
-//   for a name it does not know, "the bridge could not take the call" when no
-//   worker can take it.
+// - A call the bridge refuses is rejected at once, of the refused kind:
+//   "unknown operation: <name>" for a name it does not know, "the bridge
+//   could not take the call" when no worker can take it.
 // - Closing cancels every call in flight and drops their answers: each
 //   call's Deliver is released, on the window's thread, without being called
 //   (the page goes with the window). A call that comes after closing is

@@ -14,7 +14,7 @@ int64_t DroppedFiles::add(std::vector<std::string> paths) {
 Result<std::vector<std::string>> DroppedFiles::paths(int64_t id) const {
     std::lock_guard lock(mutex_);
     auto found = paths_.find(id);
-    if (found == paths_.end()) return Error("no file was dropped under the number " + std::to_string(id));
+    if (found == paths_.end()) return Error::refused("no file was dropped under the number " + std::to_string(id));
     return found->second;
 }
 

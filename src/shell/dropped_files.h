@@ -24,6 +24,7 @@ public:
     int64_t add(std::vector<std::string> paths);
     int64_t add(std::string path) { return add(std::vector<std::string>{std::move(path)}); }
     // Any thread. The paths dropped under this number, or an Error.
+    // Fails with: refused.
     Result<std::vector<std::string>> paths(int64_t id) const;
 
 private:

@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "app_interface/app_interface.h"
@@ -100,7 +99,8 @@ struct Settings {
 // program's window is open already (ApplicationId), hands it Files and
 // returns at once. Fails when the window or the web view cannot start, or
 // when the web view stops on an error; every call the page started has
-// finished when it returns.
-Result<std::monostate> Run(const Settings& settings);
+// finished when it returns. Fails with: internal (settings no window can
+// have), io (no display, the web view or its runtime failed).
+Result<void> Run(const Settings& settings);
 
 }  // namespace tarnwick::shell

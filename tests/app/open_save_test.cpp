@@ -32,7 +32,7 @@ TEST_F(FileOperations, OpenOutcomes) {
     std::string missing = folder.file("missing.json");
 
     EXPECT_EQ(open(std::string()), R"({"cancelled":true})");
-    EXPECT_EQ(open(Error("the dialog broke")), R"({"cancelled":false,"error":"the dialog broke"})");
+    EXPECT_EQ(open(Error::io("the dialog broke")), R"({"cancelled":false,"error":"the dialog broke"})");
     EXPECT_EQ(open(folder.file("sample.json")),
               R"({"cancelled":false,"content":"{\"a\": 1}\n","fileName":"sample.json"})");
     EXPECT_EQ(open(folder.file("empty.json")), R"({"cancelled":false,"fileName":"empty.json"})");
@@ -113,7 +113,7 @@ TEST_F(FileOperations, SaveOffersTheSuggestedNameAndItsLanguagesFileType) {
 TEST_F(FileOperations, SaveOutcomes) {
     std::string target = folder.file("Order.ts");
     EXPECT_EQ(save(std::string(), "Order.ts", "x"), R"({"cancelled":true})");
-    EXPECT_EQ(save(Error("no portal"), "Order.ts", "x"), R"({"cancelled":false,"error":"no portal"})");
+    EXPECT_EQ(save(Error::io("no portal"), "Order.ts", "x"), R"({"cancelled":false,"error":"no portal"})");
     EXPECT_EQ(folder.names().size(), 0u);
 
     EXPECT_EQ(save(target, "Order.ts", "export interface Order {}\n"),

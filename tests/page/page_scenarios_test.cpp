@@ -101,7 +101,7 @@ std::string generateStatusOf(const std::string& sample) {
 
 struct Step {
     enum class Do {
-        Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Hold, Release,
+        Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Cancel, Hold, Release,
         Expect, ExpectCalls, ExpectArguments, ExpectCodeContains, ExpectSavedFileIsCode, ExpectSaveName,
         ExpectClipboardIsCode, ExpectFocus, Limit, RealPaste, RealPasteHeld, MenuPaste, PasteKey, ReleaseQuietly, Key, Drop, ExpectCallsSoon,
     } what;
@@ -145,6 +145,9 @@ Step commitRootQuietly(std::string name) {
 Step dialogAnswers(std::string file) { return {Step::Do::DialogAnswers, std::move(file)}; }
 Step dialogFails(std::string text) { return {Step::Do::DialogFails, "", std::move(text)}; }
 Step reject(std::string operation, std::string text) { return {Step::Do::Reject, std::move(operation), std::move(text)}; }
+// The next call of the operation is rejected as cancelled, as the program
+// answers work it stopped.
+Step cancel(std::string operation) { return {Step::Do::Cancel, std::move(operation)}; }
 // The next call of the operation waits until release().
 Step hold(std::string operation) { return {Step::Do::Hold, std::move(operation)}; }
 Step release(std::string untilStatus) { return {Step::Do::Release, "", std::move(untilStatus)}; }
@@ -290,8 +293,11 @@ public:
             page_.dialogs().answers = paths;
             return;
         }
-        case Step::Do::DialogFails: page_.dialogs().answer = Error(step.text); return;
-        case Step::Do::Reject: page_.calls().failNext(step.target, step.text); return;
+        case Step::Do::DialogFails: page_.dialogs().answer = Error::io(step.text); return;
+        case Step::Do::Reject: page_.calls().failNext(step.target, Error::internal(step.text)); return;
+        case Step::Do::Cancel:
+            page_.calls().failNext(step.target, Error(ErrorKind::Cancelled, step.target + ": cancelled"));
+            return;
         case Step::Do::Hold: page_.calls().holdNext(step.target); return;
         case Step::Do::Release:
             act(step, [&] {
@@ -579,6 +585,14 @@ const std::vector<Scenario>& scenarios() {
           paste(kThreeModels), click("#btn-generate", "Generation failed"),
           expect({{"status", "error: Generation failed: Error: bridge down"}, {"tabs", "C# TypeScript Kotlin Python [Go]"},
                   {"count", "1 model"}, {"copy", "on"}, {"busy", "free"}})}},
+        {"a cancelled generation is no failure and keeps the previous output",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), cancel("GenerateModels"),
+          paste(kThreeModels), click("#btn-generate", "Generation cancelled"),
+          expect({{"status", "idle: Generation cancelled."}, {"tabs", "C# TypeScript Kotlin Python [Go]"},
+                  {"count", "1 model"}, {"copy", "on"}, {"busy", "free"}})}},
+        {"a cancelled save leaves the status as it was",
+         {paste(kOneModel), click("#btn-generate", "Generated"), cancel("SaveTextFile"), clickQuietly("#btn-save", 1),
+          expect({{"status", "success: " + kOneGenerated}})}},
         {"a rejected validation",
          {paste(kOneModel), reject("ValidateJSON", "bridge down"), click("#btn-validate", "Validation failed"),
           expect({{"status", "error: Validation failed: Error: bridge down"}, {"busy", "free"}})}},

@@ -7,7 +7,7 @@
 const { after, before, test } = require("node:test");
 const { PageRunner, scratchFolder } = require("./harness.js");
 const {
-  click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, drop, expect, expectArguments, expectCalls,
+  cancel, click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, drop, expect, expectArguments, expectCalls,
   expectCallsSoon, expectClipboardIsCode, expectCodeContains, expectFocus, expectSavedFileIsCode, expectSaveName,
   hold, key, limit, menuPaste, paste, pasteKey, realPaste, realPasteHeld, release, releaseQuietly, tab,
 } = require("./steps.js");
@@ -90,6 +90,11 @@ const scenarios = [
     [paste(kOneModel), click("#btn-generate", "Generated"), paste(kMissingColon), click("#btn-generate", "Invalid JSON"),
       expect({ status: "error: Invalid JSON (line 2, column 7): line 2, column 7: invalid character '1' after object key",
         tabs: kNoOutput, code: kPlaceholder, copy: "off", save: "off" })]],
+  ["a cancelled generation is no failure and keeps the previous output",
+    [paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), cancel("GenerateModels"),
+      paste(kThreeModels), click("#btn-generate", "Generation cancelled"),
+      expect({ status: "idle: Generation cancelled.", tabs: "C# TypeScript Kotlin Python [Go]", count: "1 model",
+        copy: "on", busy: "free" })]],
   ["Load File puts the file into the text area and generates nothing",
     [dialogAnswers("orders.json"), click("#btn-load", "Loaded"),
       expect({ status: "success: Loaded orders.json.", input: kThreeModels, tabs: kNoOutput, busy: "free" }),

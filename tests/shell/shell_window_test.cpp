@@ -214,10 +214,9 @@ TEST(Bridge, RejectsOnlyWhenTheCallItselfFails) {
     ASSERT_TRUE(driver);
     const std::string settle = R"(
         try { return "resolved " + JSON.stringify(await call()); }
-        catch (e) { return "rejected " + String(e); })";
+        catch (e) { return "rejected " + e.kind + " " + String(e); })";
     auto rejected = driver->run("const call = () => app.ValidateJSON(42);" + settle);
-    EXPECT_EQ(rejected.value().rfind("rejected ", 0), 0u) << rejected.value();
-    EXPECT_NE(rejected.value().find("ValidateJSON: argument 1 must be a string"), std::string::npos) << rejected.value();
+    EXPECT_EQ(rejected.value(), "rejected refused Error: ValidateJSON: argument 1 must be a string");
     auto failedButAnswered = driver->run("const call = () => app.GenerateModels({json: '  ', rootName: ''});" + settle);
     EXPECT_EQ(failedButAnswered.value().rfind("resolved {\"success\":false,\"error\":", 0), 0u) << failedButAnswered.value();
 }
@@ -366,7 +365,7 @@ TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
     ASSERT_TRUE(driver);
     gtk::DialogBroker& dialogs = driver->shell().dialogs();
     driver->start("return JSON.stringify(await app.OpenJSONFile())");  // the page goes away with the window
-    Result<std::string> direct = Error("not answered");
+    Result<std::string> direct = Error::internal("not answered");
     std::thread task([&] { direct = OpenFileDialog(driver->shell().context(), DialogOptions{"Direct", "", "", {}}); });
     ASSERT_TRUE(iterateUntil([&] {
         return dialogs.openDialog() != nullptr && std::string(gtk_native_dialog_get_title(dialogs.openDialog())) == "Direct";
@@ -387,7 +386,7 @@ TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
 // goes on. A read that never answers fails the test, and closing the window
 // then lets the task go.
 Result<std::string> readClipboardFromTask(WindowDriver& driver) {
-    Result<std::string> read = Error("not answered");
+    Result<std::string> read = Error::internal("not answered");
     std::atomic<bool> done = false;
     std::thread task([&, context = driver.shell().context()] {
         read = ReadClipboardText(context);
@@ -491,7 +490,7 @@ TEST(ShellWindow, StopsWithAnErrorWhenTheWebViewProcessEnds) {
     ASSERT_TRUE(driver);
     webkit_web_view_terminate_web_process(driver->view());
     ASSERT_TRUE(iterateUntil([&] { return driver->shell().closed(); }));
-    Result<std::monostate> finished = driver->shell().finish();
+    Result<void> finished = driver->shell().finish();
     ASSERT_FALSE(finished.ok());
     EXPECT_EQ(finished.error().text(), "the web view's process was stopped");
 }
@@ -518,7 +517,7 @@ TEST(Run, ReturnsSuccessWhenTheUserClosesTheWindow) {
             return G_SOURCE_CONTINUE;
         }, nullptr);
     };
-    Result<std::monostate> run = shell::Run(settings);
+    Result<void> run = shell::Run(settings);
     EXPECT_TRUE(run.ok()) << run.error().text();
     EXPECT_EQ(startups, 1);
 }
@@ -537,7 +536,7 @@ TEST(Run, RefusesSettingsNoPlatformCouldServe) {
     s.Bound.front().Name = "window.close";
     cases.emplace_back(s, "operation name is not an identifier: window.close");
     for (const auto& [settings, message] : cases) {
-        Result<std::monostate> run = shell::Run(settings);
+        Result<void> run = shell::Run(settings);
         ASSERT_FALSE(run.ok()) << message;
         EXPECT_EQ(run.error().text(), message);
     }

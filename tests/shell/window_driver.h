@@ -28,7 +28,7 @@ Settings programSettings(app::App& app);
 // A script started in the page that has not necessarily finished.
 struct RunningScript {
     bool done = false;
-    Result<std::string> result = Error("not finished");
+    Result<std::string> result = Error::internal("not finished");
 };
 
 // Starts an async function body in the page of the view, and waits for it

@@ -90,7 +90,9 @@ struct Harness {
         });
         ++calls;
         core->call(origin, operation, CallArguments::copyOf(name), [this, name, token](const Result<std::string>& r) {
-            delivered.push_back(name + ": " + (r.ok() ? "resolved " + r.value() : "rejected " + r.error().text()));
+            delivered.push_back(name + ": " + (r.ok() ? "resolved " + r.value()
+                                                   : "rejected " + std::string(KindName(r.error().kind())) + " " +
+                                                         r.error().text()));
         });
     }
     bool wasAnswered(const std::string& name) const {
@@ -126,7 +128,7 @@ struct Harness {
     std::unique_ptr<BridgeCore> core;
 };
 
-const std::string kSuperseded = "rejected Generate: superseded by a newer call";
+const std::string kSuperseded = "rejected cancelled Generate: superseded by a newer call";
 
 struct Scenario {
     const char* name;
@@ -225,9 +227,9 @@ TEST(BridgeCore, AnswersEachCallByTheOneRule) {
          },
          {}, {}, {}},
         {"an unknown operation is rejected at once", 4, [](Harness& h) { h.call("Nothing", "a"); },
-         {"a: rejected unknown operation: Nothing"}, {}, {}},
+         {"a: rejected refused unknown operation: Nothing"}, {}, {}},
         {"a call no worker can take is rejected at once", 0, [](Harness& h) { h.call("Validate", "a"); },
-         {"a: rejected the bridge could not take the call"}, {}, {}},
+         {"a: rejected refused the bridge could not take the call"}, {}, {}},
         {"a call from another page is dropped and never runs", 4,
          [](Harness& h) { h.call("Validate", "a", "https://elsewhere.example/"); }, {}, {}, {}},
     };

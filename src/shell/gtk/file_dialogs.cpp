@@ -124,7 +124,7 @@ Result<std::vector<std::string>> chosenPaths(GtkFileChooser* chooser) {
         g_object_unref(file);
     }
     g_object_unref(files);
-    if (remote || paths.empty()) return Error("the chosen file is not on a local disk");
+    if (remote || paths.empty()) return Error::io("the chosen file is not on a local disk");
     return paths;
 }
 
@@ -164,7 +164,7 @@ DialogBroker::DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui)
 
 Result<std::vector<std::string>> DialogBroker::ask(GtkFileChooserAction action, const DialogOptions& options,
                                                    bool several) {
-    if (onUiThread()) return Error("a file dialog cannot wait on the window's own thread");
+    if (onUiThread()) return Error::internal("a file dialog cannot wait on the window's own thread");
     return requests_->ask([self = shared_from_this(), action, options, several](Requests::Id id) {
         self->show(id, action, options, several);
     });

@@ -29,7 +29,8 @@ public:
 
     // Bridge task threads only (the window's thread would wait for itself).
     // The chosen paths: one at most unless several may be picked, none when
-    // the user cancels.
+    // the user cancels. Fails with: io (a file not on a local disk),
+    // internal (called on the window's thread).
     Result<std::vector<std::string>> ask(GtkFileChooserAction action, const DialogOptions& options,
                                          bool several = false);
     // Window thread: answers every open or queued dialog as cancelled, and

@@ -6,12 +6,12 @@
 
 namespace tarnwick::shell::backend {
 
-Result<std::monostate> run(const Settings& settings) {
+Result<void> run(const Settings& settings) {
     RouteDiagnostics([](std::string_view line) { g_warning("%.*s", int(line.size()), line.data()); });
-    if (!gtk_init_check()) return Error("cannot open a display: no graphical session is available");
+    if (!gtk_init_check()) return Error::io("cannot open a display: no graphical session is available");
     Result<std::unique_ptr<gtk::Application>> application = gtk::Application::start(settings);
     if (!application.ok()) return application.error();
-    if (application.value()->forwarded()) return std::monostate{};
+    if (application.value()->forwarded()) return {};
     const gtk::ShellWindow* window = application.value()->window();
     while (window != nullptr && !window->closed()) g_main_context_iteration(nullptr, TRUE);
     return application.value()->finish();

@@ -154,11 +154,11 @@ void ShellWindow::close() {
     if (window_ != nullptr) gtk_window_close(window_);
 }
 
-Result<std::monostate> ShellWindow::finish() {
+Result<void> ShellWindow::finish() {
     windDown();
     finished_ = true;
     if (failure_) return *failure_;
-    return std::monostate{};
+    return {};
 }
 
 void ShellWindow::windDown() {
@@ -228,7 +228,7 @@ gboolean ShellWindow::onPageMessage(WebKitUserContentManager*, JSCValue*, WebKit
 
 void ShellWindow::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* self = static_cast<ShellWindow*>(data);
-    if (!self->closed_) self->fail(Error(terminationText(reason)));
+    if (!self->closed_) self->fail(Error::io(terminationText(reason)));
 }
 
 }  // namespace tarnwick::shell::gtk

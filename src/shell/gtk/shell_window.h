@@ -48,8 +48,9 @@ public:
     void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the page's calls to return (closing cancelled
     // them, so they return soon) while the main loop goes on, and answers
-    // the failure that closed the window, if any.
-    Result<std::monostate> finish();
+    // the failure that closed the window, if any. Fails with: io (the web
+    // view's process ended).
+    Result<void> finish();
 
 private:
     ShellWindow() = default;

@@ -66,7 +66,7 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     self->window_ = CreateWindowExW(0, kWindowClass, Widen(settings.Title).c_str(), kStyle, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
                                     self.get());
-    if (self->window_ == nullptr) return Error("the window could not be made");
+    if (self->window_ == nullptr) return Error::io("the window could not be made");
     if (settings.DarkTheme) {
         BOOL dark = TRUE;
         DwmSetWindowAttribute(self->window_, kDarkTitleBar, &dark, sizeof dark);
@@ -116,14 +116,14 @@ void ShellWindow::close() {
     if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
-Result<std::monostate> ShellWindow::finish() {
+Result<void> ShellWindow::finish() {
     if (window_ != nullptr) DestroyWindow(window_);
     ui_->drain();
     if (background_ != nullptr) DeleteObject(background_);
     background_ = nullptr;
     finished_ = true;
     if (failure_) return *failure_;
-    return std::monostate{};
+    return {};
 }
 
 // Only a page in a web view starts, so a bare window keeps what it is given.

@@ -27,7 +27,7 @@ class ShellWindow {
 public:
     // On a thread with COM initialised as a single-threaded apartment. Calls
     // the start-up callback, shows the window and, given the loader, starts
-    // the web view in it; without one the window stays bare.
+    // the web view in it; without one the window stays bare. Fails with: io.
     static Result<std::unique_ptr<ShellWindow>> open(const Settings& settings, HMODULE loader);
     ~ShellWindow();
     ShellWindow(const ShellWindow&) = delete;
@@ -43,8 +43,9 @@ public:
     // started (its script has called the program), else as soon as it has.
     void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the calls still running, and answers the
-    // failure that closed the window, if any.
-    Result<std::monostate> finish();
+    // failure that closed the window, if any. Fails with: io (the web view
+    // could not start, or its processes ended).
+    Result<void> finish();
 
 private:
     ShellWindow() = default;

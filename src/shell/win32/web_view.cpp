@@ -20,7 +20,7 @@ using CreateEnvironmentFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICore
 Error startError(std::string_view step, HRESULT hr) {
     char code[16];
     snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(hr));
-    return Error("the web view could not start: " + std::string(step) + " failed (" + code + ")");
+    return Error::io("the web view could not start: " + std::string(step) + " failed (" + code + ")");
 }
 
 bool isOwnAddress(std::string_view address) {
@@ -36,8 +36,8 @@ Result<std::wstring> userDataFolder() {
         *localAppData.get() == L'\0') {
         // An empty folder would put the data beside the program, which under
         // Program Files the user cannot write to.
-        return Error("the web view has no folder for its data: %LOCALAPPDATA%" + Narrow(kBelowLocalAppData) +
-                     " cannot be found");
+        return Error::io("the web view has no folder for its data: %LOCALAPPDATA%" + Narrow(kBelowLocalAppData) +
+                         " cannot be found");
     }
     return std::wstring(localAppData.get()) + kBelowLocalAppData;
 }
@@ -61,7 +61,7 @@ void WebView::start(HWND parent, HMODULE loader) {
     auto create = reinterpret_cast<CreateEnvironmentFunction>(
         reinterpret_cast<void*>(GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")));
     if (create == nullptr) {
-        fail_(Error("WebView2Loader.dll does not offer CreateCoreWebView2EnvironmentWithOptions"));
+        fail_(Error::io("WebView2Loader.dll does not offer CreateCoreWebView2EnvironmentWithOptions"));
         return;
     }
     Result<std::wstring> dataFolder = userDataFolder();
@@ -107,7 +107,7 @@ void WebView::created(ICoreWebView2Controller* controller) {
     controller->AddRef();
     controller_ = controller;
     if (FAILED(controller_->get_CoreWebView2(&view_)) || view_ == nullptr) {
-        fail_(Error("the web view could not start: it has no view"));
+        fail_(Error::io("the web view could not start: it has no view"));
         return;
     }
     // The window's colour shows until the page paints.
@@ -267,7 +267,7 @@ void WebView::onProcessFailed(int kind) {
     }
     if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) {
-        fail_(Error(crashedText_));
+        fail_(Error::io(crashedText_));
     }
 }
 

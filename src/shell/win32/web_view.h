@@ -84,7 +84,7 @@ private:
 // The user-data folder the web view keeps its cache and profile in:
 // %LOCALAPPDATA%\Tarnwick\WebView2, on this machine only (never in the
 // roaming profile); an Error naming it when the local application-data
-// folder cannot be found.
+// folder cannot be found. Fails with: io.
 Result<std::wstring> userDataFolder();
 
 }  // namespace tarnwick::shell::win32

@@ -22,10 +22,10 @@ private:
 
 }  // namespace
 
-Result<std::monostate> run(const Settings& settings) {
+Result<void> run(const Settings& settings) {
     // The program's window runs already: it takes the files and comes to
     // the front.
-    if (!settings.ApplicationId.empty() && win32::forwardToRunningWindow(settings.Files)) return std::monostate{};
+    if (!settings.ApplicationId.empty() && win32::forwardToRunningWindow(settings.Files)) return {};
     // The web view and the file dialogs both need a single-threaded apartment.
     ComApartment apartment;
     Result<HMODULE> loader = win32::loadWebViewLoader();
@@ -47,7 +47,7 @@ Result<std::monostate> run(const Settings& settings) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    Result<std::monostate> finished = window.value()->finish();
+    Result<void> finished = window.value()->finish();
     if (!finished.ok()) return win32::reportFailure(messages, finished.error());
     return finished;
 }
