@@ -41,6 +41,7 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { isFileDrag, watchFileDrags } from "./file_drag.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -147,6 +148,11 @@ function onFileDropped(event) {
   return openInProgram((limit) => (limit ? bridge().OpenDroppedFile(id, limit) : bridge().OpenDroppedFile(id)));
 }
 
+// A drop the window took that held no file it could open.
+function onFileDropRefused(event) {
+  setStatus(`Could not open the drop: ${event.detail.reason}.`, "error");
+}
+
 function readingName(name, count) {
   return count > 1 ? `${count} files` : name;
 }
@@ -184,20 +190,26 @@ async function openInProgram(open) {
 // Every other drop is refused, except text dropped into the text area, so
 // that the web view never leaves the page for something dropped on it.
 function acceptsOwnDrop(event) {
-  return event.target === jsonInput && !held && !event.dataTransfer?.types.includes("Files");
+  return event.target === jsonInput && !held && !isFileDrag(event);
 }
 
+// The drag must be accepted over every element: the engine's answer to the
+// last dragover decides whether the drop happens at all, wherever the window
+// takes the files itself.
 function onDragOver(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
-  if (event.dataTransfer) event.dataTransfer.dropEffect = event.dataTransfer.types.includes("Files") ? "copy" : "none";
+  if (event.dataTransfer) event.dataTransfer.dropEffect = isFileDrag(event) ? "copy" : "none";
 }
 
 function onDrop(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
   const files = [...(event.dataTransfer?.files ?? [])];
-  if (files.length === 0) return;
+  if (files.length === 0) {
+    if (isFileDrag(event)) setStatus("Could not open the drop: only files on this computer can be opened.", "error");
+    return;
+  }
   const items = [...(event.dataTransfer.items ?? [])];
   const folder = files.find((file, i) => isFolder(items[i]));
   if (folder) {
@@ -334,6 +346,8 @@ rootName.addEventListener("keydown", onUndoKey);
 window.addEventListener("dragover", onDragOver);
 window.addEventListener("drop", onDrop);
 window.addEventListener("filedrop", onFileDropped);
+window.addEventListener("filedroprefused", onFileDropRefused);
+watchFileDrags();
 document.addEventListener("keydown", onKeyDown);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", regenerateIfGenerated);

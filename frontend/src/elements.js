@@ -1,5 +1,6 @@
 // The page's elements, looked up once.
 
+export const app = document.getElementById("app");
 export const jsonInput = document.getElementById("json-input");
 export const rootName = document.getElementById("root-name");
 export const codeOutput = document.getElementById("code-output");
