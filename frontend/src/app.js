@@ -42,6 +42,7 @@ import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { isFileDrag, watchFileDrags } from "./file_drag.js";
+import { refuseUnlessText } from "./text_check.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -247,6 +248,7 @@ async function openDropped(reading, load) {
 function openDroppedFile(file) {
   const name = file.name || "file";
   return openDropped(name, async () => {
+    await refuseUnlessText(file, name);
     const text = await file.text();
     if (isLargeSample(text)) {
       await handOver(text, name, file.size);
@@ -263,7 +265,13 @@ function openDroppedFile(file) {
 // and Validate then name them by the held sample's id.
 function openDroppedFiles(files) {
   return openDropped(`${files.length} files`, async () => {
-    const samples = await Promise.all(files.map(async (file) => ({ name: file.name || "file", json: await file.text() })));
+    const samples = await Promise.all(
+      files.map(async (file) => {
+        const name = file.name || "file";
+        await refuseUnlessText(file, name);
+        return { name, json: await file.text() };
+      })
+    );
     return handOverFiles(samples);
   });
 }
