@@ -43,6 +43,7 @@ import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { isFileDrag, watchFileDrags } from "./file_drag.js";
 import { refuseUnlessText } from "./text_check.js";
+import { currentSample, outputIsStale, watchSample } from "./stale_output.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -69,6 +70,7 @@ async function runGenerate() {
     return;
   }
   const generation = generations.next();
+  const generatedFrom = currentSample();
   setBusy(true);
   setStatus("Generating\u2026");
   generationsRunning++;
@@ -86,7 +88,7 @@ async function runGenerate() {
       setStatus(invalidJsonText(result), "error");
       showErrorPlace(result.selection, json);
     } else {
-      showGenerated(result.files ?? []);
+      showGenerated(result.files ?? [], generatedFrom);
     }
   } catch (reason) {
     if (!generation.current()) return;
@@ -276,9 +278,17 @@ function openDroppedFiles(files) {
   });
 }
 
+// Copy and Save are off while the code is the previous sample's; a shortcut
+// that reaches them anyway says why nothing happened.
+function refuseStaleOutput() {
+  if (!outputIsStale()) return false;
+  setStatus("The code is the previous sample's: Generate to update it first.", "error");
+  return true;
+}
+
 async function copyCode() {
   const file = activeFile();
-  if (!file) return;
+  if (!file || refuseStaleOutput()) return;
   try {
     // Called before any await, while the click still counts as the user's
     // gesture, which the web view requires for a clipboard write.
@@ -291,7 +301,7 @@ async function copyCode() {
 
 async function saveCode() {
   const file = activeFile();
-  if (!file) return;
+  if (!file || refuseStaleOutput()) return;
   try {
     const result = await bridge().SaveTextFile(file.fileName, file.code);
     if (result.cancelled) return;
@@ -364,6 +374,7 @@ resizer.addEventListener("mousedown", startResize);
 window.addEventListener("mousemove", followResize);
 window.addEventListener("mouseup", endResize);
 
+watchSample();
 renderTabs();
 renderOutput();
 // The saved choices are in place before the page takes the focus, which

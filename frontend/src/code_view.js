@@ -3,6 +3,7 @@
 
 import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elements.js";
 import { plural, setStatus } from "./status.js";
+import { outputIsStale, showOutputOf } from "./stale_output.js";
 
 const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
 
@@ -113,18 +114,21 @@ export function renderOutput() {
   // Generated code quotes the sample's member names; it is only ever text.
   showCode(file.code);
   modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
-  btnCopy.disabled = false;
-  btnSave.disabled = false;
+  btnCopy.disabled = outputIsStale();
+  btnSave.disabled = outputIsStale();
 }
 
 export function clearOutput() {
+  showOutputOf(null);
   outputFiles = [];
   activeLanguage = null;
   renderTabs();
   renderOutput();
 }
 
-export function showGenerated(files) {
+// files were generated from sample (see stale_output.js).
+export function showGenerated(files, sample) {
+  showOutputOf(sample);
   outputFiles = files;
   if (activeLanguage === null || !files.some((file) => file.language === activeLanguage)) {
     activeLanguage = files.length > 0 ? files[0].language : null;

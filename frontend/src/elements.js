@@ -21,5 +21,7 @@ export const optRecommended = document.getElementById("opt-recommended");
 export const optNamespace = document.getElementById("opt-namespace");
 export const resizer = document.getElementById("resizer");
 export const paneInput = document.getElementById("pane-input");
+export const paneOutput = document.getElementById("pane-output");
+export const outputNote = document.getElementById("output-note");
 export const statusBar = document.querySelector(".status-bar");
 export const panes = document.querySelector(".panes");
