@@ -60,7 +60,12 @@ function supersedeGenerations() {
   if (generationsRunning > 0) setBusy(false);
 }
 
+// Set by a new root name for the generation it starts.
+let rootRenamed = false;
+
 async function runGenerate() {
+  const showRoot = rootRenamed;
+  rootRenamed = false;
   if (pendingPaste) await pasteLanded();
   const json = jsonInput.value;
   if (!held && json.trim() === "") {
@@ -88,7 +93,7 @@ async function runGenerate() {
       setStatus(invalidJsonText(result), "error");
       showErrorPlace(result.selection, json);
     } else {
-      showGenerated(result.files ?? [], generatedFrom);
+      showGenerated(result.files ?? [], generatedFrom, { rootRenamed: showRoot });
     }
   } catch (reason) {
     if (!generation.current()) return;
@@ -160,6 +165,14 @@ function readingName(name, count) {
   return count > 1 ? `${count} files` : name;
 }
 
+// A file opens at its beginning, with the caret there, as an editor opens
+// one: setting the text leaves the caret, and the view, at its end.
+function showTopOfText() {
+  jsonInput.setSelectionRange(0, 0);
+  jsonInput.scrollTop = 0;
+  jsonInput.scrollLeft = 0;
+}
+
 // Load File and files dropped on the window are read by the program. A file
 // above the limit stays there, as several files always do, and the program
 // answers "held" (its id, size and beginning) instead of "content".
@@ -179,6 +192,7 @@ async function openInProgram(open) {
     } else {
       leaveHeld();
       jsonInput.value = result.content ?? "";
+      showTopOfText();
     }
     jsonInput.focus();
     setStatus(`Loaded ${name}.`, "success");
@@ -257,6 +271,7 @@ function openDroppedFile(file) {
     } else {
       leaveHeld();
       jsonInput.value = text;
+      showTopOfText();
     }
     return name;
   });
@@ -328,6 +343,13 @@ function regenerateIfGenerated() {
   if (hasGenerated) runGenerate();
 }
 
+// A new root name is shown where it is declared.
+function onRootNameChange() {
+  if (!hasGenerated) return;
+  rootRenamed = true;
+  runGenerate();
+}
+
 function startResize() {
   isResizing = true;
   resizer.classList.add("active");
@@ -368,7 +390,7 @@ window.addEventListener("filedroprefused", onFileDropRefused);
 watchFileDrags();
 document.addEventListener("keydown", onKeyDown);
 languageTabs.addEventListener("keydown", onTabKeyDown);
-rootName.addEventListener("change", regenerateIfGenerated);
+rootName.addEventListener("change", onRootNameChange);
 wireChoices(regenerateIfGenerated);
 resizer.addEventListener("mousedown", startResize);
 window.addEventListener("mousemove", followResize);

@@ -4,6 +4,7 @@ export const app = document.getElementById("app");
 export const jsonInput = document.getElementById("json-input");
 export const rootName = document.getElementById("root-name");
 export const codeOutput = document.getElementById("code-output");
+export const codePanel = document.getElementById("code-panel");
 export const languageTabs = document.getElementById("language-tabs");
 export const modelCount = document.getElementById("model-count");
 export const statusIcon = document.getElementById("status-icon");
