@@ -128,6 +128,21 @@ TEST(RealDrag, FilesDraggedTogetherOpenTogether) {
     EXPECT_EQ(page->view()["status"], "success: Generated 5 language outputs \u2014 2 models.");
 }
 
+// A drop the window takes but cannot open says why, and changes nothing.
+TEST(RealDrag, AnAddressOfAnotherComputerIsRefusedWithAMessage) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page);
+    page->js(R"(document.getElementById("json-input").value = "{}"; return "")");
+    DragSource source({"https://example.com/orders.json"});
+    ASSERT_TRUE(source.ready()) << "the program to drag from did not come up";
+    dragOnto(*page, "#code-panel");
+    ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Could not')"))
+        << page->view()["status"];
+    EXPECT_EQ(page->view()["status"], "error: Could not open the drop: only files on this computer can be opened.");
+    EXPECT_EQ(page->view()["input"], "{}");
+    EXPECT_EQ(page->js("return String(document.getElementById('app').classList.contains('file-drag'))"), "false");
+}
+
 // A file opens wherever on the window it is dropped, and with generated
 // output on show, over every part of it: the code, the tabs, the divider,
 // the toolbar's buttons and field, and the status bar.
