@@ -41,6 +41,9 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { isFileDrag, watchFileDrags } from "./file_drag.js";
+import { refuseUnlessText } from "./text_check.js";
+import { currentSample, outputIsStale, watchSample } from "./stale_output.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -57,7 +60,12 @@ function supersedeGenerations() {
   if (generationsRunning > 0) setBusy(false);
 }
 
+// Set by a new root name for the generation it starts.
+let rootRenamed = false;
+
 async function runGenerate() {
+  const showRoot = rootRenamed;
+  rootRenamed = false;
   if (pendingPaste) await pasteLanded();
   const json = jsonInput.value;
   if (!held && json.trim() === "") {
@@ -67,6 +75,7 @@ async function runGenerate() {
     return;
   }
   const generation = generations.next();
+  const generatedFrom = currentSample();
   setBusy(true);
   setStatus("Generating\u2026");
   generationsRunning++;
@@ -84,7 +93,7 @@ async function runGenerate() {
       setStatus(invalidJsonText(result), "error");
       showErrorPlace(result.selection, json);
     } else {
-      showGenerated(result.files ?? []);
+      showGenerated(result.files ?? [], generatedFrom, { rootRenamed: showRoot });
     }
   } catch (reason) {
     if (!generation.current()) return;
@@ -150,8 +159,21 @@ function onFileDropped(event) {
   return openInProgram((limit) => (limit ? bridge().OpenDroppedFile(id, limit) : bridge().OpenDroppedFile(id)));
 }
 
+// A drop the window took that held no file it could open.
+function onFileDropRefused(event) {
+  setStatus(`Could not open the drop: ${event.detail.reason}.`, "error");
+}
+
 function readingName(name, count) {
   return count > 1 ? `${count} files` : name;
+}
+
+// A file opens at its beginning, with the caret there, as an editor opens
+// one: setting the text leaves the caret, and the view, at its end.
+function showTopOfText() {
+  jsonInput.setSelectionRange(0, 0);
+  jsonInput.scrollTop = 0;
+  jsonInput.scrollLeft = 0;
 }
 
 // Load File and files dropped on the window are read by the program. A file
@@ -173,6 +195,7 @@ async function openInProgram(open) {
     } else {
       leaveHeld();
       jsonInput.value = result.content ?? "";
+      showTopOfText();
     }
     jsonInput.focus();
     setStatus(`Loaded ${name}.`, "success");
@@ -189,20 +212,26 @@ async function openInProgram(open) {
 // Every other drop is refused, except text dropped into the text area, so
 // that the web view never leaves the page for something dropped on it.
 function acceptsOwnDrop(event) {
-  return event.target === jsonInput && !held && !event.dataTransfer?.types.includes("Files");
+  return event.target === jsonInput && !held && !isFileDrag(event);
 }
 
+// The drag must be accepted over every element: the engine's answer to the
+// last dragover decides whether the drop happens at all, wherever the window
+// takes the files itself.
 function onDragOver(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
-  if (event.dataTransfer) event.dataTransfer.dropEffect = event.dataTransfer.types.includes("Files") ? "copy" : "none";
+  if (event.dataTransfer) event.dataTransfer.dropEffect = isFileDrag(event) ? "copy" : "none";
 }
 
 function onDrop(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
   const files = [...(event.dataTransfer?.files ?? [])];
-  if (files.length === 0) return;
+  if (files.length === 0) {
+    if (isFileDrag(event)) setStatus("Could not open the drop: only files on this computer can be opened.", "error");
+    return;
+  }
   const items = [...(event.dataTransfer.items ?? [])];
   const folder = files.find((file, i) => isFolder(items[i]));
   if (folder) {
@@ -240,12 +269,14 @@ async function openDropped(reading, load) {
 function openDroppedFile(file) {
   const name = file.name || "file";
   return openDropped(name, async () => {
+    await refuseUnlessText(file, name);
     const text = await file.text();
     if (isLargeSample(text)) {
       await handOver(text, name, file.size);
     } else {
       leaveHeld();
       jsonInput.value = text;
+      showTopOfText();
     }
     return name;
   });
@@ -256,14 +287,28 @@ function openDroppedFile(file) {
 // and Validate then name them by the held sample's id.
 function openDroppedFiles(files) {
   return openDropped(`${files.length} files`, async () => {
-    const samples = await Promise.all(files.map(async (file) => ({ name: file.name || "file", json: await file.text() })));
+    const samples = await Promise.all(
+      files.map(async (file) => {
+        const name = file.name || "file";
+        await refuseUnlessText(file, name);
+        return { name, json: await file.text() };
+      })
+    );
     return handOverFiles(samples);
   });
 }
 
+// Copy and Save are off while the code is the previous sample's; a shortcut
+// that reaches them anyway says why nothing happened.
+function refuseStaleOutput() {
+  if (!outputIsStale()) return false;
+  setStatus("The code is the previous sample's: Generate to update it first.", "error");
+  return true;
+}
+
 async function copyCode() {
   const file = activeFile();
-  if (!file) return;
+  if (!file || refuseStaleOutput()) return;
   try {
     // Called before any await, while the click still counts as the user's
     // gesture, which the web view requires for a clipboard write.
@@ -276,7 +321,7 @@ async function copyCode() {
 
 async function saveCode() {
   const file = activeFile();
-  if (!file) return;
+  if (!file || refuseStaleOutput()) return;
   try {
     const result = await bridge().SaveTextFile(file.fileName, file.code);
     if (result.cancelled) return;
@@ -302,6 +347,13 @@ function onKeyDown(event) {
 // what was generated.
 function regenerateIfGenerated() {
   if (hasGenerated) runGenerate();
+}
+
+// A new root name is shown where it is declared.
+function onRootNameChange() {
+  if (!hasGenerated) return;
+  rootRenamed = true;
+  runGenerate();
 }
 
 function startResize() {
@@ -340,14 +392,17 @@ rootName.addEventListener("keydown", onUndoKey);
 window.addEventListener("dragover", onDragOver);
 window.addEventListener("drop", onDrop);
 window.addEventListener("filedrop", onFileDropped);
+window.addEventListener("filedroprefused", onFileDropRefused);
+watchFileDrags();
 document.addEventListener("keydown", onKeyDown);
 languageTabs.addEventListener("keydown", onTabKeyDown);
-rootName.addEventListener("change", regenerateIfGenerated);
+rootName.addEventListener("change", onRootNameChange);
 wireChoices(regenerateIfGenerated);
 resizer.addEventListener("mousedown", startResize);
 window.addEventListener("mousemove", followResize);
 window.addEventListener("mouseup", endResize);
 
+watchSample();
 renderTabs();
 renderOutput();
 // The saved choices are in place before the page takes the focus, which

@@ -3,6 +3,8 @@
 
 import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elements.js";
 import { plural, setStatus } from "./status.js";
+import { outputIsStale, showOutputOf } from "./stale_output.js";
+import { forgetPlaces, keepPlace, newOutput, restorePlace } from "./code_scroll.js";
 
 const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
 
@@ -39,9 +41,12 @@ export function renderTabs() {
 }
 
 function chooseLanguage(language) {
+  keepPlace(activeLanguage);
   activeLanguage = language;
   renderTabs();
   renderOutput();
+  const file = activeFile();
+  if (file) restorePlace(file);
 }
 
 export function onTabKeyDown(event) {
@@ -113,24 +118,33 @@ export function renderOutput() {
   // Generated code quotes the sample's member names; it is only ever text.
   showCode(file.code);
   modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
-  btnCopy.disabled = false;
-  btnSave.disabled = false;
+  btnCopy.disabled = outputIsStale();
+  btnSave.disabled = outputIsStale();
 }
 
 export function clearOutput() {
+  showOutputOf(null);
+  forgetPlaces();
   outputFiles = [];
   activeLanguage = null;
   renderTabs();
   renderOutput();
 }
 
-export function showGenerated(files) {
+// files were generated from sample (see stale_output.js); after a new root
+// name, every language then shows the root's declaration.
+export function showGenerated(files, sample, { rootRenamed = false } = {}) {
+  showOutputOf(sample);
+  keepPlace(activeFile() ? activeLanguage : null);
+  newOutput(rootRenamed);
   outputFiles = files;
   if (activeLanguage === null || !files.some((file) => file.language === activeLanguage)) {
     activeLanguage = files.length > 0 ? files[0].language : null;
   }
   renderTabs();
   renderOutput();
+  const file = activeFile();
+  if (file) restorePlace(file);
   hasGenerated = true;
   const n = files.length > 0 ? files[0].modelCount : 0;
   setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");

@@ -3,6 +3,7 @@
 #include "app/error_location.h"
 #include "app/files.h"
 #include "app/read_file.h"
+#include "app/text_check.h"
 #include "generator/namespace_name.h"
 #include "generator/registry.h"
 #include "schema/model.h"
@@ -252,6 +253,20 @@ ValidationResult App::ValidateHeldSample(int64_t id, const CancelFlag* cancel) c
     return validationOf(sampleNamed(*held_, id, {}), schema::InferOptions{}, false, cancel);
 }
 
+namespace {
+
+// A file the user opens in the window: an image or an archive picked or
+// dropped by mistake is refused rather than shown as text.
+Result<std::string> readTextFile(const std::string& path) {
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes.ok()) return bytes;
+    Result<void> text = checkIsText(path, bytes.value());
+    if (!text.ok()) return text.error();
+    return bytes;
+}
+
+}  // namespace
+
 OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove, bool several) const {
     shell::DialogOptions options;
     options.Title = "Open JSON file";
@@ -295,7 +310,7 @@ OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove
 OpenFileResult App::openFiles(const std::vector<std::string>& paths) const {
     std::vector<HeldFile> files;
     for (const std::string& path : paths) {
-        Result<std::string> bytes = ReadWholeFile(path);
+        Result<std::string> bytes = readTextFile(path);
         if (!bytes.ok()) {
             OpenFileResult result;
             setFailure(result, bytes.error());
@@ -328,7 +343,7 @@ OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
 
 OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> holdAbove) const {
     OpenFileResult result;
-    Result<std::string> bytes = ReadWholeFile(path);
+    Result<std::string> bytes = readTextFile(path);
     if (!bytes.ok()) {
         setFailure(result, bytes.error());
         return result;

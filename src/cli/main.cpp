@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/text_check.h"
 #include "cli/args.h"
 #include "cli/input_files.h"
 #include "cli/std_streams.h"
@@ -30,6 +31,8 @@ Result<std::vector<InputBytes>> readSamples(const Args& args) {
     for (const std::string& file : args.files.empty() ? std::vector<std::string>{"-"} : args.files) {
         Result<InputBytes> bytes = ReadInput(file);
         if (!bytes) return bytes.error();
+        Result<void> text = app::checkIsText(file == "-" ? "standard input" : file, bytes->view());
+        if (!text) return text.error();
         read.push_back(std::move(bytes.value()));
     }
     return read;

@@ -26,4 +26,9 @@ std::string FileDropScript(int64_t id, std::string_view name, size_t count) {
            ", name: " + schema::QuoteString(name) + several + "}}));";
 }
 
+std::string FileDropRefusedScript(std::string_view reason) {
+    return "window.dispatchEvent(new CustomEvent(\"filedroprefused\", {detail: {reason: " + schema::QuoteString(reason) +
+           "}}));";
+}
+
 }  // namespace tarnwick::shell

@@ -40,4 +40,9 @@ private:
 // "count" beside them when several files were dropped together.
 std::string FileDropScript(int64_t id, std::string_view name, size_t count = 1);
 
+// The script that tells the page that a drop held nothing it could open (an
+// address of another computer, say): a "filedroprefused" event whose detail
+// is {"reason": reason}.
+std::string FileDropRefusedScript(std::string_view reason);
+
 }  // namespace tarnwick::shell

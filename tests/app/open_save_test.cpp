@@ -42,6 +42,26 @@ TEST_F(FileOperations, OpenOutcomes) {
               R"({"cancelled":false,"error":"read )" + inJson(folder.text()) + R"(: is a directory"})");
 }
 
+// An image or an archive is refused by name, chosen alone or among others;
+// a NUL byte only after the first 8 KB, or text that is not UTF-8 or not
+// JSON, still opens, and reading it reports its errors.
+TEST_F(FileOperations, OpenRefusesWhatIsNotText) {
+    folder.write("photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    folder.write("late nul.json", "{\"a\": \"" + std::string(8192, 'x') + std::string(1, '\0') + "\"}");
+    folder.write("latin1.json", "{\"caf\xe9\": 1");
+    folder.write("a.json", "{}");
+    const std::string refused = R"({"cancelled":false,"error":"read )" + inJson(folder.file("photo.png")) +
+                                R"x(: not a text file (a NUL byte at offset 8)"})x";
+    EXPECT_EQ(open(folder.file("photo.png")), refused);
+    EXPECT_NE(open(folder.file("late nul.json")).find(R"("content":)"), std::string::npos);
+    EXPECT_NE(open(folder.file("latin1.json")).find(R"("content":)"), std::string::npos);
+
+    dialogs.dropped.add(folder.file("photo.png"));
+    EXPECT_EQ(toJson(app.OpenDroppedFile(1)), refused);
+    dialogs.dropped.add(std::vector<std::string>{folder.file("a.json"), folder.file("photo.png")});
+    EXPECT_EQ(toJson(app.OpenDroppedFile(2)), refused) << "several files dropped together";
+}
+
 // A file dropped on the window opens by the number the shell gave it, as a
 // chosen file would; a number the shell never gave opens nothing.
 TEST_F(FileOperations, OpenDroppedFileOutcomes) {

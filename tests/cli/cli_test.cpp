@@ -51,6 +51,14 @@ TEST(Cli, ReadsFilesByteForByte) {
     EXPECT_EQ(r.err, "line 1, column 2: invalid character '\xC3\xAF' looking for beginning of value\n");
     fs::remove(file);
 
+    // A file that is not text is refused as the window refuses it.
+    const fs::path image = scratchFolder() / "photo.png";
+    std::ofstream(image, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    Outcome png = cli({"validate", textOf(image)});
+    EXPECT_EQ(png.status, 1);
+    EXPECT_EQ(png.err, "read " + textOf(image) + ": not a text file (a NUL byte at offset 8)\n");
+    fs::remove(image);
+
     // The window's Load File words the same failure the same way.
     Outcome missing = cli({"validate", "/nonexistent/x.json"});
     EXPECT_EQ(missing.status, 1);

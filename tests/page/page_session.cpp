@@ -37,6 +37,8 @@ const char* const kViewScript = R"(
         inputMode: $("json-input").readOnly ? "preview" : "text",
         selected: $("json-input").value.slice($("json-input").selectionStart, $("json-input").selectionEnd),
         root: $("root-name").value,
+        output: $("pane-output").classList.contains("stale") && !$("output-note").hidden &&
+            Number(getComputedStyle($("code-panel")).opacity) < 1 ? "stale" : "current",
     });)";
 
 }  // namespace

@@ -90,6 +90,9 @@ const VIEW_SCRIPT = () => {
     selected: $("json-input").value.slice($("json-input").selectionStart, $("json-input").selectionEnd),
     root: $("root-name").value,
     focus: document.activeElement?.id ?? "",
+    output: $("pane-output").classList.contains("stale") && !$("output-note").hidden &&
+      Number(getComputedStyle($("code-panel")).opacity) < 1 ? "stale" : "current",
+    highlight: $("app").classList.contains("file-drag") ? "on" : "off",
   };
 };
 
