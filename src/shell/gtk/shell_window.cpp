@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/gtk/clipboard_text.h"
 #include "shell/gtk/file_drop.h"
 #include "shell/gtk/page_only.h"
 #include "shell/gtk/page_scheme.h"
@@ -120,6 +121,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
     self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);
+    serveClipboardTextFromTheLoop(gtk_widget_get_display(GTK_WIDGET(self->window_)));
     self->dropped_ = std::make_shared<DroppedFiles>();
     takeFileDrops(self->window_, self->view_, self->dropped_);
     self->context_ = std::make_unique<GtkContext>(self->dialogs_, self->clipboard_, self->dropped_);
