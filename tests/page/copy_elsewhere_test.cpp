@@ -20,6 +20,8 @@
 namespace tarnwick::page::testing {
 namespace {
 
+using shell::testing::iterateUntil;
+
 // Ends the whole test program when the main loop stops turning: a window
 // blocked inside its loop would otherwise hang the test until ctest's limit,
 // with no word of why.
@@ -124,6 +126,24 @@ TEST_P(CopyElsewhere, ReachesAnotherProgramWholeWhileTheWindowKeepsAnswering) {
     // And the program answers a call through the bridge.
     page_->click("#btn-validate");
     EXPECT_TRUE(page_->waitFor(status("Valid")));
+}
+
+// Selecting text puts it on the primary selection, which a middle click in
+// another program pastes: that too arrives whole.
+TEST(PrimarySelection, ReachesAnotherProgramWholeWhileTheWindowKeepsAnswering) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page) << "the page did not start";
+    FrozenLoopGuard guard(20);
+    std::string text;
+    while (text.size() < 300'000) text += "{\"größe\": \"価格\"}\n";
+    page->js("const area = document.getElementById('json-input'); area.value = text; area.focus(); area.select(); "
+             "return ''",
+             {{"text", text}});
+    ASSERT_TRUE(iterateUntil([&] {
+        const std::optional<std::string> pasted = outputOf({"xclip", "-o", "-selection", "primary"});
+        return pasted && *pasted == text;
+    }, 30)) << "the other program never got the selected text";
+    EXPECT_EQ(page->js("return 'answering'"), "answering");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CopyElsewhere, ::testing::ValuesIn(kSizes),
