@@ -41,6 +41,7 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { nameSample, unnameSample } from "./title.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -129,6 +130,7 @@ function clearInput() {
   jsonInput.value = "";
   clearOutput();
   jsonInput.focus();
+  unnameSample();
   setStatus("Input cleared.");
 }
 
@@ -172,6 +174,7 @@ async function openInProgram(open) {
       jsonInput.value = result.content ?? "";
     }
     jsonInput.focus();
+    nameSample(name);
     setStatus(`Loaded ${name}.`, "success");
   } catch (reason) {
     setStatus(`Could not open file: ${String(reason)}`, "error");
@@ -223,6 +226,7 @@ async function openDropped(reading, load) {
   try {
     const loaded = await load();
     jsonInput.focus();
+    nameSample(loaded);
     setStatus(`Loaded ${loaded}.`, "success");
   } catch (reason) {
     if (reason instanceof ReplacedSample) return;
