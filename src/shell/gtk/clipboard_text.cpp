@@ -1,7 +1,7 @@
 #include "shell/gtk/clipboard_text.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace tarnwick::shell::gtk {
 namespace {
@@ -67,17 +67,23 @@ GBytes* bytesFor(TextProvider* self, const char* mimeType) {
 // One serving of the text to a stream.
 struct Serving {
     GBytes* bytes;
+    GOutputStream* stream;
     gsize written = 0;
-    GOutputStream* stream = nullptr;  // between a piece and the next
 };
 
 void endServing(gpointer data) {
     auto* serving = static_cast<Serving*>(data);
     g_bytes_unref(serving->bytes);
+    g_object_unref(serving->stream);
     delete serving;
 }
 
-void writeNextPiece(GTask* task, GOutputStream* stream);
+void writeNextPiece(GTask* task);
+
+gboolean writeNextPieceSoon(gpointer task) {
+    writeNextPiece(G_TASK(task));
+    return G_SOURCE_REMOVE;
+}
 
 void onPieceWritten(GObject* stream, GAsyncResult* result, gpointer data) {
     GTask* task = G_TASK(data);
@@ -88,27 +94,17 @@ void onPieceWritten(GObject* stream, GAsyncResult* result, gpointer data) {
         g_object_unref(task);
         return;
     }
-    auto* serving = static_cast<Serving*>(g_task_get_task_data(task));
-    serving->written += gsize(written);
+    static_cast<Serving*>(g_task_get_task_data(task))->written += gsize(written);
     // The X11 stream may answer a write from inside its own flush, before it
     // has forgotten that write: another write, or the caller's close, started
-    // from here would find it still pending. So the next step waits for the
-    // loop's next turn.
-    serving->stream = G_OUTPUT_STREAM(g_object_ref(stream));
-    g_idle_add_full(g_task_get_priority(task), [](gpointer data) -> gboolean {
-        GTask* task = G_TASK(data);
-        auto* serving = static_cast<Serving*>(g_task_get_task_data(task));
-        GOutputStream* stream = serving->stream;
-        serving->stream = nullptr;
-        writeNextPiece(task, stream);
-        g_object_unref(stream);
-        return G_SOURCE_REMOVE;
-    }, task, nullptr);
+    // from here would find it still pending (and GDK aborts). So the next
+    // step waits for the loop's next turn.
+    g_idle_add_full(g_task_get_priority(task), writeNextPieceSoon, task, nullptr);
 }
 
 // Each piece is written once the last one has been taken, so the main loop
 // runs between pieces and the reader's increments can be answered.
-void writeNextPiece(GTask* task, GOutputStream* stream) {
+void writeNextPiece(GTask* task) {
     auto* serving = static_cast<Serving*>(g_task_get_task_data(task));
     gsize size = 0;
     const auto* text = static_cast<const char*>(g_bytes_get_data(serving->bytes, &size));
@@ -118,7 +114,7 @@ void writeNextPiece(GTask* task, GOutputStream* stream) {
         return;
     }
     const gsize piece = std::min<gsize>(kPieceBytes, size - serving->written);
-    g_output_stream_write_async(stream, text + serving->written, piece, g_task_get_priority(task),
+    g_output_stream_write_async(serving->stream, text + serving->written, piece, g_task_get_priority(task),
                                 g_task_get_cancellable(task), onPieceWritten, task);
 }
 
@@ -142,8 +138,8 @@ void writeMimeTypeAsync(GdkContentProvider* provider, const char* mimeType, GOut
         g_object_unref(task);
         return;
     }
-    g_task_set_task_data(task, new Serving{bytes}, endServing);
-    writeNextPiece(task, stream);
+    g_task_set_task_data(task, new Serving{bytes, G_OUTPUT_STREAM(g_object_ref(stream))}, endServing);
+    writeNextPiece(task);
 }
 
 gboolean writeMimeTypeFinish(GdkContentProvider*, GAsyncResult* result, GError** error) {
