@@ -28,7 +28,15 @@ void onPiece(GObject* source, GAsyncResult* result, gpointer) {
     if (size > 0) std::fwrite(data, 1, size, stdout);
     g_bytes_unref(piece);
     if (size == 0) return finish(0, nullptr);
-    g_input_stream_read_bytes_async(G_INPUT_STREAM(source), 64 * 1024, G_PRIORITY_DEFAULT, nullptr, onPiece, nullptr);
+    // GDK's X11 stream may answer a read from inside its handler of the next
+    // piece and drop a read asked for during that answer: the next one is
+    // asked for on the loop's next turn.
+    g_idle_add([](gpointer stream) -> gboolean {
+        g_input_stream_read_bytes_async(G_INPUT_STREAM(stream), 64 * 1024, G_PRIORITY_DEFAULT, nullptr, onPiece,
+                                        nullptr);
+        g_object_unref(stream);
+        return G_SOURCE_REMOVE;
+    }, g_object_ref(source));
 }
 
 void onOpened(GObject* clipboard, GAsyncResult* result, gpointer) {
