@@ -44,6 +44,7 @@ import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { isFileDrag, watchFileDrags } from "./file_drag.js";
 import { refuseUnlessText } from "./text_check.js";
 import { currentSample, outputIsStale, watchSample } from "./stale_output.js";
+import { nameSample, unnameSample } from "./title.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -141,6 +142,7 @@ function clearInput() {
   jsonInput.value = "";
   clearOutput();
   jsonInput.focus();
+  unnameSample();
   setStatus("Input cleared.");
 }
 
@@ -198,6 +200,7 @@ async function openInProgram(open) {
       showTopOfText();
     }
     jsonInput.focus();
+    nameSample(name);
     setStatus(`Loaded ${name}.`, "success");
   } catch (reason) {
     // Like a closed dialog: nothing was opened, and nothing failed.
@@ -257,6 +260,7 @@ async function openDropped(reading, load) {
   try {
     const loaded = await load();
     jsonInput.focus();
+    nameSample(loaded);
     setStatus(`Loaded ${loaded}.`, "success");
   } catch (reason) {
     if (reason instanceof ReplacedSample || wasCancelled(reason)) return;

@@ -5,6 +5,7 @@ import { jsonInput, statusText } from "./elements.js";
 import { bridge, setBusy, setStatus, statusState, wasCancelled } from "./status.js";
 import { PASTED_TEXT, holdWhileBusy, isLargeSample, largeSampleBytes, leaveHeld, showHeld } from "./held_sample.js";
 import { handOvers, held, pastes } from "./page_state.js";
+import { unnameSample } from "./title.js";
 
 // Ctrl+V, Ctrl+Shift+V and Shift+Insert in the text area: the program reads
 // the clipboard itself, so a large paste never passes through the page (the
@@ -81,6 +82,7 @@ async function pasteFromProgram(ticket) {
     setStatus(`Could not paste: ${result.error}`, "error");
     return;
   }
+  if (result.held || result.content) unnameSample();
   if (result.held) {
     // An older paste or dropped file still being handed over is let go
     // once the program holds it.
@@ -114,6 +116,7 @@ export function onPaste(event) {
   const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
   const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
   const text = before + pasted + after;
+  if (pasted !== "") unnameSample();
   if (!held && !isLargeSample(text)) return;
   event.preventDefault();
   if (pasted === "") return;

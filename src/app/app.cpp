@@ -271,6 +271,16 @@ OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove, bool several)
     shell::DialogOptions options;
     options.Title = "Open JSON file";
     options.Filters = {{"JSON Files (*.json)", "*.json"}, {"All Files (*.*)", "*.*"}};
+    {
+        std::lock_guard lock(openFolder_->mutex);
+        options.DefaultDirectory = openFolder_->path;
+    }
+    // The next dialog starts where the user found these files, whether or
+    // not they could be read.
+    auto remember = [this](const std::string& chosen) {
+        std::lock_guard lock(openFolder_->mutex);
+        openFolder_->path = folderOfPath(chosen);
+    };
     OpenFileResult result;
     if (several) {
         Result<std::vector<std::string>> chosen = shell::OpenFilesDialog(ctx_, options);
@@ -282,10 +292,12 @@ OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove, bool several)
             result.Cancelled = true;
             return result;
         }
+        remember(chosen->front());
         return chosen->size() == 1 ? openFile(chosen->front(), holdAbove) : openFiles(chosen.value());
     }
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
+    remember(chosen.value());
     return openFile(chosen.value(), holdAbove);
 }
 

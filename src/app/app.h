@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -105,6 +106,13 @@ private:
     std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();
     std::unique_ptr<SettingsStore> settings_ =
         std::make_unique<SettingsStore>(Error::internal("no folder for the settings was given"));
+    // Where the open dialog starts: the folder of the files last chosen in
+    // it, for the window's life ("" until then: the platform's choice).
+    struct OpenFolder {
+        std::mutex mutex;
+        std::string path;
+    };
+    std::unique_ptr<OpenFolder> openFolder_ = std::make_unique<OpenFolder>();
 };
 
 App NewApp();

@@ -34,4 +34,9 @@ Result<void> ordinaryFile(const std::string& path);
 // The last element of a slash-separated path; trailing slashes do not count.
 std::string lastPathElement(std::string_view path);
 
+// The folder a file's path names it in: the path without its last element
+// ("/" for a file at the root, "C:\\" on Windows for one at a drive's), or ""
+// for a bare name.
+std::string folderOfPath(std::string_view path);
+
 }  // namespace tarnwick::app

@@ -97,6 +97,46 @@ TEST(LastPathElement, IsWhatFollowsTheLastSlash) {
     EXPECT_EQ(lastPathElement("/"), "/");
 }
 
+TEST(FolderOfPath, IsThePathWithoutItsLastElement) {
+    EXPECT_EQ(folderOfPath("/home/u/data/orders.json"), "/home/u/data");
+    EXPECT_EQ(folderOfPath("/orders.json"), "/");
+    EXPECT_EQ(folderOfPath("orders.json"), "");
+}
+
+// The open dialog starts in the folder of the files last chosen in it, even
+// when they could not be read; a cancel or a failed dialog changes nothing.
+TEST_F(FileOperations, OpenStartsInTheFolderOfTheLastChosenFiles) {
+    std::filesystem::create_directory(folder.path() / "first");
+    std::filesystem::create_directory(folder.path() / "second");
+    folder.write("first/a.json", "{}");
+    folder.write("second/b.json", "{}");
+    folder.write("second/c.json", "{}");
+    struct Step {
+        std::vector<std::string> chosen;  // none: the user cancels
+        bool several;
+        std::string startsIn;            // where this dialog started
+    };
+    const Step steps[] = {
+        {{folder.file("first/a.json")}, false, ""},
+        {{folder.file("second/b.json"), folder.file("second/c.json")}, true, folder.file("first")},
+        {{}, false, folder.file("second")},
+        {{folder.file("first/missing.json")}, false, folder.file("second")},
+        {{folder.file("second/b.json")}, true, folder.file("first")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.chosen.empty() ? "cancelled" : step.chosen.back());
+        dialogs.answer = step.chosen.empty() ? "" : step.chosen.front();
+        dialogs.answers = step.chosen;
+        app.OpenJSONFile(std::nullopt, step.several);
+        ASSERT_TRUE(dialogs.openAsked);
+        EXPECT_EQ(dialogs.openAsked->DefaultDirectory, step.startsIn);
+    }
+    dialogs.answer = Error::io("no portal");
+    app.OpenJSONFile();
+    app.OpenJSONFile();
+    EXPECT_EQ(dialogs.openAsked->DefaultDirectory, folder.file("second"));
+}
+
 TEST_F(FileOperations, SaveOffersTheSuggestedNameAndItsLanguagesFileType) {
     struct Row {
         std::string name, filter, pattern, extension;

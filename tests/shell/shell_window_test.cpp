@@ -300,6 +300,45 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     EXPECT_EQ(driver->wait(cancelling).value(), R"({"cancelled":true})");
 }
 
+// Each open dialog starts in the folder of the file chosen in the one before.
+TEST(Bridge, TheOpenDialogStartsInTheFolderOfTheFileChosenLast) {
+    TempFolder folder;
+    for (const char* sub : {"first", "second"}) {
+        std::filesystem::create_directory(folder.file(sub));
+        std::ofstream(folder.file(sub) + "/a.json", std::ios::binary) << "{}";
+    }
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    gtk::DialogBroker& dialogs = driver->shell().dialogs();
+    auto startsIn = [](GtkNativeDialog* dialog) {
+        GFile* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+        char* path = current != nullptr ? g_file_get_path(current) : nullptr;
+        std::string text = path != nullptr ? path : "(none)";
+        g_free(path);
+        if (current != nullptr) g_object_unref(current);
+        return text;
+    };
+    const std::pair<std::string, std::string> steps[] = {
+        {folder.file("first") + "/a.json", ""},  // "": wherever the platform starts
+        {folder.file("second") + "/a.json", folder.file("first")},
+        {"", folder.file("second")},
+        {"", folder.file("second")},  // a cancel leaves the folder as it was
+    };
+    for (const auto& [chosen, expected] : steps) {
+        SCOPED_TRACE(expected);
+        auto opening = driver->start("return JSON.stringify(await app.OpenJSONFile())");
+        ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+        // GTK's chooser moves to a folder on its own time.
+        if (!expected.empty()) {
+            iterateUntil([&] { return startsIn(dialogs.openDialog()) == expected; }, 10);
+            EXPECT_EQ(startsIn(dialogs.openDialog()), expected);
+        }
+        dialogs.answer(dialogs.openDialog(), chosen);
+        EXPECT_TRUE(driver->wait(opening).ok());
+    }
+}
+
 // Where the page asks for several files, GTK's own dialog lets the user
 // select more than one, and answers all of them; the same chooser asked for
 // one file again lets the user select only one.

@@ -7,7 +7,7 @@
 # the events the script writes to its command file (see webview_double.cpp).
 # Session 1 checks the start (data folder, settings, filter before
 # navigation), the page's files, navigation, a bridge call, the context
-# menu, resize, move, minimize, activation, a file dialog, one
+# menu, the window's title, resize, move, minimize, activation, a file dialog, one
 # render-process exit and the close; session 2 a second render-process exit, which ends the run with the
 # error message box; session 3 a file given on the command line, and a second
 # start that hands its file to the running window and ends.
@@ -133,6 +133,13 @@ lines_of "context-menu back,-,undo,redo,-,cut,copy,paste,-,selectAll,-,inspectEl
   fail "context menu: $(log | grep 'event ContextMenuRequested' | tail -1)"
 send context-menu back,forward,reload,print
 lines_of "context-menu back,forward,reload,print" | grep -q 'handled=1$' || fail "a menu of browser commands was shown"
+
+# The window's title follows the page's; a page without one leaves the program's.
+send title orders.json — Tarnwick
+lines_of "title orders.json — Tarnwick" | grep -qx 'window title=orders.json — Tarnwick' ||
+  fail "the window's title did not follow the page's: $(lines_of "title orders.json — Tarnwick" | grep '^window title')"
+send title
+lines_of "title" | grep -qx 'window title=Tarnwick' || fail "an empty page title did not give back the program's"
 
 # Resize: the control fills the new client area.
 send resize 1100 700

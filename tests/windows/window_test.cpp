@@ -395,6 +395,15 @@ TEST_F(BareWindow, ATaskReadsTheClipboardsTextAsUtf8) {
     Result<std::string> read = readFromTask();
     ASSERT_TRUE(read.ok()) << read.error().text();
     EXPECT_EQ(read.value(), "[{\"name\": \"\xE2\x82\xAC\"}]\r\n");
+    // Megabytes of copied code come back whole: the clipboard hands over one
+    // block, with no limit of its own.
+    std::wstring code;
+    while (code.size() < 7'600'000) code += L"    public long Gr\u00f6\u00dfe { get; set; } // \u4fa1\u683c\r\n";
+    place(&code);
+    read = readFromTask();
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read->size(), Narrow(code).size());
+    EXPECT_TRUE(read.value() == Narrow(code));
     place(nullptr);
     read = readFromTask();
     ASSERT_TRUE(read.ok()) << read.error().text();

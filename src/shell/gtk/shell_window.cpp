@@ -5,10 +5,12 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/gtk/clipboard_text.h"
 #include "shell/gtk/file_drop.h"
 #include "shell/gtk/page_only.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/rendering.h"
+#include "shell/window_title.h"
 
 namespace tarnwick::shell::gtk {
 namespace {
@@ -83,6 +85,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
     // The application's window carries its id, by which the desktop matches
     // it to the program's launcher.
     if (application != nullptr) gtk_window_set_application(self->window_, application);
+    self->programTitle_ = settings.Title;
     gtk_window_set_title(self->window_, settings.Title.c_str());
     gtk_window_set_default_size(self->window_, settings.Width, settings.Height);
     if (settings.MinWidth > 0 || settings.MinHeight > 0) {
@@ -116,10 +119,12 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
     self->handlers_.connect(self->view_, "decide-policy", G_CALLBACK(onDecidePolicy), self.get());
     self->handlers_.connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
     self->handlers_.connect(self->view_, "load-changed", G_CALLBACK(onLoadChanged), self.get());
+    self->handlers_.connect(self->view_, "notify::title", G_CALLBACK(onTitleChanged), self.get());
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
     self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);
+    serveClipboardTextFromTheLoop(gtk_widget_get_display(GTK_WIDGET(self->window_)));
     self->dropped_ = std::make_shared<DroppedFiles>();
     takeFileDrops(self->window_, self->view_, self->dropped_);
     self->context_ = std::make_unique<GtkContext>(self->dialogs_, self->clipboard_, self->dropped_);
@@ -216,6 +221,12 @@ gboolean ShellWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
 
 void ShellWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_STARTED) static_cast<ShellWindow*>(data)->files_.pageLoading();
+}
+
+void ShellWindow::onTitleChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    const char* title = webkit_web_view_get_title(view);
+    gtk_window_set_title(self->window_, WindowTitle(title != nullptr ? title : "", self->programTitle_).c_str());
 }
 
 gboolean ShellWindow::onPageMessage(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer data) {

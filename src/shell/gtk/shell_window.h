@@ -63,12 +63,14 @@ private:
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static void onTitleChanged(WebKitWebView* view, GParamSpec* title, gpointer self);
     static gboolean onPageMessage(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
                                   gpointer self);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer self);
 
     GtkWindow* window_ = nullptr;
+    std::string programTitle_;
     WebKitWebView* view_ = nullptr;
     GtkCssProvider* css_ = nullptr;
     std::shared_ptr<UiQueue> ui_;

@@ -8,6 +8,7 @@
 #include "common/wide_text.h"
 #include "shell/win32/single_instance.h"
 #include "shell/win32/window_placement.h"
+#include "shell/window_title.h"
 
 namespace tarnwick::shell::win32 {
 namespace {
@@ -100,7 +101,10 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     UpdateWindow(self->window_);
     if (loader != nullptr) {
         self->webView_ = std::make_shared<WebView>(
-            settings, self->ui_, [window](Error e) { window->fail(std::move(e)); }, [window] { window->files_.pageStarted(); });
+            settings, self->ui_, [window](Error e) { window->fail(std::move(e)); }, [window] { window->files_.pageStarted(); },
+            [window, programTitle = settings.Title](const std::string& title) {
+                SetWindowTextW(window->window_, Widen(WindowTitle(title, programTitle)).c_str());
+            });
         self->webView_->start(self->window_, loader);
     }
     return self;

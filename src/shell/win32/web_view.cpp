@@ -43,7 +43,7 @@ Result<std::wstring> userDataFolder() {
 }
 
 WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail,
-                 std::function<void()> started)
+                 std::function<void()> started, std::function<void(const std::string&)> titled)
     : assets_(settings.Assets),
       bridgeScript_(BridgeScript(settings.Bound, BridgeTransport::NumberedMessages)),
       background_(settings.Background),
@@ -51,6 +51,7 @@ WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::fun
       ui_(std::move(ui)),
       fail_(std::move(fail)),
       started_(std::move(started)),
+      titled_(std::move(titled)),
       bridge_(settings.Bound, postingTo(ui_),
               [](std::string_view origin) { return !RequestPathOf(origin, kPageOrigin).empty(); }) {}
 
@@ -244,6 +245,17 @@ void WebView::attach() {
         });
     view_->add_NewWindowRequested(newWindow, &token);
     newWindow->Release();
+
+    auto* titleChanged = MakeHandler<ICoreWebView2DocumentTitleChangedEventHandler>(
+        IID_ICoreWebView2DocumentTitleChangedEventHandler, [weak](ICoreWebView2* view, IUnknown*) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            CoString title;
+            if (!self || self->closed_ || !self->titled_ || FAILED(view->get_DocumentTitle(title.put()))) return S_OK;
+            self->titled_(Narrow(title.get() != nullptr ? title.get() : L""));
+            return S_OK;
+        });
+    view_->add_DocumentTitleChanged(titleChanged, &token);
+    titleChanged->Release();
 
     auto* processFailed = MakeHandler<ICoreWebView2ProcessFailedEventHandler>(
         IID_ICoreWebView2ProcessFailedEventHandler,

@@ -30,8 +30,9 @@ class WebView : public std::enable_shared_from_this<WebView> {
 public:
     // started runs on the window's thread when the page's script first calls
     // the program, once per document: the page listens for files by then.
+    // titled runs there with the page's title whenever it changes.
     WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail,
-            std::function<void()> started = {});
+            std::function<void()> started = {}, std::function<void(const std::string&)> titled = {});
     ~WebView();
 
     // Window thread: creates the environment and the control in parent, then
@@ -71,6 +72,7 @@ private:
     std::shared_ptr<UiQueue> ui_;
     std::function<void(Error)> fail_;
     std::function<void()> started_;
+    std::function<void(const std::string&)> titled_;
     bool pageCalled_ = false;
     HWND parent_ = nullptr;
     ICoreWebView2Environment* environment_ = nullptr;

@@ -13,6 +13,8 @@
 //   message SOURCE TEXT       WebMessageReceived with TEXT from SOURCE
 //   process-failed KIND       ProcessFailed (COREWEBVIEW2_PROCESS_FAILED_KIND)
 //   context-menu A,B,-,C      ContextMenuRequested; records what is left
+//   title [TEXT]              the document's title becomes TEXT, then
+//                             DocumentTitleChanged; records the window's
 //   resize W H | move X Y     the window's outer size or place
 //   minimize | restore        the window shown minimized, then restored
 //   activate                  another window takes activation, then the
@@ -62,6 +64,7 @@ struct Settings : Object {};
 
 struct WebView : Object {
     Settings* settings = nullptr;
+    std::wstring documentTitle{};
     std::vector<std::pair<std::wstring, int>> filters{};
     std::map<std::string, std::vector<std::pair<INT64, IUnknown*>>> handlers{};
     ~WebView() {
@@ -271,7 +274,13 @@ const ICoreWebView2_11Vtbl* webViewMethods() {
         EVENT(NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler)
         EVENT(ProcessFailed, ICoreWebView2ProcessFailedEventHandler)
         EVENT(ContextMenuRequested, ICoreWebView2ContextMenuRequestedEventHandler)
+        EVENT(DocumentTitleChanged, ICoreWebView2DocumentTitleChangedEventHandler)
 #undef EVENT
+        m->get_DocumentTitle = [](auto* me, LPWSTR* title) -> HRESULT {
+            if (title == nullptr) return E_POINTER;
+            *title = coString(self<WebView>(me)->documentTitle);
+            return S_OK;
+        };
         return m;
     }();
     return methods;
@@ -683,6 +692,14 @@ void runCommand(const std::string& line) {
         release(args);
     } else if (command == "context-menu") {
         fireMenu(view, rest);
+    } else if (command == "title") {
+        // The event's arguments are always null; the title is the view's.
+        view->documentTitle = widen(rest);
+        raise<ICoreWebView2DocumentTitleChangedEventHandler>(view, "DocumentTitleChanged",
+                                                             static_cast<IUnknown*>(nullptr));
+        wchar_t shown[512] = L"";
+        GetWindowTextW(window, shown, 512);
+        record("window title=" + narrow(shown));
     } else if (command == "resize") {
         int width = 0, height = 0;
         std::istringstream(rest) >> width >> height;
