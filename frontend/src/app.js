@@ -41,6 +41,7 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { onCycleTab } from "./focus_cycle.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -335,6 +336,7 @@ window.addEventListener("dragover", onDragOver);
 window.addEventListener("drop", onDrop);
 window.addEventListener("filedrop", onFileDropped);
 document.addEventListener("keydown", onKeyDown);
+window.addEventListener("keydown", onCycleTab);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", regenerateIfGenerated);
 wireChoices(regenerateIfGenerated);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/gtk/file_drop.h"
+#include "shell/gtk/focus_keeper.h"
 #include "shell/gtk/page_only.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/rendering.h"
@@ -117,6 +118,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
     self->handlers_.connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
     self->handlers_.connect(self->view_, "load-changed", G_CALLBACK(onLoadChanged), self.get());
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
+    keepFocusOnTheView(self->window_, self->view_);
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
     self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);
