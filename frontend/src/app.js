@@ -42,6 +42,7 @@ import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { onCycleTab } from "./focus_cycle.js";
+import { wireShortcuts } from "./shortcuts.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -337,6 +338,7 @@ window.addEventListener("drop", onDrop);
 window.addEventListener("filedrop", onFileDropped);
 document.addEventListener("keydown", onKeyDown);
 window.addEventListener("keydown", onCycleTab);
+wireShortcuts();
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", regenerateIfGenerated);
 wireChoices(regenerateIfGenerated);

@@ -72,6 +72,10 @@ bool isOwnAddress(const char* uri) {
     return scheme != nullptr && (std::strcmp(scheme, kPageScheme) == 0 || std::strcmp(scheme, "about") == 0);
 }
 
+// The page asks to close (window.close(), for Ctrl+Q and Ctrl+W): the window
+// closes as its close button would close it.
+void onPageAsksToClose(WebKitWebView*, gpointer data) { static_cast<ShellWindow*>(data)->close(); }
+
 }  // namespace
 
 std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkApplication* application) {
@@ -117,6 +121,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
     self->handlers_.connect(self->view_, "decide-policy", G_CALLBACK(onDecidePolicy), self.get());
     self->handlers_.connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
     self->handlers_.connect(self->view_, "load-changed", G_CALLBACK(onLoadChanged), self.get());
+    self->handlers_.connect(self->view_, "close", G_CALLBACK(onPageAsksToClose), self.get());
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
     keepFocusOnTheView(self->window_, self->view_);
 
