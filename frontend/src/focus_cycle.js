@@ -13,16 +13,12 @@ export function tabStops() {
   );
 }
 
-// Focuses the stop after (or before) the given element, round the ends; the
-// element itself need not be a stop (a menu item, say).
-export function focusNextStop(from, backwards) {
+// Focuses the stop after the given element, round the end; the element
+// itself need not be a stop.
+export function focusNextStop(from) {
   const stops = tabStops();
-  if (stops.length === 0) return;
-  const position = from.compareDocumentPosition.bind(from);
-  const next = backwards
-    ? stops.findLast((stop) => position(stop) & Node.DOCUMENT_POSITION_PRECEDING)
-    : stops.find((stop) => position(stop) & Node.DOCUMENT_POSITION_FOLLOWING);
-  (next ?? (backwards ? stops[stops.length - 1] : stops[0])).focus();
+  const next = stops.find((stop) => from.compareDocumentPosition(stop) & Node.DOCUMENT_POSITION_FOLLOWING);
+  (next ?? stops[0])?.focus();
 }
 
 // WebKitGTK names Shift+Tab's key "Unidentified" (GTK sends it as another

@@ -61,16 +61,24 @@ protected:
             return focused?.id || focused?.tagName;)");
     }
 
-    // Presses Tab (or Shift+Tab) once per expected stop and waits for the
-    // focus to reach each one in turn.
+    // Presses the key (with Shift) and waits until the focus is where
+    // expected; false when it does not get there.
+    bool press(const std::string& key, const std::string& expected, bool shift = false) {
+        page_->input().key(key, false, shift);
+        const bool reached = iterateUntil([&] { return focus() == expected; }, 5);
+        EXPECT_TRUE(reached) << (shift ? "Shift+" : "") << key << " should reach " << expected << ", the keys go to "
+                             << focus();
+        return reached;
+    }
+
+    // Presses Tab (or Shift+Tab) once per expected stop.
     void walk(const std::vector<std::string>& stops, bool backwards = false) {
         for (const std::string& stop : stops) {
-            page_->input().key("Tab", false, backwards);
-            EXPECT_TRUE(iterateUntil([&] { return focus() == stop; }, 5))
-                << (backwards ? "Shift+Tab" : "Tab") << " should reach " << stop << ", the keys go to " << focus();
-            if (focus() != stop) return;
+            if (!press("Tab", stop, backwards)) return;
         }
     }
+
+    bool menuOpen() { return page_->js("return String(!document.getElementById('options-list').hidden)") == "true"; }
 
     std::unique_ptr<PageSession> page_;
 };
@@ -166,6 +174,73 @@ TEST_F(Keyboard, TheCodeViewTakesTheFocusAndTheKeysScrollIt) {
         EXPECT_TRUE(page_->waitFor(position + " > " + before)) << "still at " << before;
     }
     EXPECT_EQ(focus(), "code-panel");
+}
+
+// The Options menu as menus go: the focus goes in as it opens, the arrows
+// move through the items round the ends, Home and End to the ends (but not
+// inside the text field, where they move the caret), and Escape, Tab and
+// Shift+Tab close it.
+TEST_F(Keyboard, TheOptionsMenuIsWalkedWithTheArrows) {
+    page_->click("#btn-options");
+    ASSERT_TRUE(iterateUntil([&] { return focus() == "opt-recommended"; }, 5)) << "the keys go to " << focus();
+    const struct {
+        const char* key;
+        const char* reaches;
+    } steps[] = {
+        {"Down", "opt-detect-maps"}, {"Down", "opt-empty-arrays"}, {"Up", "opt-detect-maps"},
+        {"Up", "opt-recommended"},   {"Up", "opt-namespace"},      {"Home", "opt-namespace"},
+        {"Down", "opt-recommended"}, {"End", "opt-namespace"},     {"Up", "opt-csharp-required"},
+        {"Home", "opt-recommended"}, {"End", "opt-namespace"},
+    };
+    for (const auto& step : steps) {
+        if (!press(step.key, step.reaches)) break;
+    }
+    EXPECT_TRUE(menuOpen());
+
+    const struct {
+        const char* opening;  // on the Options button
+        const char* first;    // where the focus goes in
+        const char* closing;
+        bool shift;
+        const char* after;
+    } ways[] = {
+        {"Down", "opt-recommended", "Escape", false, "btn-options"},
+        {"Up", "opt-namespace", "Tab", false, "root-name"},
+        {"Down", "opt-recommended", "Tab", true, "btn-options"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(std::string(way.opening) + " then " + (way.shift ? "Shift+" : "") + way.closing);
+        page_->js("document.getElementById('btn-options').focus(); return ''");
+        ASSERT_TRUE(press(way.opening, way.first));
+        EXPECT_TRUE(menuOpen());
+        ASSERT_TRUE(press(way.closing, way.after, way.shift));
+        EXPECT_FALSE(menuOpen());
+    }
+}
+
+// The Options button carries a chevron that turns while the menu is open,
+// and every choice in the menu says on one line below its name what it
+// changes, which is also its description for a screen reader.
+TEST_F(Keyboard, TheOptionsMenuHasAChevronAndADescriptionPerItem) {
+    const std::string chevron = "getComputedStyle(document.getElementById('btn-options'), '::after')";
+    EXPECT_GT(std::stod(page_->js("return String(parseFloat(" + chevron + ".width))")), 0);
+    const std::string closed = page_->js("return " + chevron + ".transform");
+    page_->click("#btn-options");
+    ASSERT_TRUE(iterateUntil([&] { return menuOpen(); }));
+    EXPECT_NE(page_->js("return " + chevron + ".transform"), closed) << "the chevron does not turn";
+
+    EXPECT_EQ(page_->js(R"(
+        const faults = [];
+        for (const item of document.querySelectorAll('#options-list [role=menuitemcheckbox], #opt-namespace')) {
+          const note = document.getElementById(item.getAttribute('aria-describedby'));
+          const box = note?.getBoundingClientRect();
+          const lineHeight = note && parseFloat(getComputedStyle(note).lineHeight);
+          if (!note || note.textContent.trim() === '') faults.push(item.id + ' has no description');
+          else if (box.height === 0) faults.push(item.id + ': its description is not shown');
+          else if (box.height > lineHeight * 1.5) faults.push(item.id + ': its description takes more than a line');
+        }
+        return faults.join('; ');)"),
+              "");
 }
 
 }  // namespace
