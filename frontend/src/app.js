@@ -10,7 +10,6 @@ import {
   btnValidate,
   jsonInput,
   languageTabs,
-  paneInput,
   panes,
   resizer,
   rootName,
@@ -43,9 +42,9 @@ import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { onCycleTab } from "./focus_cycle.js";
 import { wireShortcuts } from "./shortcuts.js";
+import { setInputPaneWidth, wireDividerKeys } from "./divider.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
-const MIN_PANE_WIDTH = 240;
 let isResizing = false;
 
 // Ctrl+Enter and a root-name change may start a generation while another is
@@ -309,9 +308,7 @@ function startResize() {
 
 function followResize(event) {
   if (!isResizing) return;
-  const row = panes.getBoundingClientRect();
-  const x = Math.max(MIN_PANE_WIDTH, Math.min(event.clientX - row.left, row.width - MIN_PANE_WIDTH));
-  paneInput.style.flex = `0 0 ${x}px`;
+  setInputPaneWidth(event.clientX - panes.getBoundingClientRect().left);
 }
 
 function endResize() {
@@ -339,6 +336,7 @@ window.addEventListener("filedrop", onFileDropped);
 document.addEventListener("keydown", onKeyDown);
 window.addEventListener("keydown", onCycleTab);
 wireShortcuts();
+wireDividerKeys();
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", regenerateIfGenerated);
 wireChoices(regenerateIfGenerated);

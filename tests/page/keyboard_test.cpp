@@ -18,7 +18,7 @@ using shell::testing::iterateUntil;
 // Every Tab stop of the page after a generation, in order.
 const std::vector<std::string> kTabStops = {
     "btn-load", "btn-validate", "btn-clear", "btn-options", "root-name", "btn-generate",
-    "json-input", "tab C#", "btn-copy", "btn-save", "code-panel",
+    "json-input", "resizer", "tab C#", "btn-copy", "btn-save", "code-panel",
 };
 
 GtkWindow* dialogWindowOf(GtkWindow* parent) {
