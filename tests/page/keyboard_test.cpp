@@ -13,6 +13,7 @@
 namespace tarnwick::page::testing {
 namespace {
 
+using shell::testing::dialogWindowOf;
 using shell::testing::iterateUntil;
 
 // Every Tab stop of the page after a generation, in order.
@@ -20,17 +21,6 @@ const std::vector<std::string> kTabStops = {
     "btn-load", "btn-validate", "btn-clear", "btn-options", "root-name", "btn-generate",
     "json-input", "resizer", "tab C#", "btn-copy", "btn-save", "code-panel",
 };
-
-GtkWindow* dialogWindowOf(GtkWindow* parent) {
-    GListModel* windows = gtk_window_get_toplevels();
-    GtkWindow* found = nullptr;
-    for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
-        auto* window = GTK_WINDOW(g_list_model_get_item(windows, i));
-        if (gtk_window_get_transient_for(window) == parent && gtk_widget_get_mapped(GTK_WIDGET(window))) found = window;
-        g_object_unref(window);
-    }
-    return found;
-}
 
 class Keyboard : public ::testing::Test {
 protected:
