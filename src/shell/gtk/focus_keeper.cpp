@@ -9,6 +9,9 @@ void onFocusWidget(GtkWindow* window, GParamSpec*, gpointer data) {
     // No focus at all is a step inside GTK's own focus moves; the window
     // then focuses its first focusable child, which is the view again.
     if (focus == nullptr || focus == view) return;
+    // A popover of the view's own (the context menu, the emoji chooser)
+    // keeps the focus it takes.
+    if (gtk_widget_get_native(focus) != GTK_NATIVE(window)) return;
     gtk_widget_grab_focus(view);
 }
 
