@@ -10,7 +10,6 @@ import {
   btnValidate,
   jsonInput,
   languageTabs,
-  paneInput,
   panes,
   resizer,
   rootName,
@@ -45,9 +44,11 @@ import { isFileDrag, watchFileDrags } from "./file_drag.js";
 import { refuseUnlessText } from "./text_check.js";
 import { currentSample, outputIsStale, watchSample } from "./stale_output.js";
 import { nameSample, unnameSample } from "./title.js";
+import { onCycleTab } from "./focus_cycle.js";
+import { wireShortcuts } from "./shortcuts.js";
+import { setInputPaneWidth, wireDividerKeys } from "./divider.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
-const MIN_PANE_WIDTH = 240;
 let isResizing = false;
 
 // Ctrl+Enter and a root-name change may start a generation while another is
@@ -369,9 +370,7 @@ function startResize() {
 
 function followResize(event) {
   if (!isResizing) return;
-  const row = panes.getBoundingClientRect();
-  const x = Math.max(MIN_PANE_WIDTH, Math.min(event.clientX - row.left, row.width - MIN_PANE_WIDTH));
-  paneInput.style.flex = `0 0 ${x}px`;
+  setInputPaneWidth(event.clientX - panes.getBoundingClientRect().left);
 }
 
 function endResize() {
@@ -399,6 +398,9 @@ window.addEventListener("filedrop", onFileDropped);
 window.addEventListener("filedroprefused", onFileDropRefused);
 watchFileDrags();
 document.addEventListener("keydown", onKeyDown);
+window.addEventListener("keydown", onCycleTab);
+wireShortcuts();
+wireDividerKeys();
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", onRootNameChange);
 wireChoices(regenerateIfGenerated);

@@ -42,10 +42,19 @@ export function setStatus(text, state = "idle") {
   }
 }
 
+// A button that is disabled while it has the focus loses it to the page as
+// a whole, where the next Tab would start from the top; the focus goes back
+// to it when the work is done, unless the work put it somewhere else.
+let focusBeforeBusy = null;
+
 export function setBusy(busy) {
-  btnGenerate.disabled = busy;
-  btnValidate.disabled = busy;
-  btnLoad.disabled = busy;
+  const buttons = [btnGenerate, btnValidate, btnLoad];
+  if (busy && buttons.includes(document.activeElement)) focusBeforeBusy = document.activeElement;
+  for (const button of buttons) button.disabled = busy;
+  if (busy) return;
+  const lost = document.activeElement === null || document.activeElement === document.body;
+  if (focusBeforeBusy && lost) focusBeforeBusy.focus();
+  focusBeforeBusy = null;
 }
 
 // A hand-over with the buttons disabled and an interim status; the status

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     ok &= generateFrom(*page, kTenParts, "Generated");
     page->clickTab("Python");
     ok &= page->focus("#json-input");
+    page->input().key("Tab");  // to the divider
     page->input().key("Tab");  // to the chosen tab
     page->input().key("Tab");  // to Copy
     ok &= page->waitFor("document.activeElement === document.getElementById('btn-copy')");

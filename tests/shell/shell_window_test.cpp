@@ -38,18 +38,6 @@ std::array<int, 3> renderedPixel(GtkWidget* widget, int x, int y) {
     return rgb;
 }
 
-// The dialog window GTK shows over parent, when it shows its own.
-GtkWindow* dialogWindowOf(GtkWindow* parent) {
-    GListModel* windows = gtk_window_get_toplevels();
-    GtkWindow* found = nullptr;
-    for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
-        auto* window = GTK_WINDOW(g_list_model_get_item(windows, i));
-        if (gtk_window_get_transient_for(window) == parent && gtk_widget_get_mapped(GTK_WIDGET(window))) found = window;
-        g_object_unref(window);
-    }
-    return found;
-}
-
 // The first widget of that type under root, depth first; iterative, as the
 // dialog's tree may be deep.
 GtkWidget* findDescendant(GtkWidget* root, GType type) {

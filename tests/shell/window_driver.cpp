@@ -20,6 +20,17 @@ bool iterateUntil(const std::function<bool()>& done, int guardSeconds) {
     return done();
 }
 
+GtkWindow* dialogWindowOf(GtkWindow* parent) {
+    GListModel* windows = gtk_window_get_toplevels();
+    GtkWindow* found = nullptr;
+    for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
+        auto* window = GTK_WINDOW(g_list_model_get_item(windows, i));
+        if (gtk_window_get_transient_for(window) == parent && gtk_widget_get_mapped(GTK_WIDGET(window))) found = window;
+        g_object_unref(window);
+    }
+    return found;
+}
+
 void iterateFor(int milliseconds) {
     bool over = false;
     g_timeout_add(

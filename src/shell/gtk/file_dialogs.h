@@ -48,6 +48,7 @@ private:
     struct Response;
     void show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options, bool several);
     static void onResponse(GtkNativeDialog* dialog, int response, gpointer target);
+    void settle(Requests::Id id, Result<std::vector<std::string>> chosen);
 
     GtkWindow* parent_;
     std::shared_ptr<Requests> requests_;

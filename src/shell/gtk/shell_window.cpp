@@ -7,6 +7,7 @@
 
 #include "shell/gtk/clipboard_text.h"
 #include "shell/gtk/file_drop.h"
+#include "shell/gtk/focus_keeper.h"
 #include "shell/gtk/page_only.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/rendering.h"
@@ -73,6 +74,10 @@ bool isOwnAddress(const char* uri) {
     return scheme != nullptr && (std::strcmp(scheme, kPageScheme) == 0 || std::strcmp(scheme, "about") == 0);
 }
 
+// The page asks to close (window.close(), for Ctrl+Q and Ctrl+W): the window
+// closes as its close button would close it.
+void onPageAsksToClose(WebKitWebView*, gpointer data) { static_cast<ShellWindow*>(data)->close(); }
+
 }  // namespace
 
 std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkApplication* application) {
@@ -120,7 +125,9 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
     self->handlers_.connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
     self->handlers_.connect(self->view_, "load-changed", G_CALLBACK(onLoadChanged), self.get());
     self->handlers_.connect(self->view_, "notify::title", G_CALLBACK(onTitleChanged), self.get());
+    self->handlers_.connect(self->view_, "close", G_CALLBACK(onPageAsksToClose), self.get());
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
+    keepFocusOnTheView(self->window_, self->view_);
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
     self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);

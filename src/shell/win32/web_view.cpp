@@ -123,6 +123,7 @@ void WebView::created(ICoreWebView2Controller* controller) {
     controller_->put_Bounds(bounds);
     controller_->put_IsVisible(IsIconic(parent_) ? FALSE : TRUE);
     limitToAWindow();
+    keepFocusInThePage();
     attach();
     view_->Navigate(Widen(std::string(kPageOrigin) + "/").c_str());
     // The window was shown before the web view existed: it takes the
@@ -175,6 +176,26 @@ void WebView::limitToAWindow() {
     EventRegistrationToken token;
     withMenus->add_ContextMenuRequested(menuRequested, &token);
     menuRequested->Release();
+}
+
+// Tab past the page's last stop (or Shift+Tab before its first) asks the
+// window to take the focus on, and the window has nothing else to focus: it
+// goes round into the page again, at the first or the last stop.
+void WebView::keepFocusInThePage() {
+    auto* moveFocus = MakeHandler<ICoreWebView2MoveFocusRequestedEventHandler>(
+        IID_ICoreWebView2MoveFocusRequestedEventHandler,
+        [](ICoreWebView2Controller* sender, ICoreWebView2MoveFocusRequestedEventArgs* args) -> HRESULT {
+            COREWEBVIEW2_MOVE_FOCUS_REASON reason = COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC;
+            if (FAILED(args->get_Reason(&reason))) return S_OK;
+            if (reason != COREWEBVIEW2_MOVE_FOCUS_REASON_NEXT && reason != COREWEBVIEW2_MOVE_FOCUS_REASON_PREVIOUS) {
+                return S_OK;
+            }
+            sender->MoveFocus(reason);
+            return args->put_Handled(TRUE);
+        });
+    EventRegistrationToken token;
+    controller_->add_MoveFocusRequested(moveFocus, &token);
+    moveFocus->Release();
 }
 
 void WebView::attach() {
@@ -256,6 +277,17 @@ void WebView::attach() {
         });
     view_->add_DocumentTitleChanged(titleChanged, &token);
     titleChanged->Release();
+
+    // The page asks to close (window.close(), for Ctrl+Q and Ctrl+W): the
+    // window closes as its close button would close it.
+    auto* closeRequested = MakeHandler<ICoreWebView2WindowCloseRequestedEventHandler>(
+        IID_ICoreWebView2WindowCloseRequestedEventHandler, [weak](ICoreWebView2*, IUnknown*) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            if (self && !self->closed_) PostMessageW(self->parent_, WM_CLOSE, 0, 0);
+            return S_OK;
+        });
+    view_->add_WindowCloseRequested(closeRequested, &token);
+    closeRequested->Release();
 
     auto* processFailed = MakeHandler<ICoreWebView2ProcessFailedEventHandler>(
         IID_ICoreWebView2ProcessFailedEventHandler,

@@ -59,6 +59,7 @@ private:
     void created(ICoreWebView2Controller* controller);
     void attach();
     void limitToAWindow();
+    void keepFocusInThePage();
     void onProcessFailed(int kind);
     void onMessage(const std::string& origin, const std::string& message);
 
