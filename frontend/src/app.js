@@ -33,6 +33,8 @@ import {
   isLargeSample,
   largeSampleBytes,
   leaveHeld,
+  onHeldBeforeInput,
+  onHeldInput,
   onHeldKeyDown,
   showErrorExcerpt,
   showHeld,
@@ -329,6 +331,8 @@ btnSave.addEventListener("click", saveCode);
 jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
 jsonInput.addEventListener("keydown", onHeldKeyDown);
+jsonInput.addEventListener("beforeinput", onHeldBeforeInput);
+jsonInput.addEventListener("input", onHeldInput);
 jsonInput.addEventListener("keydown", onUndoKey);
 rootName.addEventListener("keydown", onUndoKey);
 window.addEventListener("dragover", onDragOver);
