@@ -26,6 +26,7 @@ import {
   showGenerated,
 } from "./code_view.js";
 import { showErrorPlace } from "./error_place.js";
+import { offendingCharacterNote } from "./error_character.js";
 import {
   ReplacedSample,
   handOver,
@@ -83,7 +84,7 @@ async function runGenerate() {
     if (!result.success) {
       clearOutput();
       showErrorExcerpt(result);
-      setStatus(invalidJsonText(result), "error");
+      setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
       showErrorPlace(result.selection, json);
     } else {
       showGenerated(result.files ?? []);
@@ -113,7 +114,7 @@ async function runValidate() {
       setStatus(result.message || "Valid JSON.", "success");
     } else {
       showErrorExcerpt(result);
-      setStatus(invalidJsonText(result), "error");
+      setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
       showErrorPlace(result.selection, json);
     }
   } catch (reason) {
