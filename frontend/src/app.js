@@ -15,7 +15,7 @@ import {
   resizer,
   rootName,
 } from "./elements.js";
-import { bridge, invalidJsonText, setBusy, setStatus } from "./status.js";
+import { bridge, invalidJsonText, setBusy, setStatus, withGroupedCounts } from "./status.js";
 import {
   activeFile,
   clearOutput,
@@ -43,6 +43,7 @@ import {
 import { generations, handOvers, held, heldSampleId, pastes } from "./page_state.js";
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
+import { onSelectAllKey } from "./select_all.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
@@ -111,7 +112,7 @@ async function runValidate() {
       ? await bridge().ValidateJSON("", { heldSample: await heldSampleId() })
       : await bridge().ValidateJSON(json, { locateError: true });
     if (result.valid) {
-      setStatus(result.message || "Valid JSON.", "success");
+      setStatus(withGroupedCounts(result.message || "Valid JSON."), "success");
     } else {
       showErrorExcerpt(result);
       setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
@@ -340,6 +341,7 @@ window.addEventListener("dragover", onDragOver);
 window.addEventListener("drop", onDrop);
 window.addEventListener("filedrop", onFileDropped);
 document.addEventListener("keydown", onKeyDown);
+document.addEventListener("keydown", onSelectAllKey);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", regenerateIfGenerated);
 wireChoices(regenerateIfGenerated);

@@ -2,7 +2,7 @@
 // count.
 
 import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elements.js";
-import { plural, setStatus } from "./status.js";
+import { modelsText, setStatus } from "./status.js";
 
 const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
 
@@ -112,7 +112,7 @@ export function renderOutput() {
   }
   // Generated code quotes the sample's member names; it is only ever text.
   showCode(file.code);
-  modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
+  modelCount.textContent = modelsText(file.modelCount);
   btnCopy.disabled = false;
   btnSave.disabled = false;
 }
@@ -133,5 +133,5 @@ export function showGenerated(files) {
   renderOutput();
   hasGenerated = true;
   const n = files.length > 0 ? files[0].modelCount : 0;
-  setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");
+  setStatus(`Generated ${files.length} language outputs \u2014 ${modelsText(n)}.`, "success");
 }

@@ -55,11 +55,14 @@ function previewOf(text) {
 // what the text area holds, then the beginning of the sample. The preview is
 // not edited: typing into it leaves it (see onHeldKeyDown), and a paste
 // replaces it. It stays editable for the web view all the same, so that its
-// context menu offers Paste over it.
+// context menu offers Paste over it. Its lines wrap, so that the first one is
+// read whole in a narrow window: a few KB wrap at no cost, where a sample of
+// long lines in the text area must not.
 export function showHeld(name, { size, preview, files = 0, id = null }) {
   leaveHeld();
   holdSample(name, size, files, id);
   jsonInput.classList.add("preview");
+  jsonInput.wrap = "soft";
   jsonInput.value = heldHeading(files > 1 ? "a preview of each one's beginning" : "a preview of its beginning") + preview;
   jsonInput.setSelectionRange(0, 0);
   jsonInput.scrollTop = 0;
@@ -98,6 +101,7 @@ export function leaveHeld() {
   if (!held) return;
   const id = dropHeldSample();
   jsonInput.classList.remove("preview");
+  jsonInput.wrap = "off";
   if (id !== null) bridge().ReleaseHeldSample(id).catch(() => {});
 }
 
