@@ -44,7 +44,7 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onSelectAllKey } from "./select_all.js";
-import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { onPaste, onPasteButton, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -332,6 +332,7 @@ btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
 jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
+jsonInput.addEventListener("mouseup", onPasteButton);
 jsonInput.addEventListener("keydown", onHeldKeyDown);
 jsonInput.addEventListener("beforeinput", onHeldBeforeInput);
 jsonInput.addEventListener("input", onHeldInput);

@@ -105,11 +105,25 @@ function insertAtSelection(text) {
   inputHistory.replaceSelection(text);
 }
 
+// A middle click pastes the primary selection (X11), but its paste event
+// carries the clipboard's text: that paste is the web view's own. It follows
+// the button's release at once, in the same task.
+let middleButtonReleased = false;
+
+export function onPasteButton(event) {
+  if (event.button !== 1) return;
+  middleButtonReleased = true;
+  setTimeout(() => {
+    middleButtonReleased = false;
+  }, 0);
+}
+
 // A paste from the context menu. The page always puts the text in itself:
 // the web view's own paste costs as much as its "insertText". A paste that
 // would make the text area's text too large goes to the program instead;
 // any paste into a preview replaces the held sample.
 export function onPaste(event) {
+  if (middleButtonReleased && !held) return;
   const pasted = event.clipboardData?.getData("text/plain") ?? "";
   event.preventDefault();
   if (pasted === "") return;

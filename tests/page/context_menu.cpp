@@ -93,8 +93,9 @@ const char* const kSelectionCentre = R"(
 
 Display* xDisplayOf(GtkWidget* widget) { return gdk_x11_display_get_xdisplay(gtk_widget_get_display(widget)); }
 
-// A real click at the centre of a widget of any surface (the menu has its own).
-bool clickWidget(GtkWidget* widget) {
+// The centre of a widget of any surface (the menu has its own) on the
+// screen; false when it has none.
+bool screenCentre(GtkWidget* widget, int& x, int& y) {
     GtkNative* native = gtk_widget_get_native(widget);
     graphene_rect_t bounds;
     if (!native || !gtk_widget_compute_bounds(widget, GTK_WIDGET(native), &bounds)) return false;
@@ -104,11 +105,23 @@ bool clickWidget(GtkWidget* widget) {
     const int scale = gdk_surface_get_scale_factor(surface);
     Display* dpy = xDisplayOf(widget);
     Window child;
-    int rootX = 0, rootY = 0;
-    XTranslateCoordinates(dpy, gdk_x11_surface_get_xid(surface), DefaultRootWindow(dpy),
-                          int((bounds.origin.x + bounds.size.width / 2 + shadowX) * scale),
-                          int((bounds.origin.y + bounds.size.height / 2 + shadowY) * scale), &rootX, &rootY, &child);
-    XTestFakeMotionEvent(dpy, -1, rootX, rootY, CurrentTime);
+    return XTranslateCoordinates(dpy, gdk_x11_surface_get_xid(surface), DefaultRootWindow(dpy),
+                                 int((bounds.origin.x + bounds.size.width / 2 + shadowX) * scale),
+                                 int((bounds.origin.y + bounds.size.height / 2 + shadowY) * scale), &x, &y, &child);
+}
+
+// A real click at the widget's centre, once the menu's window has kept its
+// place for a moment: a busy display may move it after it first maps.
+bool clickWidget(GtkWidget* widget) {
+    int x = 0, y = 0, lastX = -1, lastY = -1;
+    for (int look = 0; look < 40 && (x != lastX || y != lastY); ++look) {
+        lastX = x;
+        lastY = y;
+        if (!screenCentre(widget, x, y)) return false;
+        shell::testing::iterateFor(25);
+    }
+    Display* dpy = xDisplayOf(widget);
+    XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
     XFlush(dpy);
     // The menu follows the pointer: the item is under it before the press.
     shell::testing::iterateFor(50);

@@ -12,6 +12,10 @@
 #include "context_menu.h"
 #include "page_session.h"
 
+// Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
+#include <gdk/x11/gdkx.h>
+#include <X11/extensions/XTest.h>
+
 namespace tarnwick::page::testing {
 namespace {
 
@@ -129,6 +133,22 @@ TEST(PasteHistory, TypingAndPastesAreUndoneInTurn) {
     page->input().key("z", /*withCtrl=*/true);
     page->input().type("d");
     ASSERT_TRUE(waitForText(*page, "d")) << "Ctrl+Z after Clear brought an old text back";
+}
+
+// A middle click pastes the primary selection, as everywhere on X11, though
+// the paste event the engine sends with it carries the clipboard's text.
+TEST(PasteHistory, AMiddleClickPastesThePrimarySelection) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page) << "the page did not start";
+    GtkWidget* view = GTK_WIDGET(page->driver().view());
+    writeClipboard(view, "[\"clipboard\"]");
+    gdk_clipboard_set_text(gdk_display_get_primary_clipboard(gtk_widget_get_display(view)), "[\"selected\"]");
+    ASSERT_TRUE(page->focus("#json-input"));
+    Display* dpy = gdk_x11_display_get_xdisplay(gtk_widget_get_display(view));
+    XTestFakeButtonEvent(dpy, 2, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 2, False, CurrentTime);
+    XFlush(dpy);
+    EXPECT_TRUE(waitForText(*page, "[\"selected\"]")) << page->view()["input"];
 }
 
 // A preview of a large sample offers Paste in its context menu, which
