@@ -72,13 +72,18 @@ export function editHistory(area) {
   });
 
   return {
-    // Replaces the selection by the text, caret after it, as one step.
-    replaceSelection(text) {
+    // Replaces the selection by the text, caret after it, as one step. The
+    // text area keeps line feeds only: CR LF and CR are turned into them
+    // first, as the editor's own insertion does, since setRangeText keeps the
+    // text's own units in the selection it leaves.
+    replaceSelection(pasted) {
       sync();
+      const text = pasted.replace(/\r\n?/g, "\n");
       const [start, end] = [area.selectionStart, area.selectionEnd];
       const removed = area.value.slice(start, end);
       area.setRangeText(text, start, end, "end");
-      push({ start, removed, inserted: text, type: "insertFromPaste", before: [start, end], after: [start + text.length, start + text.length] });
+      const caret = start + text.length;
+      push({ start, removed, inserted: text, type: "insertFromPaste", before: [start, end], after: [caret, caret] });
       area.dispatchEvent(new Event("input", { bubbles: true }));
     },
     undo() {

@@ -59,7 +59,7 @@ bool waitForText(PageSession& page, const std::string& text) {
 struct Row {
     const char* name;
     Way way;
-    std::string before;  // the text area's text, with [ and ] around the selection
+    std::string before;  // the text area's text, with a | at each end of the selection
     std::string pasted;
 };
 
@@ -69,11 +69,14 @@ TEST_P(Paste, LandsAtTheSelectionAndIsUndoneInOneStep) {
     const Row& row = GetParam();
     auto page = PageSession::open();
     ASSERT_TRUE(page) << "the page did not start";
-    const size_t start = row.before.find('['), end = row.before.find(']');
+    const size_t start = row.before.find('|'), end = row.before.find('|', start + 1);
     const std::string text = row.before.substr(0, start) + row.before.substr(start + 1, end - start - 1) +
                              row.before.substr(end + 1);
     const size_t selectionEnd = end - 1;
-    const std::string after = text.substr(0, start) + row.pasted + text.substr(selectionEnd);
+    // A text area holds line feeds only, whatever line ends were pasted.
+    std::string landed = row.pasted;
+    for (size_t at; (at = landed.find("\r\n")) != std::string::npos;) landed.erase(at, 1);
+    const std::string after = text.substr(0, start) + landed + text.substr(selectionEnd);
     writeClipboard(GTK_WIDGET(page->driver().view()), row.pasted);
     ASSERT_TRUE(page->focus("#json-input"));
     page->js(std::string(kArea) + ".value = text; return ''", {{"text", text}});
@@ -84,7 +87,7 @@ TEST_P(Paste, LandsAtTheSelectionAndIsUndoneInOneStep) {
 
     ASSERT_TRUE(pasteBy(*page, row.way)) << "no Paste in the context menu";
     ASSERT_TRUE(waitForText(*page, after)) << "the paste did not land whole";
-    EXPECT_EQ(areaState(*page), stateOf(after, start + row.pasted.size(), start + row.pasted.size()));
+    EXPECT_EQ(areaState(*page), stateOf(after, start + landed.size(), start + landed.size()));
     EXPECT_EQ(page->view()["inputMode"], "text");
 
     page->input().key("z", /*withCtrl=*/true);
@@ -98,11 +101,12 @@ const std::string kNearLimit = indentedSample(250 * 1000);
 
 INSTANTIATE_TEST_SUITE_P(Rows, Paste,
                          ::testing::Values(
-                             Row{"CtrlVOfASampleJustBelowTheLimit", Way::Key, "[]", kNearLimit},
-                             Row{"CtrlVReplacesTheSelection", Way::Key, "[1, [2], 3]", "\"two\""},
-                             Row{"CtrlVAfterTextKeepsWhatFollows", Way::Key, "{\"a\": []}\n", kNearLimit.substr(0, 9000)},
-                             Row{"MenuPasteOfASampleJustBelowTheLimit", Way::Menu, "[]", kNearLimit},
-                             Row{"MenuPasteReplacesTheSelection", Way::Menu, "[1, [2], 3]", "\"deux\""}),
+                             Row{"CtrlVOfASampleJustBelowTheLimit", Way::Key, "||", kNearLimit},
+                             Row{"CtrlVReplacesTheSelection", Way::Key, "[1, |2|, 3]", "\"two\""},
+                             Row{"CtrlVAfterTextKeepsWhatFollows", Way::Key, "{\"a\": ||}\n", kNearLimit.substr(0, 9000)},
+                             Row{"MenuPasteOfASampleJustBelowTheLimit", Way::Menu, "||", kNearLimit},
+                             Row{"MenuPasteReplacesTheSelection", Way::Menu, "[1, |2|, 3]", "\"deux\""},
+                             Row{"CtrlVOfWindowsLineEnds", Way::Key, "[|0|]", "1,\r\n2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Typing and pasting in turn: each Ctrl+Z takes back one of them, the word
