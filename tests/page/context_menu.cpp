@@ -112,7 +112,7 @@ bool screenCentre(GtkWidget* widget, int& x, int& y) {
 
 // A real click at the widget's centre, once the menu's window has kept its
 // place for a moment: a busy display may move it after it first maps.
-bool clickWidget(GtkWidget* widget) {
+bool clickWidget(GtkWidget* widget, const std::function<void()>& beforePress) {
     int x = 0, y = 0, lastX = -1, lastY = -1;
     for (int look = 0; look < 40 && (x != lastX || y != lastY); ++look) {
         lastX = x;
@@ -125,6 +125,7 @@ bool clickWidget(GtkWidget* widget) {
     XFlush(dpy);
     // The menu follows the pointer: the item is under it before the press.
     shell::testing::iterateFor(50);
+    if (beforePress) beforePress();
     XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
     XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
     XFlush(dpy);
@@ -151,11 +152,11 @@ std::vector<std::string> openContextMenu(PageSession& page, const std::string& s
     return labels;
 }
 
-bool chooseContextMenuItem(PageSession& page, const std::string& label) {
+bool chooseContextMenuItem(PageSession& page, const std::string& label, const std::function<void()>& beforePress) {
     GtkWidget* menu = shownMenu(page);
     if (!menu) return false;
     for (const auto& [item, itemLabel] : itemsOf(menu)) {
-        if (itemLabel == label) return clickWidget(item);
+        if (itemLabel == label) return clickWidget(item, beforePress);
     }
     // No such item: the menu is closed as a person would close it.
     gtk_popover_popdown(GTK_POPOVER(menu));

@@ -2,6 +2,7 @@
 // click on an element, then a real click on one of the menu's items.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace tarnwick::page::testing {
 std::vector<std::string> openContextMenu(PageSession& page, const std::string& selector);
 
 // Clicks the item of the open menu with this label ("Paste"); false when the
-// menu has no such item that can be chosen.
-bool chooseContextMenuItem(PageSession& page, const std::string& label);
+// menu has no such item that can be chosen. beforePress runs with the
+// pointer on the item, just before the button goes down (for a timing).
+bool chooseContextMenuItem(PageSession& page, const std::string& label,
+                           const std::function<void()>& beforePress = {});
 
 // Both: what a person does for "right-click, Paste".
 bool chooseFromContextMenu(PageSession& page, const std::string& selector, const std::string& label);

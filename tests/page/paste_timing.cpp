@@ -58,9 +58,10 @@ void timePaste(const std::string& way, double kilobytes) {
     }
     MainLoopGaps loop;
     armWatch(*page, "now.input !== before.input", kFree);
-    const double start = epochMs();
+    double start = epochMs();
     if (way == "menu") {
-        if (!chooseContextMenuItem(*page, "Paste")) {
+        // From the press on the item, as a key press counts from the key.
+        if (!chooseContextMenuItem(*page, "Paste", [&] { start = epochMs(); })) {
             std::printf("%-5s %8.1f KB: the menu has no Paste\n", way.c_str(), kilobytes);
             return;
         }
