@@ -14,7 +14,7 @@ import {
   resizer,
   rootName,
 } from "./elements.js";
-import { bridge, invalidJsonText, setBusy, setStatus, wasCancelled } from "./status.js";
+import { bridge, invalidJsonText, setBusy, setStatus, wasCancelled, withGroupedCounts } from "./status.js";
 import {
   activeFile,
   clearOutput,
@@ -25,6 +25,7 @@ import {
   showGenerated,
 } from "./code_view.js";
 import { showErrorPlace } from "./error_place.js";
+import { offendingCharacterNote } from "./error_character.js";
 import {
   ReplacedSample,
   handOver,
@@ -32,6 +33,8 @@ import {
   isLargeSample,
   largeSampleBytes,
   leaveHeld,
+  onHeldBeforeInput,
+  onHeldInput,
   onHeldKeyDown,
   showErrorExcerpt,
   showHeld,
@@ -39,7 +42,8 @@ import {
 import { generations, handOvers, held, heldSampleId, pastes } from "./page_state.js";
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
-import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { onSelectAllKey } from "./select_all.js";
+import { onPaste, onPasteButton, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { isFileDrag, watchFileDrags } from "./file_drag.js";
 import { refuseUnlessText } from "./text_check.js";
 import { currentSample, outputIsStale, watchSample } from "./stale_output.js";
@@ -92,7 +96,7 @@ async function runGenerate() {
     if (!result.success) {
       clearOutput();
       showErrorExcerpt(result);
-      setStatus(invalidJsonText(result), "error");
+      setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
       showErrorPlace(result.selection, json);
     } else {
       showGenerated(result.files ?? [], generatedFrom, { rootRenamed: showRoot });
@@ -121,10 +125,10 @@ async function runValidate() {
       ? await bridge().ValidateJSON("", { heldSample: await heldSampleId() })
       : await bridge().ValidateJSON(json, { locateError: true });
     if (result.valid) {
-      setStatus(result.message || "Valid JSON.", "success");
+      setStatus(withGroupedCounts(result.message || "Valid JSON."), "success");
     } else {
       showErrorExcerpt(result);
-      setStatus(invalidJsonText(result), "error");
+      setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
       showErrorPlace(result.selection, json);
     }
   } catch (reason) {
@@ -389,7 +393,10 @@ btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
 jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
+jsonInput.addEventListener("mouseup", onPasteButton);
 jsonInput.addEventListener("keydown", onHeldKeyDown);
+jsonInput.addEventListener("beforeinput", onHeldBeforeInput);
+jsonInput.addEventListener("input", onHeldInput);
 jsonInput.addEventListener("keydown", onUndoKey);
 rootName.addEventListener("keydown", onUndoKey);
 window.addEventListener("dragover", onDragOver);
@@ -401,6 +408,7 @@ document.addEventListener("keydown", onKeyDown);
 window.addEventListener("keydown", onCycleTab);
 wireShortcuts();
 wireDividerKeys();
+document.addEventListener("keydown", onSelectAllKey);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", onRootNameChange);
 wireChoices(regenerateIfGenerated);

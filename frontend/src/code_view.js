@@ -2,7 +2,7 @@
 // count.
 
 import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elements.js";
-import { plural, setStatus } from "./status.js";
+import { modelsText, setStatus } from "./status.js";
 import { outputIsStale, showOutputOf } from "./stale_output.js";
 import { forgetPlaces, keepPlace, newOutput, restorePlace } from "./code_scroll.js";
 
@@ -117,7 +117,7 @@ export function renderOutput() {
   }
   // Generated code quotes the sample's member names; it is only ever text.
   showCode(file.code);
-  modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
+  modelCount.textContent = modelsText(file.modelCount);
   btnCopy.disabled = outputIsStale();
   btnSave.disabled = outputIsStale();
 }
@@ -147,5 +147,5 @@ export function showGenerated(files, sample, { rootRenamed = false } = {}) {
   if (file) restorePlace(file);
   hasGenerated = true;
   const n = files.length > 0 ? files[0].modelCount : 0;
-  setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");
+  setStatus(`Generated ${files.length} language outputs \u2014 ${modelsText(n)}.`, "success");
 }

@@ -20,6 +20,17 @@ export function plural(n) {
   return n === 1 ? "model" : "models";
 }
 
+// "12,345 models": counts in the page's own language, whatever the system's.
+export function modelsText(n) {
+  return `${n.toLocaleString("en-US")} ${plural(n)}`;
+}
+
+// The same grouping for the counts in a message of the program's
+// ("Valid JSON — 12345 models detected.").
+export function withGroupedCounts(text) {
+  return text.replace(/\d{4,}/g, (digits) => Number(digits).toLocaleString("en-US"));
+}
+
 // " (line L, column C)" for a reading error, "" for any other failure.
 function position(result) {
   return result.line ? ` (line ${result.line}, column ${result.column})` : "";

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/byte_order_mark.h"
 #include "app/error_location.h"
 #include "app/files.h"
 #include "app/read_file.h"
@@ -328,7 +329,7 @@ OpenFileResult App::openFiles(const std::vector<std::string>& paths) const {
             setFailure(result, bytes.error());
             return result;
         }
-        files.push_back({lastPathElement(path), std::move(bytes.value())});
+        files.push_back({lastPathElement(path), withoutByteOrderMark(std::move(bytes.value()))});
     }
     return holdSeveral(std::move(files));
 }
@@ -355,18 +356,19 @@ OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
 
 OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> holdAbove) const {
     OpenFileResult result;
-    Result<std::string> bytes = readTextFile(path);
-    if (!bytes.ok()) {
-        setFailure(result, bytes.error());
+    Result<std::string> read = readTextFile(path);
+    if (!read.ok()) {
+        setFailure(result, read.error());
         return result;
     }
-    if (holdAbove && int64_t(bytes->size()) > *holdAbove) {
+    std::string bytes = withoutByteOrderMark(std::move(read.value()));
+    if (holdAbove && int64_t(bytes.size()) > *holdAbove) {
         // Held, so that its bytes never cross the bridge.
-        result.Held = held_->hold(std::move(bytes.value()));
+        result.Held = held_->hold(std::move(bytes));
         result.FileName = lastPathElement(path);
         return result;
     }
-    result.Content = std::move(bytes.value());
+    result.Content = std::move(bytes);
     result.FileName = lastPathElement(path);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/byte_order_mark.h"
 #include "app/files.h"
 #include "app/read_file.h"
 #include "common/diagnostics.h"
@@ -50,9 +51,8 @@ SettingsRead readSettingsFile(const std::string& path) {
         return read;
     }
     if (!bytes.value()) return read;
-    std::string_view text = *bytes.value();
     // An editor may have put a byte-order mark in front.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::string_view text = withoutByteOrderMark(std::string_view(*bytes.value()));
     Result<schema::DecodedDocument> doc = schema::decodeJSON(text);
     if (!doc.ok()) {
         read.ignored = Error(ErrorKind::Parse, path + ": not JSON: " + doc.error().text());

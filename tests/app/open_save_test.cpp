@@ -81,13 +81,34 @@ TEST_F(FileOperations, OpenDroppedFileOutcomes) {
     EXPECT_FALSE(dialogs.openAsked) << "a drop asks for no dialog";
 }
 
-TEST_F(FileOperations, OpenKeepsBytesUnchanged) {
-    const std::string bytes = "\xEF\xBB\xBF{\"a\": \"\xFF\"}\r\n";
-    folder.write("bom.json", bytes);
+// A file's bytes are its sample as they are, but for a byte order mark in
+// front (an editor's on Windows), which the file, the held file and each of
+// several files lose alike; errors count from the character after it.
+TEST_F(FileOperations, OpenKeepsBytesUnchangedButALeadingByteOrderMark) {
+    const std::string text = "{\"a\": \"\xFF\xEF\xBB\xBF\"}\r\n";
+    folder.write("bom.json", "\xEF\xBB\xBF" + text);
+    folder.write("plain.json", text);
+    folder.write("bom-broken.json", "\xEF\xBB\xBF{\"a\":1,}");
     dialogs.answer = folder.file("bom.json");
     OpenFileResult result = app.OpenJSONFile();
-    EXPECT_EQ(result.Content, bytes);
+    EXPECT_EQ(result.Content, text);
     EXPECT_EQ(result.FileName, "bom.json");
+    dialogs.answer = folder.file("plain.json");
+    EXPECT_EQ(app.OpenJSONFile().Content, text);
+
+    dialogs.answer = folder.file("bom-broken.json");
+    OpenFileResult held = app.OpenJSONFile(int64_t(2));
+    ASSERT_TRUE(held.Held);
+    EXPECT_EQ(held.Held->Size, 8);
+    EXPECT_EQ(held.Held->Preview, "{\"a\":1,}");
+    EXPECT_EQ(app.ValidateHeldSample(held.Held->Id).Error,
+              "line 1, column 8: invalid character '}' looking for beginning of object key string");
+
+    dialogs.answers = std::vector<std::string>{folder.file("bom.json"), folder.file("bom-broken.json")};
+    OpenFileResult several = app.OpenJSONFile(std::nullopt, /*several=*/true);
+    ASSERT_TRUE(several.Held);
+    EXPECT_EQ(app.ValidateHeldSample(several.Held->Id).Error,
+              "bom-broken.json: line 1, column 8: invalid character '}' looking for beginning of object key string");
 }
 
 TEST(LastPathElement, IsWhatFollowsTheLastSlash) {
