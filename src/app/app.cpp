@@ -170,8 +170,8 @@ std::optional<GenerateResponse> refusedNamespace(const GenerateRequest& req) {
 }
 
 // The code of every language for the model, in tab order, written as the
-// request asks.
-GenerateResponse generated(const schema::Schema& model, const GenerateRequest& req) {
+// request asks; the cancelled error once cancel is set.
+GenerateResponse generated(const schema::Schema& model, const GenerateRequest& req, const CancelFlag* cancel) {
     GenerateResponse response;
     generator::GenerateOptions writing;
     writing.csharpRequired = req.CSharpRequired;
@@ -179,7 +179,7 @@ GenerateResponse generated(const schema::Schema& model, const GenerateRequest& r
     writing.namespaceName = req.Namespace;
     for (const auto& language : generator::Languages()) {
         std::string key(language);
-        auto generated = generator::Generate(key, model.Root, req.RootName, writing);
+        auto generated = generator::Generate(key, model.Root, req.RootName, writing, cancel);
         if (!generated.ok()) {
             response.Error = generated.error().text();
             response.Files.clear();
@@ -208,7 +208,7 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
         describeFailure(response, inferred.error(), sample, req.LocateError);
         return response;
     }
-    return generated(inferred.value(), req);
+    return generated(inferred.value(), req, cancel);
 }
 
 GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<const schema::Sample> samples,
@@ -220,7 +220,7 @@ GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<
         describeFailure(response, inferred.error());
         return response;
     }
-    return generated(inferred.value(), req);
+    return generated(inferred.value(), req, cancel);
 }
 
 ValidationResult App::ValidateSamples(std::span<const schema::Sample> samples, const schema::InferOptions& options,

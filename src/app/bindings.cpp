@@ -142,7 +142,14 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                                "string, heldSample a whole number, and samples a list of objects with a "
                                "json string and a name string)");
                        }
-                       return toJson(app.GenerateModels(*req, &cancel));
+                       GenerateResponse response = app.GenerateModels(*req, &cancel);
+                       // The record of megabytes of code is work of its own,
+                       // which nobody waits for once the call is cancelled.
+                       if (cancel.cancelled()) {
+                           response = GenerateResponse{};
+                           response.Error = Error::cancellation().text();
+                       }
+                       return toJson(response);
                    },
                    /*Superseding=*/true});
     ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cancel.h"
 #include "common/result.h"
 #include "generator/options.h"
 #include "schema/model.h"
@@ -43,7 +44,8 @@ struct Generated {
 // Runs the language's generator on the object types below root. Fails with
 // "unsupported language: <key>" for a key without a record, and with
 // CheckNamespace's refusal of the options' namespace, whatever the language.
+// Once cancel is set, it stops early with Error::cancellation().
 Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName,
-                           const GenerateOptions& options = {});
+                           const GenerateOptions& options = {}, const CancelFlag* cancel = nullptr);
 
 }  // namespace tarnwick::generator
