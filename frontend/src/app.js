@@ -2,6 +2,7 @@
 // operations answer.
 
 import {
+  btnCancel,
   btnClear,
   btnCopy,
   btnGenerate,
@@ -41,6 +42,7 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { endProgress, watchProgress } from "./generation_progress.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 const MIN_PANE_WIDTH = 240;
@@ -54,7 +56,18 @@ let generationsRunning = 0;
 // longer matches the text area. They must not keep the buttons disabled.
 function supersedeGenerations() {
   generations.supersede();
+  endProgress();
   if (generationsRunning > 0) setBusy(false);
+}
+
+// The Cancel button: the page lets go of the generation at once, and the
+// program stops its work (its answer is the cancelled error, dropped here).
+function cancelGeneration() {
+  supersedeGenerations();
+  setStatus("Generation cancelled.");
+  bridge()
+    .CancelGeneration()
+    .catch(() => {});
 }
 
 async function runGenerate() {
@@ -69,6 +82,7 @@ async function runGenerate() {
   const generation = generations.next();
   setBusy(true);
   setStatus("Generating\u2026");
+  watchProgress(generation);
   generationsRunning++;
   try {
     // A held sample is named by its id (its errors come back as an excerpt
@@ -91,6 +105,7 @@ async function runGenerate() {
     setStatus(`Generation failed: ${String(reason)}`, "error");
   } finally {
     generationsRunning--;
+    endProgress(generation);
     if (generation.current()) setBusy(false);
   }
 }
@@ -326,6 +341,7 @@ btnClear.addEventListener("click", clearInput);
 btnLoad.addEventListener("click", loadFile);
 btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
+btnCancel.addEventListener("click", cancelGeneration);
 jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
 jsonInput.addEventListener("keydown", onHeldKeyDown);

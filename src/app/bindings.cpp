@@ -152,6 +152,8 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        return toJson(response);
                    },
                    /*Superseding=*/true});
+    // The Cancel button: the bridge itself cancels the generations in flight.
+    ops.push_back({"CancelGeneration", nullptr, /*Superseding=*/false, /*Cancels=*/"GenerateModels"});
     ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
                        // An optional second argument: {"locateError": true} asks
                        // for the place of a reading failure, {"heldSample": id}

@@ -24,7 +24,8 @@ Result<std::monostate> checkSettings(const Settings& settings) {
     for (const Operation& op : settings.Bound) {
         if (!isPlainIdentifier(op.Name)) return Error("operation name is not an identifier: " + op.Name);
         if (!seen.insert(op.Name).second) return Error("operation bound twice: " + op.Name);
-        if (!op.Call) return Error("operation has no handler: " + op.Name);
+        // One that cancels another runs none: the bridge answers it.
+        if (!op.Call && op.Cancels.empty()) return Error("operation has no handler: " + op.Name);
     }
     return std::monostate{};
 }

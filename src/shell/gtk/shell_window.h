@@ -49,6 +49,9 @@ public:
     // them, so they return soon) while the main loop goes on, and answers
     // the failure that closed the window, if any.
     Result<std::monostate> finish();
+    // After finish(): a call was still running when the grace was over (see
+    // BridgeCore::finish); the process must end without waiting for it.
+    bool leftCallsRunning() const { return leftCallsRunning_; }
 
 private:
     ShellWindow() = default;
@@ -78,6 +81,7 @@ private:
     std::vector<std::vector<std::string>> waiting_;  // files given before the page started
     bool closed_ = false;
     bool finished_ = false;
+    bool leftCallsRunning_ = false;
     std::optional<Error> failure_;
 };
 
