@@ -149,7 +149,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            response = GenerateResponse{};
                            response.Error = Error::cancellation().text();
                        }
-                       return toJson(response);
+                       return toJson(std::move(response));
                    },
                    /*Superseding=*/true});
     // The Cancel button: the bridge itself cancels the generations in flight.

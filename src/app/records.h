@@ -143,6 +143,8 @@ std::string toJson(const TextSpan& span);
 std::string toJson(const ErrorExcerpt& excerpt);
 std::string toJson(const GeneratedFile& file);
 std::string toJson(const GenerateResponse& response);
+// The same, freeing each file's code as it is written.
+std::string toJson(GenerateResponse&& response);
 std::string toJson(const ValidationResult& result);
 std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);
