@@ -1,5 +1,7 @@
 #include "app/bindings.h"
 
+#include "app/freed_memory.h"
+
 #include <optional>
 
 #include "schema/jsonvalue.h"
@@ -143,6 +145,9 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                                "json string and a name string)");
                        }
                        GenerateResponse response = app.GenerateModels(*req, &cancel);
+                       // The model is gone by now; its pages go before the
+                       // record (and the page's copies of it) are made.
+                       returnFreedMemory();
                        // The record of megabytes of code is work of its own,
                        // which nobody waits for once the call is cancelled.
                        if (cancel.cancelled()) {
