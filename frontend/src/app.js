@@ -98,7 +98,7 @@ async function runGenerate() {
       setStatus(invalidJsonText(result), "error");
       showErrorPlace(result.selection, json);
     } else {
-      showGenerated(result.files ?? []);
+      showGenerated(result.files ?? [], result.output ?? null);
     }
   } catch (reason) {
     if (!generation.current()) return;

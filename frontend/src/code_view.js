@@ -2,7 +2,7 @@
 // count.
 
 import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elements.js";
-import { plural, setStatus } from "./status.js";
+import { bridge, plural, setStatus } from "./status.js";
 
 const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
 
@@ -11,6 +11,9 @@ const LINES_PER_BLOCK = 1000;
 let outputFiles = [];
 let activeLanguage = null;
 export let hasGenerated = false;
+// The id of the generation whose code the program holds, too large to come
+// at once: each file of it has a size and comes in pieces (see loadHeldCode).
+let heldOutput = null;
 
 export function activeFile() {
   return outputFiles.find((file) => file.language === activeLanguage);
@@ -72,6 +75,21 @@ export function onTabKeyDown(event) {
 // one block stays a plain text.
 function showCode(code) {
   codeOutput.classList.remove("placeholder");
+  const blocks = codeBlocks(code);
+  if (blocks.length <= 1) {
+    codeOutput.textContent = code;
+  } else {
+    codeOutput.replaceChildren(...blocks);
+  }
+}
+
+// A piece of held code, which ends at a line break, after what is shown.
+function appendCode(piece) {
+  codeOutput.classList.remove("placeholder");
+  codeOutput.append(...codeBlocks(piece));
+}
+
+function codeBlocks(code) {
   const blocks = [];
   for (let start = 0; start < code.length; ) {
     let end = start;
@@ -93,11 +111,37 @@ function showCode(code) {
     blocks.push(block);
     start = end;
   }
-  if (blocks.length <= 1) {
-    codeOutput.textContent = code;
-  } else {
-    codeOutput.replaceChildren(...blocks);
+  return blocks;
+}
+
+// Fetches a held file's code piece by piece, each its own answer, so that no
+// answer holds up the window; what has come is shown as it comes. Copy and
+// Save wait for the whole code. A newer generation or Clear ends the fetch.
+async function loadHeldCode(file) {
+  if (file.loading) return;
+  file.loading = true;
+  const files = outputFiles;
+  try {
+    for (let start = 0; start < file.size; ) {
+      const piece = await bridge().GeneratedCode(heldOutput, file.language, start);
+      if (outputFiles !== files) return;
+      if (piece.end <= start) throw new Error("the program sent no more of the code");
+      file.code += piece.code;
+      start = piece.end;
+      if (file.language === activeLanguage) appendCode(piece.code);
+    }
+    file.pending = false;
+    if (file.language === activeLanguage) showActions(file);
+  } catch (reason) {
+    if (outputFiles === files) setStatus(`Could not show the ${file.label} code: ${String(reason)}`, "error");
+  } finally {
+    file.loading = false;
   }
+}
+
+function showActions(file) {
+  btnCopy.disabled = file.pending === true;
+  btnSave.disabled = file.pending === true;
 }
 
 export function renderOutput() {
@@ -113,8 +157,8 @@ export function renderOutput() {
   // Generated code quotes the sample's member names; it is only ever text.
   showCode(file.code);
   modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
-  btnCopy.disabled = false;
-  btnSave.disabled = false;
+  showActions(file);
+  if (file.pending) loadHeldCode(file);
 }
 
 export function clearOutput() {
@@ -124,7 +168,13 @@ export function clearOutput() {
   renderOutput();
 }
 
-export function showGenerated(files) {
+export function showGenerated(files, output = null) {
+  heldOutput = output;
+  for (const file of files) {
+    if (typeof file.code === "string") continue;
+    file.code = "";
+    file.pending = true;
+  }
   outputFiles = files;
   if (activeLanguage === null || !files.some((file) => file.language === activeLanguage)) {
     activeLanguage = files.length > 0 ? files[0].language : null;

@@ -395,6 +395,24 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     return result;
 }
 
+void App::HoldLargeCode(GenerateResponse& response, int64_t holdAbove) const {
+    int64_t size = 0;
+    for (const GeneratedFile& file : response.Files) size += int64_t(file.Code.size());
+    if (size <= holdAbove) return;
+    std::vector<std::pair<std::string, std::string>> code;
+    for (GeneratedFile& file : response.Files) {
+        file.Held = true;
+        file.Size = int64_t(file.Code.size());
+        code.emplace_back(file.Language, std::move(file.Code));
+        file.Code.clear();
+    }
+    response.Output = output_->hold(std::move(code));
+}
+
+Result<CodePiece> App::GeneratedCode(int64_t id, const std::string& language, int64_t start) const {
+    return output_->piece(id, language, start);
+}
+
 void App::useSettingsFolder(Result<std::string> folder) {
     settings_ = std::make_unique<SettingsStore>(std::move(folder));
 }

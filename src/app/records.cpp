@@ -67,13 +67,14 @@ private:
 };
 
 void writeFile(std::string& out, const GeneratedFile& file) {
-    ObjectWriter(out)
-        .text("language", file.Language)
-        .text("label", file.Label)
-        .text("code", file.Code)
-        .text("fileName", file.FileName)
-        .number("modelCount", file.ModelCount)
-        .finish();
+    ObjectWriter w(out);
+    w.text("language", file.Language).text("label", file.Label);
+    if (file.Held) {
+        w.number("size", file.Size);
+    } else {
+        w.text("code", file.Code);
+    }
+    w.text("fileName", file.FileName).number("modelCount", file.ModelCount).finish();
 }
 
 // Code quoted takes a little more room than the code: escaped line breaks
@@ -106,6 +107,7 @@ std::string generateRecord(const GenerateResponse& response, GenerateResponse* r
     }
     if (response.Selection) w.raw("selection", toJson(*response.Selection));
     if (response.Excerpt) w.raw("excerpt", toJson(*response.Excerpt));
+    if (response.Output) w.number("output", *response.Output);
     w.finish();
     return record;
 }
@@ -135,6 +137,13 @@ std::string toJson(const GeneratedFile& file) {
 std::string toJson(const GenerateResponse& response) { return generateRecord(response, nullptr); }
 
 std::string toJson(GenerateResponse&& response) { return generateRecord(response, &response); }
+
+std::string toJson(const CodePiece& piece) {
+    std::string record;
+    record.reserve(piece.Code.size() + piece.Code.size() / 4 + 64);
+    ObjectWriter(record).text("code", piece.Code).number("end", piece.End).number("size", piece.Size).finish();
+    return record;
+}
 
 std::string toJson(const ValidationResult& result) {
     ObjectWriter w;

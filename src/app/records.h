@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/held_output.h"
+
 #include "app/held_samples.h"
 #include "app/error_location.h"
 #include "schema/jsonvalue.h"
@@ -56,6 +58,10 @@ struct GeneratedFile {
     std::string Code;        // "code"
     std::string FileName;    // "fileName"
     int64_t ModelCount = 0;  // "modelCount"
+    // Code the App holds (see HeldOutput) is not in the record: "size" (its
+    // bytes) stands in place of "code".
+    bool Held = false;
+    int64_t Size = 0;  // "size", only when held
 };
 
 struct GenerateResponse {
@@ -71,6 +77,8 @@ struct GenerateResponse {
     // failure, as {"text","firstLine","start","end"} (start and end in UTF-16
     // code units of text), for the page's preview.
     std::optional<ErrorExcerpt> Excerpt;  // "excerpt", omitted when absent
+    // When the files' code is held: the id to fetch it by (GeneratedCode).
+    std::optional<int64_t> Output;  // "output", omitted when absent
 };
 
 struct ValidationResult {
@@ -145,6 +153,7 @@ std::string toJson(const GeneratedFile& file);
 std::string toJson(const GenerateResponse& response);
 // The same, freeing each file's code as it is written.
 std::string toJson(GenerateResponse&& response);
+std::string toJson(const CodePiece& piece);
 std::string toJson(const ValidationResult& result);
 std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);

@@ -43,7 +43,10 @@ constexpr int kCapSeconds = 300;
 
 const char* const kFree =
     "!['btn-generate', 'btn-validate', 'btn-load'].some((id) => document.getElementById(id).disabled)";
-const char* const kStatusSettled = "now.status !== before.status && !now.status.endsWith('\\u2026')";
+// Settled, and the shown code whole: Copy takes it.
+const char* const kStatusSettled =
+    "now.status !== before.status && !now.status.endsWith('\\u2026') && "
+    "(!now.status.startsWith('Generated') || !document.getElementById('btn-copy').disabled)";
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
