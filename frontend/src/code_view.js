@@ -121,14 +121,28 @@ async function loadHeldCode(file) {
   if (file.loading) return;
   file.loading = true;
   const files = outputFiles;
+  const fetchFrom = (start) => bridge().GeneratedCode(heldOutput, file.language, start);
   try {
+    // The next piece is asked for before this one is shown, so that the
+    // program and the page work at once.
+    let next = fetchFrom(0);
+    // Each piece added to the view costs the engine a layout of all the code
+    // shown so far, so the pieces are added in batches as long as what is
+    // shown: a few layouts in all, the first piece at once. What came while
+    // another tab was shown is shown with the tab (renderOutput).
     for (let start = 0; start < file.size; ) {
-      const piece = await bridge().GeneratedCode(heldOutput, file.language, start);
+      const piece = await next;
       if (outputFiles !== files) return;
       if (piece.end <= start) throw new Error("the program sent no more of the code");
-      file.code += piece.code;
       start = piece.end;
-      if (file.language === activeLanguage) appendCode(piece.code);
+      if (start < file.size) next = fetchFrom(start);
+      const shown = file.code.length - file.unshown.length;
+      file.code += piece.code;
+      file.unshown += piece.code;
+      if (file.language === activeLanguage && (file.unshown.length >= shown || start >= file.size)) {
+        appendCode(file.unshown);
+        file.unshown = "";
+      }
     }
     file.pending = false;
     if (file.language === activeLanguage) showActions(file);
@@ -156,6 +170,7 @@ export function renderOutput() {
   }
   // Generated code quotes the sample's member names; it is only ever text.
   showCode(file.code);
+  file.unshown = "";
   modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
   showActions(file);
   if (file.pending) loadHeldCode(file);

@@ -28,7 +28,7 @@
 #include "window_probe.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
-#include <X11/Xlib.h>
+#include "x11_windows.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -38,6 +38,8 @@ namespace {
 
 using namespace tarnwick::page::testing;
 using Clock = std::chrono::steady_clock;
+using tarnwick::shell::testing::askToClose;
+using tarnwick::shell::testing::findWindowNamed;
 
 constexpr int kCapSeconds = 300;
 
@@ -52,13 +54,17 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void inTheWindow(const std::string& sample) {
+// sampleMemory: the peak memory too, read from the process's maps every
+// 50 ms, which costs the program's threads time of their own; the times are
+// from a run without it.
+void inTheWindow(const std::string& sample, bool sampleMemory) {
     auto page = PageSession::open();
     if (!page || !installFrameProbe(*page)) {
         std::printf("the window did not start\n");
         return;
     }
-    MemorySampler memory;
+    std::optional<MemorySampler> memory;
+    if (sampleMemory) memory.emplace();
     page->dialogs().answer = sample;
     page->click("#btn-load");
     if (!page->waitFor("document.getElementById('status-text').textContent.startsWith('Loaded')")) {
@@ -67,7 +73,7 @@ void inTheWindow(const std::string& sample) {
     }
     const auto generate = page->centreOf("#btn-generate");
     MainLoopGaps loop;
-    memory.reset();
+    if (memory) memory->reset();
     armWatch(*page, kStatusSettled, kFree);
     const double start = epochMs();
     page->input().click(generate.first, generate.second);
@@ -78,41 +84,16 @@ void inTheWindow(const std::string& sample) {
         endWebProcesses();
         return;
     }
-    std::printf("window: Generate until shown %.2f s, free again %.2f s (status \"%s\")\n",
+    if (memory) {
+        std::printf("window: peak RSS %.0f MB (program %.0f + web process %.0f)\n", memory->peakMB(),
+                    memory->peakProgramMB(), memory->peakWebMB());
+        return;
+    }
+    std::printf("window: Generate until the code is whole %.2f s, free again %.2f s (status \"%s\")\n",
                 (*watch.readyAtMs - start) / 1000, (*watch.freeAtMs - start) / 1000, status.c_str());
     std::printf("window: longest frame gap %.0f ms, longest main-loop gap %.0f ms\n", watch.longestFrameGapMs,
                 loop.longestMs());
-    std::printf("window: peak RSS %.0f MB (program %.0f + web process %.0f)\n", memory.peakMB(),
-                memory.peakProgramMB(), memory.peakWebMB());
-}
-
-Window findWindowNamed(Display* display, Window under, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(display, under, &name) && name != nullptr) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match) return under;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) found = findWindowNamed(display, children[i], title);
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
-// What a window manager sends when the user clicks the close button.
-void askToClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    std::fflush(stdout);
 }
 
 void ctrlEnter(Display* display) {
@@ -228,6 +209,11 @@ int main(int argc, char** argv) {
     WindowEnvironment environment;
     if (!environment.start()) return 1;
     const std::string program = argv[1], sample = argv[2];
+    // "-" for TARNWICK: the window only (for a profiler, say).
+    if (program == "-") {
+        inTheWindow(sample, false);
+        return 0;
+    }
     printClose("at rest", closeToExit(program, sample, false, 0));
     printClose("after a generation", closeToExit(program, sample, true, 0));
     for (double busy : {1.0, 3.0}) {
@@ -235,6 +221,7 @@ int main(int argc, char** argv) {
         std::snprintf(what, sizeof what, "generating for %.0f s of CPU", busy);
         printClose(what, closeToExit(program, sample, true, busy));
     }
-    inTheWindow(sample);
+    inTheWindow(sample, false);
+    inTheWindow(sample, true);
     return 0;
 }
