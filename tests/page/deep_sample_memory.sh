@@ -11,15 +11,9 @@ program=$1
 sample=$2
 seconds=${3:-20}
 
-descendants() {
-  local child
-  for child in $(pgrep -P "$1" || true); do
-    echo "$child"
-    descendants "$child"
-  done
-}
-
-rss_mb() { awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$1/status" 2>/dev/null || echo 0; }
+# shellcheck source=../../bench/process_memory.sh
+. "$(dirname "$0")/../../bench/process_memory.sh"
+rss_mb() { echo $(( $(rss_kb "$1") / 1024 )); }
 
 "$program" "$sample" >/dev/null 2>&1 &
 pid=$!
