@@ -118,6 +118,7 @@ void ShellWindow::close() {
 
 Result<std::monostate> ShellWindow::finish() {
     if (window_ != nullptr) DestroyWindow(window_);
+    if (webView_) leftCallsRunning_ = !webView_->endCalls();
     ui_->drain();
     if (background_ != nullptr) DeleteObject(background_);
     background_ = nullptr;

@@ -44,6 +44,9 @@ public:
     // After closed(): waits for the calls still running, and answers the
     // failure that closed the window, if any.
     Result<std::monostate> finish();
+    // After finish(): a call was still running when the grace was over; the
+    // process must end without waiting for it.
+    bool leftCallsRunning() const { return leftCallsRunning_; }
 
 private:
     ShellWindow() = default;
@@ -68,6 +71,7 @@ private:
     std::vector<std::vector<std::string>> waiting_;  // files given before the page started
     bool closed_ = false;
     bool finished_ = false;
+    bool leftCallsRunning_ = false;
     std::optional<Error> failure_;
 };
 
