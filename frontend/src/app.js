@@ -2,6 +2,7 @@
 // operations answer.
 
 import {
+  btnCancel,
   btnClear,
   btnCopy,
   btnGenerate,
@@ -51,6 +52,7 @@ import { nameSample, unnameSample } from "./title.js";
 import { onCycleTab } from "./focus_cycle.js";
 import { wireShortcuts } from "./shortcuts.js";
 import { setInputPaneWidth, wireDividerKeys } from "./divider.js";
+import { endProgress, watchProgress } from "./generation_progress.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
 let isResizing = false;
@@ -63,7 +65,18 @@ let generationsRunning = 0;
 // longer matches the text area. They must not keep the buttons disabled.
 function supersedeGenerations() {
   generations.supersede();
+  endProgress();
   if (generationsRunning > 0) setBusy(false);
+}
+
+// The Cancel button: the page lets go of the generation at once, and the
+// program stops its work (its answer is the cancelled error, dropped here).
+function cancelGeneration() {
+  supersedeGenerations();
+  setStatus("Generation cancelled.");
+  bridge()
+    .CancelGeneration()
+    .catch(() => {});
 }
 
 // Set by a new root name for the generation it starts.
@@ -84,6 +97,7 @@ async function runGenerate() {
   const generatedFrom = currentSample();
   setBusy(true);
   setStatus("Generating\u2026");
+  watchProgress(generation);
   generationsRunning++;
   try {
     // A held sample is named by its id (its errors come back as an excerpt
@@ -99,7 +113,7 @@ async function runGenerate() {
       setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
       showErrorPlace(result.selection, json);
     } else {
-      showGenerated(result.files ?? [], generatedFrom, { rootRenamed: showRoot });
+      showGenerated(result.files ?? [], generatedFrom, { rootRenamed: showRoot, output: result.output ?? null });
     }
   } catch (reason) {
     if (!generation.current()) return;
@@ -108,6 +122,7 @@ async function runGenerate() {
     else setStatus(`Generation failed: ${String(reason)}`, "error");
   } finally {
     generationsRunning--;
+    endProgress(generation);
     if (generation.current()) setBusy(false);
   }
 }
@@ -391,6 +406,7 @@ btnClear.addEventListener("click", clearInput);
 btnLoad.addEventListener("click", loadFile);
 btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
+btnCancel.addEventListener("click", cancelGeneration);
 jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
 jsonInput.addEventListener("mouseup", onPasteButton);

@@ -172,8 +172,8 @@ std::optional<GenerateResponse> refusedNamespace(const GenerateRequest& req) {
 }
 
 // The code of every language for the model, in tab order, written as the
-// request asks.
-GenerateResponse generated(const schema::Schema& model, const GenerateRequest& req) {
+// request asks; the cancelled error once cancel is set.
+GenerateResponse generated(const schema::Schema& model, const GenerateRequest& req, const CancelFlag* cancel) {
     GenerateResponse response;
     generator::GenerateOptions writing;
     writing.csharpRequired = req.CSharpRequired;
@@ -181,7 +181,7 @@ GenerateResponse generated(const schema::Schema& model, const GenerateRequest& r
     writing.namespaceName = req.Namespace;
     for (const auto& language : generator::Languages()) {
         std::string key(language);
-        auto generated = generator::Generate(key, model.Root, req.RootName, writing);
+        auto generated = generator::Generate(key, model.Root, req.RootName, writing, cancel);
         if (!generated.ok()) {
             setFailure(response, generated.error());
             response.Files.clear();
@@ -210,7 +210,7 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
         describeFailure(response, inferred.error(), sample, req.LocateError);
         return response;
     }
-    return generated(inferred.value(), req);
+    return generated(inferred.value(), req, cancel);
 }
 
 GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<const schema::Sample> samples,
@@ -222,7 +222,7 @@ GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<
         describeFailure(response, inferred.error());
         return response;
     }
-    return generated(inferred.value(), req);
+    return generated(inferred.value(), req, cancel);
 }
 
 ValidationResult App::ValidateSamples(std::span<const schema::Sample> samples, const schema::InferOptions& options,
@@ -422,6 +422,24 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     }
     result.Path = std::move(chosen.value());
     return result;
+}
+
+void App::HoldLargeCode(GenerateResponse& response, int64_t holdAbove) const {
+    int64_t size = 0;
+    for (const GeneratedFile& file : response.Files) size += int64_t(file.Code.size());
+    if (size <= holdAbove) return;
+    std::vector<std::pair<std::string, std::string>> code;
+    for (GeneratedFile& file : response.Files) {
+        file.Held = true;
+        file.Size = int64_t(file.Code.size());
+        code.emplace_back(file.Language, std::move(file.Code));
+        file.Code.clear();
+    }
+    response.Output = output_->hold(std::move(code));
+}
+
+Result<CodePiece> App::GeneratedCode(int64_t id, const std::string& language, int64_t start) const {
+    return output_->piece(id, language, start);
 }
 
 void App::useSettingsFolder(Result<std::string> folder) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/held_output.h"
 #include "app/held_samples.h"
 #include "app/records.h"
 #include "app/settings.h"
@@ -82,6 +83,16 @@ public:
                                   const CancelFlag* cancel = nullptr) const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 
+    // When the response's code is more than holdAbove bytes in all, the App
+    // holds it in place of the code held before (see HeldOutput): the files
+    // then carry their size instead, and the response the id to fetch the
+    // code by.
+    void HoldLargeCode(GenerateResponse& response, int64_t holdAbove) const;
+    // A piece of a held language's code, from byte start on. Fails with:
+    // refused (an older generation's id, a start that is no piece's, a
+    // language not held).
+    Result<CodePiece> GeneratedCode(int64_t id, const std::string& language, int64_t start) const;
+
     // The page's lasting choices live in the settings file of this folder
     // (the window's entry point gives UserSettingsFolder()). Until a folder
     // is given, or when finding it failed, nothing lasts: LoadSettings
@@ -104,6 +115,7 @@ private:
     shell::Context* ctx_ = nullptr;
     // Locks itself, so the const operations may share it across workers.
     std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();
+    std::unique_ptr<HeldOutput> output_ = std::make_unique<HeldOutput>();
     std::unique_ptr<SettingsStore> settings_ =
         std::make_unique<SettingsStore>(Error::internal("no folder for the settings was given"));
     // Where the open dialog starts: the folder of the files last chosen in

@@ -1,5 +1,7 @@
 #include "app/bindings.h"
 
+#include "app/freed_memory.h"
+
 #include <optional>
 
 #include "schema/jsonvalue.h"
@@ -132,6 +134,11 @@ Result<std::string> answer(const Record& record) {
 
 }  // namespace
 
+// Code of more than this in all stays in the App, and the page fetches it in
+// pieces: sent whole, tens of megabytes of code stall the window for seconds
+// and are held in several copies on the way.
+constexpr int64_t kHoldCodeAbove = 8 * 1024 * 1024;
+
 std::vector<shell::Operation> BoundOperations(const App& app) {
     std::vector<shell::Operation> ops;
     // The page shows only the newest generation's answer, so a newer call may
@@ -153,9 +160,35 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                                "string, heldSample a whole number, and samples a list of objects with a "
                                "json string and a name string)");
                        }
-                       return answer(app.GenerateModels(*req, &cancel));
+                       GenerateResponse response = app.GenerateModels(*req, &cancel);
+                       // The model is gone by now; its pages go before the
+                       // record (and the page's copies of it) are made.
+                       returnFreedMemory();
+                       // The record of megabytes of code is work of its own,
+                       // which nobody waits for once the call is cancelled.
+                       if (cancel.cancelled() || response.Failure == ErrorKind::Cancelled) return Error::cancellation();
+                       app.HoldLargeCode(response, kHoldCodeAbove);
+                       return toJson(std::move(response));
                    },
                    /*Superseding=*/true});
+    // A piece of the code a generation left held: (output id, language,
+    // start), answered as {"code", "end", "size"}.
+    ops.push_back({"GeneratedCode", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("GeneratedCode", json, 3);
+                       if (!args.ok()) return args.error();
+                       const auto& items = args->values[args->root].items;
+                       auto id = wholeNumberOf(args->values[items[0]]);
+                       auto start = wholeNumberOf(args->values[items[2]]);
+                       std::optional<std::string> language = takeTextArgument(args.value(), 1);
+                       if (!id || !language || !start) {
+                           return Error::refused("GeneratedCode: the arguments must be a whole number, a text and a whole number");
+                       }
+                       Result<CodePiece> piece = app.GeneratedCode(*id, *language, *start);
+                       if (!piece.ok()) return piece.error();
+                       return toJson(piece.value());
+                   }});
+    // The Cancel button: the bridge itself cancels the generations in flight.
+    ops.push_back({"CancelGeneration", nullptr, /*Superseding=*/false, /*Cancels=*/"GenerateModels"});
     ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
                        // An optional second argument: {"locateError": true} asks
                        // for the place of a reading failure, {"heldSample": id}

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/held_output.h"
+
 #include "app/held_samples.h"
 #include "app/error_location.h"
 #include "common/result.h"
@@ -57,6 +59,10 @@ struct GeneratedFile {
     std::string Code;        // "code"
     std::string FileName;    // "fileName"
     int64_t ModelCount = 0;  // "modelCount"
+    // Code the App holds (see HeldOutput) is not in the record: "size" (its
+    // bytes) stands in place of "code".
+    bool Held = false;
+    int64_t Size = 0;  // "size", only when held
 };
 
 struct GenerateResponse {
@@ -74,6 +80,8 @@ struct GenerateResponse {
     std::optional<ErrorExcerpt> Excerpt;  // "excerpt", omitted when absent
     // The kind of the failure "error" tells; never part of the JSON form.
     std::optional<ErrorKind> Failure = std::nullopt;
+    // When the files' code is held: the id to fetch it by (GeneratedCode).
+    std::optional<int64_t> Output;  // "output", omitted when absent
 };
 
 struct ValidationResult {
@@ -161,6 +169,9 @@ std::string toJson(const TextSpan& span);
 std::string toJson(const ErrorExcerpt& excerpt);
 std::string toJson(const GeneratedFile& file);
 std::string toJson(const GenerateResponse& response);
+// The same, freeing each file's code as it is written.
+std::string toJson(GenerateResponse&& response);
+std::string toJson(const CodePiece& piece);
 std::string toJson(const ValidationResult& result);
 std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);

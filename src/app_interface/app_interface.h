@@ -109,6 +109,12 @@ struct Operation {
     // newer call". Only for an operation whose caller drops every answer but
     // the newest one's.
     bool Superseding = false;
+    // When set, a call of this operation runs no handler: the bridge answers
+    // it at once, on the window's thread, and cancels every call of the
+    // operation of this name still running or waiting, whose promises are
+    // then rejected with "cancelled". For a Cancel button, which must not
+    // wait for a free worker.
+    std::string Cancels{};
 };
 
 }  // namespace tarnwick::shell

@@ -209,10 +209,12 @@ std::optional<Error> validateRootKind(const FoldNode* root) {
     return Error(ErrorKind::Parse, "root JSON value must be an object or an array of objects");
 }
 
-Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options) {
+Result<Schema> finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options,
+                           const CancelFlag* cancel) {
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
     schema.Root = exportTree(root, *schema.arena, tree, options.detectMaps, options.detectEnums);
+    if (isCancelled(cancel)) return Error::cancellation();
 
     const std::string_view name = isBlank(rootName) ? std::string_view("Root") : rootName;
     typeNames table = reservedTypeNames();
@@ -227,8 +229,10 @@ Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, co
     // by the role most of its uses have.
     RoleNames roles;
     const bool similar = options.mergeSimilar && mergeSimilarTypes(schema.Root, name, *schema.arena, roles);
-    assignNames(schema.Root, name, table, similar ? &roles : nullptr);
+    if (isCancelled(cancel)) return Error::cancellation();
+    if (!assignNames(schema.Root, name, table, similar ? &roles : nullptr, cancel)) return Error::cancellation();
     if ((options.mergeIdentical || options.mergeSimilar) && !similar) mergeIdenticalTypes(schema.Root);
+    if (isCancelled(cancel)) return Error::cancellation();
     return schema;
 }
 

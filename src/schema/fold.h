@@ -104,7 +104,9 @@ std::optional<Error> validateRootKind(const FoldNode* root);
 // named after rootName ("Root" when blank) and, by the options, with maps
 // detected and identical types merged. tree is the one root's nodes were
 // folded in (map detection merges in it); every tree that holds nodes of
-// root must still be alive.
-Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options);
+// root must still be alive. Once cancel is set, it stops early with
+// Error::cancellation().
+Result<Schema> finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options,
+                           const CancelFlag* cancel = nullptr);
 
 }  // namespace tarnwick::schema

@@ -15,7 +15,7 @@ Result<Schema> Infer(std::string_view sample, std::string_view rootName, const I
     if (!folded) return folded.error();
     if (isCancelled(cancel)) return Error::cancellation();
     if (auto err = validateRootKind(root)) return *err;
-    return finishModel(root, folder.tree(), rootName, options);
+    return finishModel(root, folder.tree(), rootName, options, cancel);
 }
 
 }  // namespace tarnwick::schema

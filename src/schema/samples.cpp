@@ -255,7 +255,7 @@ Result<Schema> InferSamples(std::span<const Sample> samples, std::string_view ro
     FoldNode* root = partials[0]->root();
     for (size_t i = 1; i < partials.size(); ++i) mergeFolded(tree, &root, partials[i]->root());
     if (auto err = validateRootKind(root)) return *err;
-    return finishModel(root, tree, rootName, options);
+    return finishModel(root, tree, rootName, options, cancel);
 }
 
 }  // namespace tarnwick::schema

@@ -24,7 +24,8 @@ Result<void> checkSettings(const Settings& settings) {
     for (const Operation& op : settings.Bound) {
         if (!isPlainIdentifier(op.Name)) return Error::internal("operation name is not an identifier: " + op.Name);
         if (!seen.insert(op.Name).second) return Error::internal("operation bound twice: " + op.Name);
-        if (!op.Call) return Error::internal("operation has no handler: " + op.Name);
+        // One that cancels another runs none: the bridge answers it.
+        if (!op.Call && op.Cancels.empty()) return Error::internal("operation has no handler: " + op.Name);
     }
     return {};
 }

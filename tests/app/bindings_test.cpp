@@ -30,7 +30,7 @@ protected:
 TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "HoldSamples", "LoadSettings",
+    EXPECT_EQ(names, (std::vector<std::string>{"CancelGeneration", "GenerateModels", "GeneratedCode", "HoldSample", "HoldSamples", "LoadSettings",
                                                "OpenDroppedFile", "OpenJSONFile", "PasteClipboard", "ReleaseHeldSample",
                                                "SaveSettings", "SaveTextFile", "ValidateJSON"}));
 }

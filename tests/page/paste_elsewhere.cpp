@@ -30,6 +30,8 @@ std::string copyCodeOf(PageSession& page, const app::testing::TempFolder& folder
     if (!page.waitFor(statusStarts("Loaded"))) return "";
     page.click("#btn-generate");
     if (!page.waitFor(statusStarts("Generated"))) return "";
+    // Code of many megabytes comes to the page in pieces; Copy waits for it.
+    if (!page.waitFor("!document.getElementById('btn-copy').disabled")) return "";
     const std::string code = page.js("return document.getElementById('code-output').textContent");
     page.click("#btn-copy");
     if (!page.waitFor(statusStarts("Copied"))) return "";

@@ -172,7 +172,7 @@ TEST(Bridge, OffersExactlyThePageOperationsAsPromises) {
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->run("return Object.keys(window.app).sort().join(',') + ' ' + Object.isFrozen(window.app)").value(),
-              "GenerateModels,HoldSample,HoldSamples,LoadSettings,OpenDroppedFile,OpenJSONFile,PasteClipboard,"
+              "CancelGeneration,GenerateModels,GeneratedCode,HoldSample,HoldSamples,LoadSettings,OpenDroppedFile,OpenJSONFile,PasteClipboard,"
               "ReleaseHeldSample,SaveSettings,SaveTextFile,ValidateJSON true");
     EXPECT_EQ(driver->run("return String(app.ValidateJSON('{}') instanceof Promise)").value(), "true");
 }

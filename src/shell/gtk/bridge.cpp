@@ -92,9 +92,15 @@ void Bridge::close() noexcept {
     core_.close();
 }
 
-void Bridge::finish() {
+bool Bridge::finish() {
     close();
-    core_.finish([] { g_main_context_iteration(nullptr, TRUE); });
+    // Wakes the loop when the grace is over, should no call end before; kept
+    // until removed here.
+    const guint deadline = g_timeout_add(guint(BridgeCore::kCloseGrace.count()),
+                                         [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const bool ended = core_.finish([] { g_main_context_iteration(nullptr, TRUE); });
+    g_source_remove(deadline);
+    return ended;
 }
 
 gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,

@@ -180,8 +180,9 @@ void ShellWindow::windDown() {
         gtk_window_destroy(window_);
     }
     handlers_.disconnectAll();
-    bridge_->finish();
-    ui_->drain();
+    leftCallsRunning_ = !bridge_->finish();
+    // A call left running may still post its answer; the queue stays open.
+    if (!leftCallsRunning_) ui_->drain();
 }
 
 void ShellWindow::fail(Error error) {

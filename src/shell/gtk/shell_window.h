@@ -51,6 +51,9 @@ public:
     // the failure that closed the window, if any. Fails with: io (the web
     // view's process ended).
     Result<void> finish();
+    // After finish(): a call was still running when the grace was over (see
+    // BridgeCore::finish); the process must end without waiting for it.
+    bool leftCallsRunning() const { return leftCallsRunning_; }
 
 private:
     ShellWindow() = default;
@@ -83,6 +86,7 @@ private:
     PageFiles files_{[this](std::vector<std::string> paths) { announce(std::move(paths)); }};
     bool closed_ = false;
     bool finished_ = false;
+    bool leftCallsRunning_ = false;
     std::optional<Error> failure_;
 };
 

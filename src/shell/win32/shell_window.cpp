@@ -122,6 +122,7 @@ void ShellWindow::close() {
 
 Result<void> ShellWindow::finish() {
     if (window_ != nullptr) DestroyWindow(window_);
+    if (webView_) leftCallsRunning_ = !webView_->endCalls();
     ui_->drain();
     if (background_ != nullptr) DeleteObject(background_);
     background_ = nullptr;

@@ -46,6 +46,9 @@ public:
     // failure that closed the window, if any. Fails with: io (the web view
     // could not start, or its processes ended).
     Result<void> finish();
+    // After finish(): a call was still running when the grace was over; the
+    // process must end without waiting for it.
+    bool leftCallsRunning() const { return leftCallsRunning_; }
 
 private:
     ShellWindow() = default;
@@ -70,6 +73,7 @@ private:
     PageFiles files_{[this](std::vector<std::string> paths) { announce(std::move(paths)); }};
     bool closed_ = false;
     bool finished_ = false;
+    bool leftCallsRunning_ = false;
     std::optional<Error> failure_;
 };
 

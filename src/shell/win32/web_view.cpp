@@ -354,6 +354,13 @@ void WebView::parentMoved() {
     if (controller_ != nullptr) controller_->NotifyParentWindowPositionChanged();
 }
 
+bool WebView::endCalls() {
+    close();
+    // The calls' answers go nowhere now, so nothing needs the window's
+    // messages meanwhile.
+    return bridge_.finish([] { Sleep(10); });
+}
+
 void WebView::close() {
     if (closed_.exchange(true)) return;
     bridge_.close();

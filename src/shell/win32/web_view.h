@@ -54,6 +54,10 @@ public:
     // Window thread: stops answering the page, cancels the calls in flight
     // without waiting for them, and takes the control down.
     void close();
+    // Window thread, once the window is gone: closes, then waits for the
+    // calls still running, at most for the grace (see BridgeCore::finish).
+    // False when one was still running after it.
+    bool endCalls();
 
 private:
     void created(ICoreWebView2Controller* controller);

@@ -1,6 +1,9 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "shell/backend.h"
 #include "shell/win32/runtime_check.h"
 #include "shell/win32/shell_window.h"
@@ -48,6 +51,13 @@ Result<void> run(const Settings& settings) {
         DispatchMessageW(&message);
     }
     Result<void> finished = window.value()->finish();
+    if (window.value()->leftCallsRunning()) {
+        // The call still uses the App, which the entry point destroys on
+        // return: the process ends here, as the user asked, without it.
+        if (!finished.ok()) static_cast<void>(win32::reportFailure(messages, finished.error()));
+        std::fflush(nullptr);
+        std::_Exit(finished.ok() ? 0 : 1);
+    }
     if (!finished.ok()) return win32::reportFailure(messages, finished.error());
     return finished;
 }
