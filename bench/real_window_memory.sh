@@ -14,15 +14,8 @@ program=$1
 shift
 settle_seconds=8
 
-descendants() {
-  local child
-  for child in $(pgrep -P "$1" || true); do
-    echo "$child"
-    descendants "$child"
-  done
-}
-
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+# shellcheck source=process_memory.sh
+. "$(dirname "$0")/process_memory.sh"
 
 # One fresh window per sample, so that what one paste leaves behind does not
 # count in the next.

@@ -160,6 +160,8 @@ void checkParseError(std::string_view input, const ParseError& e) {
 }  // namespace
 
 void checkInferError(std::string_view input, const Error& error) {
+    // Nothing cancels these runs: every failure is the sample's.
+    check(error.kind() == ErrorKind::Parse, "an inference failure is not of the parse kind", error.text());
     if (const ParseError* parse = error.parse()) {
         check(error.message() == parse->Message && error.text() == parse->Error(), "error text differs from its ParseError");
         checkParseError(input, *parse);

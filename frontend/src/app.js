@@ -2,6 +2,7 @@
 // operations answer.
 
 import {
+  btnCancel,
   btnClear,
   btnCopy,
   btnGenerate,
@@ -10,12 +11,11 @@ import {
   btnValidate,
   jsonInput,
   languageTabs,
-  paneInput,
   panes,
   resizer,
   rootName,
 } from "./elements.js";
-import { bridge, invalidJsonText, setBusy, setStatus } from "./status.js";
+import { bridge, invalidJsonText, setBusy, setStatus, wasCancelled, withGroupedCounts } from "./status.js";
 import {
   activeFile,
   clearOutput,
@@ -26,6 +26,7 @@ import {
   showGenerated,
 } from "./code_view.js";
 import { showErrorPlace } from "./error_place.js";
+import { offendingCharacterNote } from "./error_character.js";
 import {
   ReplacedSample,
   handOver,
@@ -33,6 +34,8 @@ import {
   isLargeSample,
   largeSampleBytes,
   leaveHeld,
+  onHeldBeforeInput,
+  onHeldInput,
   onHeldKeyDown,
   showErrorExcerpt,
   showHeld,
@@ -40,10 +43,18 @@ import {
 import { generations, handOvers, held, heldSampleId, pastes } from "./page_state.js";
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
-import { onPaste, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { onSelectAllKey } from "./select_all.js";
+import { onPaste, onPasteButton, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
+import { isFileDrag, watchFileDrags } from "./file_drag.js";
+import { refuseUnlessText } from "./text_check.js";
+import { currentSample, outputIsStale, watchSample } from "./stale_output.js";
+import { nameSample, unnameSample } from "./title.js";
+import { onCycleTab } from "./focus_cycle.js";
+import { wireShortcuts } from "./shortcuts.js";
+import { setInputPaneWidth, wireDividerKeys } from "./divider.js";
+import { endProgress, watchProgress } from "./generation_progress.js";
 
 const BLANK_INPUT = "Enter or load some JSON first.";
-const MIN_PANE_WIDTH = 240;
 let isResizing = false;
 
 // Ctrl+Enter and a root-name change may start a generation while another is
@@ -54,10 +65,26 @@ let generationsRunning = 0;
 // longer matches the text area. They must not keep the buttons disabled.
 function supersedeGenerations() {
   generations.supersede();
+  endProgress();
   if (generationsRunning > 0) setBusy(false);
 }
 
+// The Cancel button: the page lets go of the generation at once, and the
+// program stops its work (its answer is the cancelled error, dropped here).
+function cancelGeneration() {
+  supersedeGenerations();
+  setStatus("Generation cancelled.");
+  bridge()
+    .CancelGeneration()
+    .catch(() => {});
+}
+
+// Set by a new root name for the generation it starts.
+let rootRenamed = false;
+
 async function runGenerate() {
+  const showRoot = rootRenamed;
+  rootRenamed = false;
   if (pendingPaste) await pasteLanded();
   const json = jsonInput.value;
   if (!held && json.trim() === "") {
@@ -67,8 +94,10 @@ async function runGenerate() {
     return;
   }
   const generation = generations.next();
+  const generatedFrom = currentSample();
   setBusy(true);
   setStatus("Generating\u2026");
+  watchProgress(generation);
   generationsRunning++;
   try {
     // A held sample is named by its id (its errors come back as an excerpt
@@ -81,16 +110,19 @@ async function runGenerate() {
     if (!result.success) {
       clearOutput();
       showErrorExcerpt(result);
-      setStatus(invalidJsonText(result), "error");
+      setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
       showErrorPlace(result.selection, json);
     } else {
-      showGenerated(result.files ?? []);
+      showGenerated(result.files ?? [], generatedFrom, { rootRenamed: showRoot, output: result.output ?? null });
     }
   } catch (reason) {
     if (!generation.current()) return;
-    setStatus(`Generation failed: ${String(reason)}`, "error");
+    // The output stays as it was, as after a rejection.
+    if (wasCancelled(reason)) setStatus("Generation cancelled.");
+    else setStatus(`Generation failed: ${String(reason)}`, "error");
   } finally {
     generationsRunning--;
+    endProgress(generation);
     if (generation.current()) setBusy(false);
   }
 }
@@ -108,14 +140,15 @@ async function runValidate() {
       ? await bridge().ValidateJSON("", { heldSample: await heldSampleId() })
       : await bridge().ValidateJSON(json, { locateError: true });
     if (result.valid) {
-      setStatus(result.message || "Valid JSON.", "success");
+      setStatus(withGroupedCounts(result.message || "Valid JSON."), "success");
     } else {
       showErrorExcerpt(result);
-      setStatus(invalidJsonText(result), "error");
+      setStatus(invalidJsonText(result) + offendingCharacterNote(result, json), "error");
       showErrorPlace(result.selection, json);
     }
   } catch (reason) {
-    setStatus(`Validation failed: ${String(reason)}`, "error");
+    if (wasCancelled(reason)) setStatus("Validation cancelled.");
+    else setStatus(`Validation failed: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
   }
@@ -129,6 +162,7 @@ function clearInput() {
   jsonInput.value = "";
   clearOutput();
   jsonInput.focus();
+  unnameSample();
   setStatus("Input cleared.");
 }
 
@@ -147,8 +181,21 @@ function onFileDropped(event) {
   return openInProgram((limit) => (limit ? bridge().OpenDroppedFile(id, limit) : bridge().OpenDroppedFile(id)));
 }
 
+// A drop the window took that held no file it could open.
+function onFileDropRefused(event) {
+  setStatus(`Could not open the drop: ${event.detail.reason}.`, "error");
+}
+
 function readingName(name, count) {
   return count > 1 ? `${count} files` : name;
+}
+
+// A file opens at its beginning, with the caret there, as an editor opens
+// one: setting the text leaves the caret, and the view, at its end.
+function showTopOfText() {
+  jsonInput.setSelectionRange(0, 0);
+  jsonInput.scrollTop = 0;
+  jsonInput.scrollLeft = 0;
 }
 
 // Load File and files dropped on the window are read by the program. A file
@@ -170,10 +217,14 @@ async function openInProgram(open) {
     } else {
       leaveHeld();
       jsonInput.value = result.content ?? "";
+      showTopOfText();
     }
     jsonInput.focus();
+    nameSample(name);
     setStatus(`Loaded ${name}.`, "success");
   } catch (reason) {
+    // Like a closed dialog: nothing was opened, and nothing failed.
+    if (wasCancelled(reason)) return;
     setStatus(`Could not open file: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
@@ -184,20 +235,26 @@ async function openInProgram(open) {
 // Every other drop is refused, except text dropped into the text area, so
 // that the web view never leaves the page for something dropped on it.
 function acceptsOwnDrop(event) {
-  return event.target === jsonInput && !held && !event.dataTransfer?.types.includes("Files");
+  return event.target === jsonInput && !held && !isFileDrag(event);
 }
 
+// The drag must be accepted over every element: the engine's answer to the
+// last dragover decides whether the drop happens at all, wherever the window
+// takes the files itself.
 function onDragOver(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
-  if (event.dataTransfer) event.dataTransfer.dropEffect = event.dataTransfer.types.includes("Files") ? "copy" : "none";
+  if (event.dataTransfer) event.dataTransfer.dropEffect = isFileDrag(event) ? "copy" : "none";
 }
 
 function onDrop(event) {
   if (acceptsOwnDrop(event)) return;
   event.preventDefault();
   const files = [...(event.dataTransfer?.files ?? [])];
-  if (files.length === 0) return;
+  if (files.length === 0) {
+    if (isFileDrag(event)) setStatus("Could not open the drop: only files on this computer can be opened.", "error");
+    return;
+  }
   const items = [...(event.dataTransfer.items ?? [])];
   const folder = files.find((file, i) => isFolder(items[i]));
   if (folder) {
@@ -223,9 +280,10 @@ async function openDropped(reading, load) {
   try {
     const loaded = await load();
     jsonInput.focus();
+    nameSample(loaded);
     setStatus(`Loaded ${loaded}.`, "success");
   } catch (reason) {
-    if (reason instanceof ReplacedSample) return;
+    if (reason instanceof ReplacedSample || wasCancelled(reason)) return;
     setStatus(`Could not open file: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
@@ -235,12 +293,14 @@ async function openDropped(reading, load) {
 function openDroppedFile(file) {
   const name = file.name || "file";
   return openDropped(name, async () => {
+    await refuseUnlessText(file, name);
     const text = await file.text();
     if (isLargeSample(text)) {
       await handOver(text, name, file.size);
     } else {
       leaveHeld();
       jsonInput.value = text;
+      showTopOfText();
     }
     return name;
   });
@@ -251,14 +311,28 @@ function openDroppedFile(file) {
 // and Validate then name them by the held sample's id.
 function openDroppedFiles(files) {
   return openDropped(`${files.length} files`, async () => {
-    const samples = await Promise.all(files.map(async (file) => ({ name: file.name || "file", json: await file.text() })));
+    const samples = await Promise.all(
+      files.map(async (file) => {
+        const name = file.name || "file";
+        await refuseUnlessText(file, name);
+        return { name, json: await file.text() };
+      })
+    );
     return handOverFiles(samples);
   });
 }
 
+// Copy and Save are off while the code is the previous sample's; a shortcut
+// that reaches them anyway says why nothing happened.
+function refuseStaleOutput() {
+  if (!outputIsStale()) return false;
+  setStatus("The code is the previous sample's: Generate to update it first.", "error");
+  return true;
+}
+
 async function copyCode() {
   const file = activeFile();
-  if (!file) return;
+  if (!file || refuseStaleOutput()) return;
   try {
     // Called before any await, while the click still counts as the user's
     // gesture, which the web view requires for a clipboard write.
@@ -271,7 +345,7 @@ async function copyCode() {
 
 async function saveCode() {
   const file = activeFile();
-  if (!file) return;
+  if (!file || refuseStaleOutput()) return;
   try {
     const result = await bridge().SaveTextFile(file.fileName, file.code);
     if (result.cancelled) return;
@@ -281,6 +355,7 @@ async function saveCode() {
     }
     setStatus(`Saved to ${result.path}.`, "success");
   } catch (reason) {
+    if (wasCancelled(reason)) return;
     setStatus(`Save failed: ${String(reason)}`, "error");
   }
 }
@@ -298,6 +373,13 @@ function regenerateIfGenerated() {
   if (hasGenerated) runGenerate();
 }
 
+// A new root name is shown where it is declared.
+function onRootNameChange() {
+  if (!hasGenerated) return;
+  rootRenamed = true;
+  runGenerate();
+}
+
 function startResize() {
   isResizing = true;
   resizer.classList.add("active");
@@ -307,9 +389,7 @@ function startResize() {
 
 function followResize(event) {
   if (!isResizing) return;
-  const row = panes.getBoundingClientRect();
-  const x = Math.max(MIN_PANE_WIDTH, Math.min(event.clientX - row.left, row.width - MIN_PANE_WIDTH));
-  paneInput.style.flex = `0 0 ${x}px`;
+  setInputPaneWidth(event.clientX - panes.getBoundingClientRect().left);
 }
 
 function endResize() {
@@ -326,22 +406,33 @@ btnClear.addEventListener("click", clearInput);
 btnLoad.addEventListener("click", loadFile);
 btnCopy.addEventListener("click", copyCode);
 btnSave.addEventListener("click", saveCode);
+btnCancel.addEventListener("click", cancelGeneration);
 jsonInput.addEventListener("keydown", onPasteKey);
 jsonInput.addEventListener("paste", onPaste);
+jsonInput.addEventListener("mouseup", onPasteButton);
 jsonInput.addEventListener("keydown", onHeldKeyDown);
+jsonInput.addEventListener("beforeinput", onHeldBeforeInput);
+jsonInput.addEventListener("input", onHeldInput);
 jsonInput.addEventListener("keydown", onUndoKey);
 rootName.addEventListener("keydown", onUndoKey);
 window.addEventListener("dragover", onDragOver);
 window.addEventListener("drop", onDrop);
 window.addEventListener("filedrop", onFileDropped);
+window.addEventListener("filedroprefused", onFileDropRefused);
+watchFileDrags();
 document.addEventListener("keydown", onKeyDown);
+window.addEventListener("keydown", onCycleTab);
+wireShortcuts();
+wireDividerKeys();
+document.addEventListener("keydown", onSelectAllKey);
 languageTabs.addEventListener("keydown", onTabKeyDown);
-rootName.addEventListener("change", regenerateIfGenerated);
+rootName.addEventListener("change", onRootNameChange);
 wireChoices(regenerateIfGenerated);
 resizer.addEventListener("mousedown", startResize);
 window.addEventListener("mousemove", followResize);
 window.addEventListener("mouseup", endResize);
 
+watchSample();
 renderTabs();
 renderOutput();
 // The saved choices are in place before the page takes the focus, which

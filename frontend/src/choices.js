@@ -5,6 +5,7 @@
 
 import { btnOptions, optNamespace, optRecommended, optionItems, optionsList, rootName } from "./elements.js";
 import { bridge } from "./status.js";
+import { focusItem, wireMenuKeys } from "./menu_keys.js";
 
 // What the Recommended item turns on (or, when all are on, off) at once.
 const RECOMMENDED = ["detectMaps", "emptyArraysUnknown", "mergeIdentical"];
@@ -127,7 +128,12 @@ export function wireChoices(regenerate) {
   // the focus leaving the field).
   optNamespace.addEventListener("change", changed);
   rootName.addEventListener("change", saveChoices);
-  btnOptions.addEventListener("click", () => setMenuOpen(optionsList.hidden));
+  btnOptions.addEventListener("click", () => {
+    const opening = optionsList.hidden;
+    setMenuOpen(opening);
+    if (opening) focusItem(0);
+  });
+  wireMenuKeys(setMenuOpen);
   document.addEventListener("keydown", closeMenuOnEscape);
   document.addEventListener("click", onDocumentClick);
 }

@@ -2,7 +2,9 @@
 // count.
 
 import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elements.js";
-import { plural, setStatus } from "./status.js";
+import { bridge, modelsText, setStatus } from "./status.js";
+import { outputIsStale, showOutputOf } from "./stale_output.js";
+import { forgetPlaces, keepPlace, newOutput, restorePlace } from "./code_scroll.js";
 
 const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
 
@@ -11,6 +13,9 @@ const LINES_PER_BLOCK = 1000;
 let outputFiles = [];
 let activeLanguage = null;
 export let hasGenerated = false;
+// The id of the generation whose code the program holds, too large to come
+// at once: each file of it has a size and comes in pieces (see loadHeldCode).
+let heldOutput = null;
 
 export function activeFile() {
   return outputFiles.find((file) => file.language === activeLanguage);
@@ -39,9 +44,12 @@ export function renderTabs() {
 }
 
 function chooseLanguage(language) {
+  keepPlace(activeLanguage);
   activeLanguage = language;
   renderTabs();
   renderOutput();
+  const file = activeFile();
+  if (file) restorePlace(file);
 }
 
 export function onTabKeyDown(event) {
@@ -72,6 +80,21 @@ export function onTabKeyDown(event) {
 // one block stays a plain text.
 function showCode(code) {
   codeOutput.classList.remove("placeholder");
+  const blocks = codeBlocks(code);
+  if (blocks.length <= 1) {
+    codeOutput.textContent = code;
+  } else {
+    codeOutput.replaceChildren(...blocks);
+  }
+}
+
+// A piece of held code, which ends at a line break, after what is shown.
+function appendCode(piece) {
+  codeOutput.classList.remove("placeholder");
+  codeOutput.append(...codeBlocks(piece));
+}
+
+function codeBlocks(code) {
   const blocks = [];
   for (let start = 0; start < code.length; ) {
     let end = start;
@@ -93,11 +116,51 @@ function showCode(code) {
     blocks.push(block);
     start = end;
   }
-  if (blocks.length <= 1) {
-    codeOutput.textContent = code;
-  } else {
-    codeOutput.replaceChildren(...blocks);
+  return blocks;
+}
+
+// Fetches a held file's code piece by piece, each its own answer, so that no
+// answer holds up the window; what has come is shown as it comes. Copy and
+// Save wait for the whole code. A newer generation or Clear ends the fetch.
+async function loadHeldCode(file) {
+  if (file.loading) return;
+  file.loading = true;
+  const files = outputFiles;
+  const fetchFrom = (start) => bridge().GeneratedCode(heldOutput, file.language, start);
+  try {
+    // The next piece is asked for before this one is shown, so that the
+    // program and the page work at once.
+    let next = fetchFrom(0);
+    // Each piece added to the view costs the engine a layout of all the code
+    // shown so far, so the pieces are added in batches as long as what is
+    // shown: a few layouts in all, the first piece at once. What came while
+    // another tab was shown is shown with the tab (renderOutput).
+    for (let start = 0; start < file.size; ) {
+      const piece = await next;
+      if (outputFiles !== files) return;
+      if (piece.end <= start) throw new Error("the program sent no more of the code");
+      start = piece.end;
+      if (start < file.size) next = fetchFrom(start);
+      const shown = file.code.length - file.unshown.length;
+      file.code += piece.code;
+      file.unshown += piece.code;
+      if (file.language === activeLanguage && (file.unshown.length >= shown || start >= file.size)) {
+        appendCode(file.unshown);
+        file.unshown = "";
+      }
+    }
+    file.pending = false;
+    if (file.language === activeLanguage) showActions(file);
+  } catch (reason) {
+    if (outputFiles === files) setStatus(`Could not show the ${file.label} code: ${String(reason)}`, "error");
+  } finally {
+    file.loading = false;
   }
+}
+
+function showActions(file) {
+  btnCopy.disabled = file.pending === true || outputIsStale();
+  btnSave.disabled = file.pending === true || outputIsStale();
 }
 
 export function renderOutput() {
@@ -112,26 +175,42 @@ export function renderOutput() {
   }
   // Generated code quotes the sample's member names; it is only ever text.
   showCode(file.code);
-  modelCount.textContent = `${file.modelCount} ${plural(file.modelCount)}`;
-  btnCopy.disabled = false;
-  btnSave.disabled = false;
+  file.unshown = "";
+  modelCount.textContent = modelsText(file.modelCount);
+  showActions(file);
+  if (file.pending) loadHeldCode(file);
 }
 
 export function clearOutput() {
+  showOutputOf(null);
+  forgetPlaces();
   outputFiles = [];
   activeLanguage = null;
   renderTabs();
   renderOutput();
 }
 
-export function showGenerated(files) {
+// files were generated from sample (see stale_output.js); after a new root
+// name, every language then shows the root's declaration.
+export function showGenerated(files, sample, { rootRenamed = false, output = null } = {}) {
+  showOutputOf(sample);
+  keepPlace(activeFile() ? activeLanguage : null);
+  newOutput(rootRenamed);
+  heldOutput = output;
+  for (const file of files) {
+    if (typeof file.code === "string") continue;
+    file.code = "";
+    file.pending = true;
+  }
   outputFiles = files;
   if (activeLanguage === null || !files.some((file) => file.language === activeLanguage)) {
     activeLanguage = files.length > 0 ? files[0].language : null;
   }
   renderTabs();
   renderOutput();
+  const file = activeFile();
+  if (file) restorePlace(file);
   hasGenerated = true;
   const n = files.length > 0 ? files[0].modelCount : 0;
-  setStatus(`Generated ${files.length} language outputs \u2014 ${n} ${plural(n)}.`, "success");
+  setStatus(`Generated ${files.length} language outputs \u2014 ${modelsText(n)}.`, "success");
 }

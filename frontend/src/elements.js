@@ -1,8 +1,10 @@
 // The page's elements, looked up once.
 
+export const app = document.getElementById("app");
 export const jsonInput = document.getElementById("json-input");
 export const rootName = document.getElementById("root-name");
 export const codeOutput = document.getElementById("code-output");
+export const codePanel = document.getElementById("code-panel");
 export const languageTabs = document.getElementById("language-tabs");
 export const modelCount = document.getElementById("model-count");
 export const statusIcon = document.getElementById("status-icon");
@@ -13,6 +15,8 @@ export const btnClear = document.getElementById("btn-clear");
 export const btnGenerate = document.getElementById("btn-generate");
 export const btnCopy = document.getElementById("btn-copy");
 export const btnSave = document.getElementById("btn-save");
+export const btnCancel = document.getElementById("btn-cancel");
+export const generationProgress = document.getElementById("generation-progress");
 export const btnOptions = document.getElementById("btn-options");
 export const optionsList = document.getElementById("options-list");
 export const optionItems = [...optionsList.querySelectorAll("[data-option]")];
@@ -20,5 +24,7 @@ export const optRecommended = document.getElementById("opt-recommended");
 export const optNamespace = document.getElementById("opt-namespace");
 export const resizer = document.getElementById("resizer");
 export const paneInput = document.getElementById("pane-input");
+export const paneOutput = document.getElementById("pane-output");
+export const outputNote = document.getElementById("output-note");
 export const statusBar = document.querySelector(".status-bar");
 export const panes = document.querySelector(".panes");

@@ -2,14 +2,14 @@
 // preview: its hand-over, its preview and its errors.
 
 import { jsonInput, statusText } from "./elements.js";
-import { bridge, setBusy, setStatus, statusState } from "./status.js";
+import { bridge, setBusy, setStatus, statusState, wasCancelled } from "./status.js";
 import { scrollToSelection } from "./error_place.js";
 import { awaitHeldId, dropHeldSample, handOvers, held, holdSample, settleHeldId } from "./page_state.js";
 
 // A sample above this many bytes never goes into the text area: beyond it the
 // web view's editing of one huge text freezes the window for seconds (see
 // tests/page/time_large_mode.sh). Such a sample is held by the program and
-// the text area shows a read-only preview of its beginning instead. A test
+// the text area shows a preview of its beginning instead. A test
 // may lower it with window.tarnwickLargeSampleBytes, read at each use.
 const LARGE_SAMPLE_BYTES = 256 * 1024;
 
@@ -52,13 +52,17 @@ function previewOf(text) {
 
 // Shows a held sample, as the program's "held" record describes it ({size,
 // preview, files, id}; no id while the hand-over runs): a line that says
-// what the text area holds, then the beginning of the sample. The text area
-// is read-only meanwhile; typing into it leaves the preview (see
-// onHeldKeyDown).
+// what the text area holds, then the beginning of the sample. The preview is
+// not edited: typing into it leaves it (see onHeldKeyDown), and a paste
+// replaces it. It stays editable for the web view all the same, so that its
+// context menu offers Paste over it. Its lines wrap, so that the first one is
+// read whole in a narrow window: a few KB wrap at no cost, where a sample of
+// long lines in the text area must not.
 export function showHeld(name, { size, preview, files = 0, id = null }) {
   leaveHeld();
   holdSample(name, size, files, id);
-  jsonInput.readOnly = true;
+  jsonInput.classList.add("preview");
+  jsonInput.wrap = "soft";
   jsonInput.value = heldHeading(files > 1 ? "a preview of each one's beginning" : "a preview of its beginning") + preview;
   jsonInput.setSelectionRange(0, 0);
   jsonInput.scrollTop = 0;
@@ -96,7 +100,8 @@ export function showErrorExcerpt(result) {
 export function leaveHeld() {
   if (!held) return;
   const id = dropHeldSample();
-  jsonInput.readOnly = false;
+  jsonInput.classList.remove("preview");
+  jsonInput.wrap = "off";
   if (id !== null) bridge().ReleaseHeldSample(id).catch(() => {});
 }
 
@@ -165,7 +170,9 @@ export async function holdWhileBusy(text, name, interim) {
     if (reason instanceof ReplacedSample) return;
     leaveHeld();
     jsonInput.value = "";
-    setStatus(`Could not hold the ${name}: ${String(reason)}`, "error");
+    // Not held, but nothing failed either.
+    if (wasCancelled(reason)) setStatus(statusBefore, stateBefore);
+    else setStatus(`Could not hold the ${name}: ${String(reason)}`, "error");
   } finally {
     setBusy(false);
   }
@@ -185,4 +192,17 @@ export function onHeldKeyDown(event) {
   leaveHeld();
   jsonInput.value = typed;
   jsonInput.setSelectionRange(typed.length, typed.length);
+}
+
+// Any other edit of a preview (cut, delete from the menu, an emoji) is
+// refused before it happens. An input method's text cannot be refused: it
+// replaces the preview, as a typed character does.
+export function onHeldBeforeInput(event) {
+  if (held && event.cancelable) event.preventDefault();
+}
+
+export function onHeldInput(event) {
+  if (!held) return;
+  leaveHeld();
+  jsonInput.value = event.data ?? "";
 }

@@ -2,9 +2,11 @@
 // those of the context menu arrive as paste events.
 
 import { jsonInput, statusText } from "./elements.js";
-import { bridge, setBusy, setStatus, statusState } from "./status.js";
+import { bridge, setBusy, setStatus, statusState, wasCancelled } from "./status.js";
 import { PASTED_TEXT, holdWhileBusy, isLargeSample, largeSampleBytes, leaveHeld, showHeld } from "./held_sample.js";
 import { handOvers, held, pastes } from "./page_state.js";
+import { unnameSample } from "./title.js";
+import { inputHistory } from "./undo_keys.js";
 
 // Ctrl+V, Ctrl+Shift+V and Shift+Insert in the text area: the program reads
 // the clipboard itself, so a large paste never passes through the page (the
@@ -64,7 +66,8 @@ async function pasteFromProgram(ticket) {
   try {
     result = await bridge().PasteClipboard(request);
   } catch (reason) {
-    result = { error: String(reason) };
+    // A cancelled read pastes nothing, and says nothing.
+    result = wasCancelled(reason) ? {} : { error: String(reason) };
   } finally {
     clearTimeout(timer);
     if (interim) {
@@ -80,6 +83,7 @@ async function pasteFromProgram(ticket) {
     setStatus(`Could not paste: ${result.error}`, "error");
     return;
   }
+  if (result.held || result.content) unnameSample();
   if (result.held) {
     // An older paste or dropped file still being handed over is let go
     // once the program holds it.
@@ -97,29 +101,45 @@ async function pasteFromProgram(ticket) {
   insertAtSelection(text);
 }
 
-// As the web view's own paste would: the editor's undo keeps it, and the
-// text area fires "input".
+// As the web view's own paste would, in time that grows with the text only:
+// the caret after the text, one undo step, and "input" from the text area.
 function insertAtSelection(text) {
   jsonInput.focus();
-  if (document.execCommand("insertText", false, text)) return;
-  jsonInput.setRangeText(text, jsonInput.selectionStart, jsonInput.selectionEnd, "end");
-  jsonInput.dispatchEvent(new Event("input", { bubbles: true }));
+  inputHistory.replaceSelection(text);
 }
 
-// A paste that would make the text area's text too large goes to the program
-// instead; so does any paste into a preview, which replaces the held sample.
+// A middle click pastes the primary selection (X11), but its paste event
+// carries the clipboard's text: that paste is the web view's own. It follows
+// the button's release at once, in the same task.
+let middleButtonReleased = false;
+
+export function onPasteButton(event) {
+  if (event.button !== 1) return;
+  middleButtonReleased = true;
+  setTimeout(() => {
+    middleButtonReleased = false;
+  }, 0);
+}
+
+// A paste from the context menu. The page always puts the text in itself:
+// the web view's own paste costs as much as its "insertText". A paste that
+// would make the text area's text too large goes to the program instead;
+// any paste into a preview replaces the held sample.
 export function onPaste(event) {
   const pasted = event.clipboardData?.getData("text/plain") ?? "";
+  if (pasted !== "") unnameSample();
+  if (middleButtonReleased && !held) return;
+  event.preventDefault();
+  if (pasted === "") return;
   const before = held ? "" : jsonInput.value.slice(0, jsonInput.selectionStart);
   const after = held ? "" : jsonInput.value.slice(jsonInput.selectionEnd);
   const text = before + pasted + after;
-  if (!held && !isLargeSample(text)) return;
-  event.preventDefault();
-  if (pasted === "") return;
-  if (!isLargeSample(text)) {
+  if (isLargeSample(text)) {
+    holdWhileBusy(text, PASTED_TEXT, `Reading the ${PASTED_TEXT}\u2026`);
+  } else if (held) {
     leaveHeld();
     jsonInput.value = text;
-    return;
+  } else {
+    insertAtSelection(pasted);
   }
-  holdWhileBusy(text, PASTED_TEXT, `Reading the ${PASTED_TEXT}\u2026`);
 }

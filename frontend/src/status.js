@@ -10,8 +10,25 @@ export function bridge() {
   return window.app;
 }
 
+// A call whose work was cancelled (superseded by a newer one, or stopped by
+// the program) failed nothing: the bridge rejects it with the cancelled kind.
+export function wasCancelled(reason) {
+  return reason?.kind === "cancelled";
+}
+
 export function plural(n) {
   return n === 1 ? "model" : "models";
+}
+
+// "12,345 models": counts in the page's own language, whatever the system's.
+export function modelsText(n) {
+  return `${n.toLocaleString("en-US")} ${plural(n)}`;
+}
+
+// The same grouping for the counts in a message of the program's
+// ("Valid JSON — 12345 models detected.").
+export function withGroupedCounts(text) {
+  return text.replace(/\d{4,}/g, (digits) => Number(digits).toLocaleString("en-US"));
 }
 
 // " (line L, column C)" for a reading error, "" for any other failure.
@@ -36,10 +53,19 @@ export function setStatus(text, state = "idle") {
   }
 }
 
+// A button that is disabled while it has the focus loses it to the page as
+// a whole, where the next Tab would start from the top; the focus goes back
+// to it when the work is done, unless the work put it somewhere else.
+let focusBeforeBusy = null;
+
 export function setBusy(busy) {
-  btnGenerate.disabled = busy;
-  btnValidate.disabled = busy;
-  btnLoad.disabled = busy;
+  const buttons = [btnGenerate, btnValidate, btnLoad];
+  if (busy && buttons.includes(document.activeElement)) focusBeforeBusy = document.activeElement;
+  for (const button of buttons) button.disabled = busy;
+  if (busy) return;
+  const lost = document.activeElement === null || document.activeElement === document.body;
+  if (focusBeforeBusy && lost) focusBeforeBusy.focus();
+  focusBeforeBusy = null;
 }
 
 // A hand-over with the buttons disabled and an interim status; the status

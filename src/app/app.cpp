@@ -1,8 +1,10 @@
 #include "app/app.h"
 
+#include "app/byte_order_mark.h"
 #include "app/error_location.h"
 #include "app/files.h"
 #include "app/read_file.h"
+#include "app/text_check.h"
 #include "generator/namespace_name.h"
 #include "generator/registry.h"
 #include "schema/model.h"
@@ -17,7 +19,7 @@ namespace {
 template <typename Record>
 bool answeredWithoutPath(const Result<std::string>& chosen, Record& record) {
     if (!chosen.ok()) {
-        record.Error = chosen.error().text();
+        setFailure(record, chosen.error());
         return true;
     }
     if (chosen->empty()) {
@@ -87,7 +89,7 @@ Result<NamedSample> sampleNamed(const HeldSamples& held, std::optional<int64_t> 
 Result<schema::Schema> inferFrom(const Result<NamedSample>& sample, std::string_view rootName,
                                  const schema::InferOptions& options, const CancelFlag* cancel) {
     if (!sample.ok()) return sample.error();
-    if (sample->parts.empty()) return Error("the request's samples list is empty");
+    if (sample->parts.empty()) return Error::refused("the request's samples list is empty");
     return sample->several() ? schema::InferSamples(sample->parts, rootName, options, cancel)
                              : schema::Infer(sample->parts.front().bytes, rootName, options, cancel);
 }
@@ -106,7 +108,7 @@ const schema::Sample* partNamedBy(const NamedSample& sample, const Error& err) {
 // not show whole) the lines around it, from the file it is in.
 template <typename Record>
 void describeFailure(Record& record, const Error& err) {
-    record.Error = err.text();
+    setFailure(record, err);
     record.Line = parseErrorLine(err);
     record.Column = parseErrorColumn(err);
 }
@@ -162,16 +164,16 @@ schema::InferOptions optionsOf(const GenerateRequest& req) {
 
 // A name no generator would take is refused before a large sample is read.
 std::optional<GenerateResponse> refusedNamespace(const GenerateRequest& req) {
-    Result<std::monostate> valid = generator::CheckNamespace(req.Namespace);
+    Result<void> valid = generator::CheckNamespace(req.Namespace);
     if (valid.ok()) return std::nullopt;
     GenerateResponse response;
-    response.Error = valid.error().text();
+    setFailure(response, valid.error());
     return response;
 }
 
 // The code of every language for the model, in tab order, written as the
-// request asks.
-GenerateResponse generated(const schema::Schema& model, const GenerateRequest& req) {
+// request asks; the cancelled error once cancel is set.
+GenerateResponse generated(const schema::Schema& model, const GenerateRequest& req, const CancelFlag* cancel) {
     GenerateResponse response;
     generator::GenerateOptions writing;
     writing.csharpRequired = req.CSharpRequired;
@@ -179,9 +181,9 @@ GenerateResponse generated(const schema::Schema& model, const GenerateRequest& r
     writing.namespaceName = req.Namespace;
     for (const auto& language : generator::Languages()) {
         std::string key(language);
-        auto generated = generator::Generate(key, model.Root, req.RootName, writing);
+        auto generated = generator::Generate(key, model.Root, req.RootName, writing, cancel);
         if (!generated.ok()) {
-            response.Error = generated.error().text();
+            setFailure(response, generated.error());
             response.Files.clear();
             return response;
         }
@@ -208,7 +210,7 @@ GenerateResponse App::GenerateModels(const GenerateRequest& req, const CancelFla
         describeFailure(response, inferred.error(), sample, req.LocateError);
         return response;
     }
-    return generated(inferred.value(), req);
+    return generated(inferred.value(), req, cancel);
 }
 
 GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<const schema::Sample> samples,
@@ -220,7 +222,7 @@ GenerateResponse App::GenerateFromSamples(const GenerateRequest& req, std::span<
         describeFailure(response, inferred.error());
         return response;
     }
-    return generated(inferred.value(), req);
+    return generated(inferred.value(), req, cancel);
 }
 
 ValidationResult App::ValidateSamples(std::span<const schema::Sample> samples, const schema::InferOptions& options,
@@ -252,25 +254,51 @@ ValidationResult App::ValidateHeldSample(int64_t id, const CancelFlag* cancel) c
     return validationOf(sampleNamed(*held_, id, {}), schema::InferOptions{}, false, cancel);
 }
 
+namespace {
+
+// A file the user opens in the window: an image or an archive picked or
+// dropped by mistake is refused rather than shown as text.
+Result<std::string> readTextFile(const std::string& path) {
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes.ok()) return bytes;
+    Result<void> text = checkIsText(path, bytes.value());
+    if (!text.ok()) return text.error();
+    return bytes;
+}
+
+}  // namespace
+
 OpenFileResult App::OpenJSONFile(std::optional<int64_t> holdAbove, bool several) const {
     shell::DialogOptions options;
     options.Title = "Open JSON file";
     options.Filters = {{"JSON Files (*.json)", "*.json"}, {"All Files (*.*)", "*.*"}};
+    {
+        std::lock_guard lock(openFolder_->mutex);
+        options.DefaultDirectory = openFolder_->path;
+    }
+    // The next dialog starts where the user found these files, whether or
+    // not they could be read.
+    auto remember = [this](const std::string& chosen) {
+        std::lock_guard lock(openFolder_->mutex);
+        openFolder_->path = folderOfPath(chosen);
+    };
     OpenFileResult result;
     if (several) {
         Result<std::vector<std::string>> chosen = shell::OpenFilesDialog(ctx_, options);
         if (!chosen.ok()) {
-            result.Error = chosen.error().text();
+            setFailure(result, chosen.error());
             return result;
         }
         if (chosen->empty()) {
             result.Cancelled = true;
             return result;
         }
+        remember(chosen->front());
         return chosen->size() == 1 ? openFile(chosen->front(), holdAbove) : openFiles(chosen.value());
     }
     Result<std::string> chosen = shell::OpenFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
+    remember(chosen.value());
     return openFile(chosen.value(), holdAbove);
 }
 
@@ -278,14 +306,14 @@ OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove
     Result<std::vector<std::string>> paths = shell::DroppedFilePaths(ctx_, id);
     OpenFileResult result;
     if (!paths.ok()) {
-        result.Error = paths.error().text();
+        setFailure(result, paths.error());
         return result;
     }
     // A pipe or a device dropped by mistake would hold the read up for good.
     for (const std::string& path : paths.value()) {
-        Result<std::monostate> ordinary = ordinaryFile(path);
+        Result<void> ordinary = ordinaryFile(path);
         if (!ordinary.ok()) {
-            result.Error = ordinary.error().text();
+            setFailure(result, ordinary.error());
             return result;
         }
     }
@@ -295,13 +323,13 @@ OpenFileResult App::OpenDroppedFile(int64_t id, std::optional<int64_t> holdAbove
 OpenFileResult App::openFiles(const std::vector<std::string>& paths) const {
     std::vector<HeldFile> files;
     for (const std::string& path : paths) {
-        Result<std::string> bytes = ReadWholeFile(path);
+        Result<std::string> bytes = readTextFile(path);
         if (!bytes.ok()) {
             OpenFileResult result;
-            result.Error = bytes.error().text();
+            setFailure(result, bytes.error());
             return result;
         }
-        files.push_back({lastPathElement(path), std::move(bytes.value())});
+        files.push_back({lastPathElement(path), withoutByteOrderMark(std::move(bytes.value()))});
     }
     return holdSeveral(std::move(files));
 }
@@ -317,7 +345,7 @@ OpenFileResult App::holdSeveral(std::vector<HeldFile> files) const {
 OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
     if (samples.empty()) {
         OpenFileResult result;
-        result.Error = "there are no samples to hold";
+        setFailure(result, Error::refused("there are no samples to hold"));
         return result;
     }
     if (samples.size() == 1) return HoldSample(std::move(samples[0].JSON), std::move(samples[0].Name));
@@ -328,18 +356,19 @@ OpenFileResult App::HoldSamples(std::vector<SampleText> samples) const {
 
 OpenFileResult App::openFile(const std::string& path, std::optional<int64_t> holdAbove) const {
     OpenFileResult result;
-    Result<std::string> bytes = ReadWholeFile(path);
-    if (!bytes.ok()) {
-        result.Error = bytes.error().text();
+    Result<std::string> read = readTextFile(path);
+    if (!read.ok()) {
+        setFailure(result, read.error());
         return result;
     }
-    if (holdAbove && int64_t(bytes->size()) > *holdAbove) {
+    std::string bytes = withoutByteOrderMark(std::move(read.value()));
+    if (holdAbove && int64_t(bytes.size()) > *holdAbove) {
         // Held, so that its bytes never cross the bridge.
-        result.Held = held_->hold(std::move(bytes.value()));
+        result.Held = held_->hold(std::move(bytes));
         result.FileName = lastPathElement(path);
         return result;
     }
-    result.Content = std::move(bytes.value());
+    result.Content = std::move(bytes);
     result.FileName = lastPathElement(path);
     return result;
 }
@@ -355,7 +384,7 @@ OpenFileResult App::PasteClipboard(const PasteRequest& req) const {
     OpenFileResult result;
     Result<std::string> pasted = shell::ReadClipboardText(ctx_);
     if (!pasted.ok()) {
-        result.Error = pasted.error().text();
+        setFailure(result, pasted.error());
         return result;
     }
     const size_t size = req.Before.size() + pasted->size() + req.After.size();
@@ -386,13 +415,31 @@ SaveFileResult App::SaveTextFile(std::string_view fileName, std::string_view con
     SaveFileResult result;
     Result<std::string> chosen = shell::SaveFileDialog(ctx_, options);
     if (answeredWithoutPath(chosen, result)) return result;
-    Result<std::monostate> written = replaceFileContent(chosen.value(), content);
+    Result<void> written = replaceFileContent(chosen.value(), content);
     if (!written.ok()) {
-        result.Error = written.error().text();
+        setFailure(result, written.error());
         return result;
     }
     result.Path = std::move(chosen.value());
     return result;
+}
+
+void App::HoldLargeCode(GenerateResponse& response, int64_t holdAbove) const {
+    int64_t size = 0;
+    for (const GeneratedFile& file : response.Files) size += int64_t(file.Code.size());
+    if (size <= holdAbove) return;
+    std::vector<std::pair<std::string, std::string>> code;
+    for (GeneratedFile& file : response.Files) {
+        file.Held = true;
+        file.Size = int64_t(file.Code.size());
+        code.emplace_back(file.Language, std::move(file.Code));
+        file.Code.clear();
+    }
+    response.Output = output_->hold(std::move(code));
+}
+
+Result<CodePiece> App::GeneratedCode(int64_t id, const std::string& language, int64_t start) const {
+    return output_->piece(id, language, start);
 }
 
 void App::useSettingsFolder(Result<std::string> folder) {

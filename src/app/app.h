@@ -1,24 +1,29 @@
 // The application object: the four operations the page calls, and the
 // start-up hook the shell calls. Every outcome, failures included, is a
-// result record; nothing is thrown towards the shell.
+// result record; nothing is thrown towards the shell. A failure record's
+// Failure says its kind: parse for the sample, io for files, dialogs and the
+// clipboard, refused for a request that is not valid, cancelled for work
+// that was stopped.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/held_output.h"
 #include "app/held_samples.h"
 #include "app/records.h"
 #include "app/settings.h"
+#include "app_interface/app_interface.h"
 #include "common/cancel.h"
 #include "common/result.h"
 #include "schema/model.h"
 #include "schema/samples.h"
-#include "shell/app_interface.h"
 
 namespace tarnwick::app {
 
@@ -28,8 +33,9 @@ public:
     // call anything, so the operations read ctx_ without locking.
     void startup(shell::Context* ctx);
 
-    // Once cancel is set, inference stops early and the record says so
-    // ("cancelled"); a caller that cancels has no use for the answer.
+    // Once cancel is set, inference stops early and the record's failure is
+    // of the cancelled kind ("cancelled"); a caller that cancels has no use
+    // for the answer.
     // With req.HeldSample set, the held sample of that id is the sample and
     // req.JSON plays no part.
     GenerateResponse GenerateModels(const GenerateRequest& req, const CancelFlag* cancel = nullptr) const;
@@ -77,6 +83,16 @@ public:
                                   const CancelFlag* cancel = nullptr) const;
     SaveFileResult SaveTextFile(std::string_view fileName, std::string_view content) const;
 
+    // When the response's code is more than holdAbove bytes in all, the App
+    // holds it in place of the code held before (see HeldOutput): the files
+    // then carry their size instead, and the response the id to fetch the
+    // code by.
+    void HoldLargeCode(GenerateResponse& response, int64_t holdAbove) const;
+    // A piece of a held language's code, from byte start on. Fails with:
+    // refused (an older generation's id, a start that is no piece's, a
+    // language not held).
+    Result<CodePiece> GeneratedCode(int64_t id, const std::string& language, int64_t start) const;
+
     // The page's lasting choices live in the settings file of this folder
     // (the window's entry point gives UserSettingsFolder()). Until a folder
     // is given, or when finding it failed, nothing lasts: LoadSettings
@@ -99,8 +115,16 @@ private:
     shell::Context* ctx_ = nullptr;
     // Locks itself, so the const operations may share it across workers.
     std::unique_ptr<HeldSamples> held_ = std::make_unique<HeldSamples>();
+    std::unique_ptr<HeldOutput> output_ = std::make_unique<HeldOutput>();
     std::unique_ptr<SettingsStore> settings_ =
-        std::make_unique<SettingsStore>(Error("no folder for the settings was given"));
+        std::make_unique<SettingsStore>(Error::internal("no folder for the settings was given"));
+    // Where the open dialog starts: the folder of the files last chosen in
+    // it, for the window's life ("" until then: the platform's choice).
+    struct OpenFolder {
+        std::mutex mutex;
+        std::string path;
+    };
+    std::unique_ptr<OpenFolder> openFolder_ = std::make_unique<OpenFolder>();
 };
 
 App NewApp();

@@ -1,5 +1,7 @@
 #include "app/bindings.h"
 
+#include "app/freed_memory.h"
+
 #include <optional>
 
 #include "schema/jsonvalue.h"
@@ -16,17 +18,17 @@ Result<DecodedDocument> argumentsOf(std::string_view operation, std::string_view
                                     size_t most) {
     Result<DecodedDocument> doc = schema::decodeJSON(json);
     if (!doc.ok()) {
-        return Error(std::string(operation) + ": arguments are not valid JSON: " + doc.error().text());
+        return Error::refused(std::string(operation) + ": arguments are not valid JSON: " + doc.error().text());
     }
     const DecodedValue& list = doc->values[doc->root];
     if (list.type != DecodedValue::Array) {
-        return Error(std::string(operation) + ": arguments must be a JSON array");
+        return Error::refused(std::string(operation) + ": arguments must be a JSON array");
     }
     const size_t got = list.items.size();
     if (got < least || got > most) {
         std::string expected = std::to_string(least) + (most > least ? " or " + std::to_string(most) : "");
-        return Error(std::string(operation) + ": expected " + expected + (most == 1 ? " argument" : " arguments") +
-                     ", got " + std::to_string(got));
+        return Error::refused(std::string(operation) + ": expected " + expected +
+                              (most == 1 ? " argument" : " arguments") + ", got " + std::to_string(got));
     }
     return doc;
 }
@@ -51,8 +53,8 @@ Result<DecodedValue*> optionOf(DecodedDocument& doc, size_t i, std::string_view 
 }
 
 Error wrongOption(std::string_view operation, size_t i, std::string_view key, std::string_view what) {
-    return Error(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be an object whose " +
-                 std::string(key) + " is " + std::string(what));
+    return Error::refused(std::string(operation) + ": argument " + std::to_string(i + 1) +
+                          " must be an object whose " + std::string(key) + " is " + std::string(what));
 }
 
 // The whole number under key in the object that argument i is: nullopt when
@@ -116,10 +118,26 @@ std::optional<std::string> takeTextArgument(DecodedDocument& doc, size_t i) {
 }
 
 Error notText(std::string_view operation, size_t i) {
-    return Error(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be a string");
+    return Error::refused(std::string(operation) + ": argument " + std::to_string(i + 1) + " must be a string");
+}
+
+// The call's answer: the record's JSON form, unless the work was cancelled.
+// A cancelled record is no answer, so the call fails with the cancellation,
+// which the page receives as its kind.
+template <typename Record>
+Result<std::string> answer(const Record& record) {
+    if constexpr (requires { record.Failure; }) {
+        if (record.Failure == ErrorKind::Cancelled) return Error(ErrorKind::Cancelled, record.Error);
+    }
+    return toJson(record);
 }
 
 }  // namespace
+
+// Code of more than this in all stays in the App, and the page fetches it in
+// pieces: sent whole, tens of megabytes of code stall the window for seconds
+// and are held in several copies on the way.
+constexpr int64_t kHoldCodeAbove = 8 * 1024 * 1024;
 
 std::vector<shell::Operation> BoundOperations(const App& app) {
     std::vector<shell::Operation> ops;
@@ -134,7 +152,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        const uint32_t request = args->values[args->root].items[0];
                        auto req = generateRequestFromDecoded(std::move(args).value(), request);
                        if (!req) {
-                           return Error(
+                           return Error::refused(
                                "GenerateModels: argument 1 must be an object whose json and "
                                "rootName are strings (and whose detectMaps, emptyArraysUnknown, "
                                "mergeIdentical, detectUnions, mergeSimilar, detectEnums, detectDates, "
@@ -142,9 +160,35 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                                "string, heldSample a whole number, and samples a list of objects with a "
                                "json string and a name string)");
                        }
-                       return toJson(app.GenerateModels(*req, &cancel));
+                       GenerateResponse response = app.GenerateModels(*req, &cancel);
+                       // The model is gone by now; its pages go before the
+                       // record (and the page's copies of it) are made.
+                       returnFreedMemory();
+                       // The record of megabytes of code is work of its own,
+                       // which nobody waits for once the call is cancelled.
+                       if (cancel.cancelled() || response.Failure == ErrorKind::Cancelled) return Error::cancellation();
+                       app.HoldLargeCode(response, kHoldCodeAbove);
+                       return toJson(std::move(response));
                    },
                    /*Superseding=*/true});
+    // A piece of the code a generation left held: (output id, language,
+    // start), answered as {"code", "end", "size"}.
+    ops.push_back({"GeneratedCode", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
+                       auto args = argumentsOf("GeneratedCode", json, 3);
+                       if (!args.ok()) return args.error();
+                       const auto& items = args->values[args->root].items;
+                       auto id = wholeNumberOf(args->values[items[0]]);
+                       auto start = wholeNumberOf(args->values[items[2]]);
+                       std::optional<std::string> language = takeTextArgument(args.value(), 1);
+                       if (!id || !language || !start) {
+                           return Error::refused("GeneratedCode: the arguments must be a whole number, a text and a whole number");
+                       }
+                       Result<CodePiece> piece = app.GeneratedCode(*id, *language, *start);
+                       if (!piece.ok()) return piece.error();
+                       return toJson(piece.value());
+                   }});
+    // The Cancel button: the bridge itself cancels the generations in flight.
+    ops.push_back({"CancelGeneration", nullptr, /*Superseding=*/false, /*Cancels=*/"GenerateModels"});
     ops.push_back({"ValidateJSON", [&app](std::string_view json, const CancelFlag& cancel) -> Result<std::string> {
                        // An optional second argument: {"locateError": true} asks
                        // for the place of a reading failure, {"heldSample": id}
@@ -157,10 +201,11 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!sample) return notText("ValidateJSON", 0);
                        std::optional<bool> locate = locateErrorArgument(args.value(), 1);
                        if (!locate) {
-                           return Error("ValidateJSON: argument 2 must be an object whose locateError is a boolean");
+                           return Error::refused(
+                               "ValidateJSON: argument 2 must be an object whose locateError is a boolean");
                        }
-                       if (held.value()) return toJson(app.ValidateHeldSample(*held.value(), &cancel));
-                       return toJson(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
+                       if (held.value()) return answer(app.ValidateHeldSample(*held.value(), &cancel));
+                       return answer(app.ValidateJSON(*sample, schema::InferOptions{}, *locate, &cancel));
                    }});
     ops.push_back({"OpenJSONFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        // An optional argument {"holdAbove": N, "multiple": true}:
@@ -172,7 +217,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!holdAbove.ok()) return holdAbove.error();
                        auto multiple = flagInOptions("OpenJSONFile", args.value(), 0, "multiple");
                        if (!multiple.ok()) return multiple.error();
-                       return toJson(app.OpenJSONFile(holdAbove.value(), multiple.value()));
+                       return answer(app.OpenJSONFile(holdAbove.value(), multiple.value()));
                    }});
     // A file dropped on the window, by the number the shell gave the page
     // for it, with the same optional {"holdAbove": N} as OpenJSONFile.
@@ -180,10 +225,10 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        auto args = argumentsOf("OpenDroppedFile", json, 1, 2);
                        if (!args.ok()) return args.error();
                        auto id = wholeNumberOf(args->values[args->values[args->root].items[0]]);
-                       if (!id) return Error("OpenDroppedFile: argument 1 must be a whole number");
+                       if (!id) return Error::refused("OpenDroppedFile: argument 1 must be a whole number");
                        auto holdAbove = numberInOptions("OpenDroppedFile", args.value(), 1, "holdAbove");
                        if (!holdAbove.ok()) return holdAbove.error();
-                       return toJson(app.OpenDroppedFile(*id, holdAbove.value()));
+                       return answer(app.OpenDroppedFile(*id, holdAbove.value()));
                    }});
     // A large sample that did not come from Load File (a paste, a dropped
     // file), handed over once: its text, then the name to show for it.
@@ -194,7 +239,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!text) return notText("HoldSample", 0);
                        auto name = takeTextArgument(args.value(), 1);
                        if (!name) return notText("HoldSample", 1);
-                       return toJson(app.HoldSample(std::move(*text), std::move(*name)));
+                       return answer(app.HoldSample(std::move(*text), std::move(*name)));
                    }});
     // Several files the page read itself (dropped where the web view hands
     // the page each File), handed over once as one sample: a list of
@@ -204,10 +249,10 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!args.ok()) return args.error();
                        auto samples = samplesFromDecoded(args.value(), args->values[args->root].items[0]);
                        if (!samples) {
-                           return Error("HoldSamples: argument 1 must be a list of objects with a json string "
-                                        "and a name string");
+                           return Error::refused("HoldSamples: argument 1 must be a list of objects with a json "
+                                                 "string and a name string");
                        }
-                       return toJson(app.HoldSamples(std::move(*samples)));
+                       return answer(app.HoldSamples(std::move(*samples)));
                    }});
     // A paste read by the program from the clipboard, so that a large one
     // never passes through the page: {"holdAbove", "before", "after",
@@ -225,15 +270,15 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                            if (!found.ok()) return found.error();
                            *text = std::move(found.value());
                        }
-                       return toJson(app.PasteClipboard(req));
+                       return answer(app.PasteClipboard(req));
                    }});
     // The page has left the held sample behind: its id.
     ops.push_back({"ReleaseHeldSample", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("ReleaseHeldSample", json, 1);
                        if (!args.ok()) return args.error();
                        auto id = wholeNumberOf(args->values[args->values[args->root].items[0]]);
-                       if (!id) return Error("ReleaseHeldSample: argument 1 must be a whole number");
-                       return toJson(app.ReleaseHeldSample(*id));
+                       if (!id) return Error::refused("ReleaseHeldSample: argument 1 must be a whole number");
+                       return answer(app.ReleaseHeldSample(*id));
                    }});
     // The page's lasting choices: read once as the page starts, written
     // whole at each change ({"detectMaps", ..., "rootName"}, see
@@ -241,7 +286,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
     ops.push_back({"LoadSettings", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("LoadSettings", json, 0);
                        if (!args.ok()) return args.error();
-                       return toJson(app.LoadSettings());
+                       return answer(app.LoadSettings());
                    }});
     ops.push_back({"SaveSettings", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("SaveSettings", json, 1);
@@ -249,13 +294,13 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        const uint32_t record = args->values[args->root].items[0];
                        auto settings = pageSettingsFromDecoded(args.value(), record, /*strict=*/true);
                        if (!settings) {
-                           return Error(
+                           return Error::refused(
                                "SaveSettings: argument 1 must be an object whose detectMaps, "
                                "emptyArraysUnknown, mergeIdentical, detectDates, detectEnums, detectUnions, "
                                "mergeSimilar, unknownType and csharpRequired are booleans and whose namespace "
                                "and rootName are strings");
                        }
-                       return toJson(app.SaveSettings(*settings));
+                       return answer(app.SaveSettings(*settings));
                    }});
     ops.push_back({"SaveTextFile", [&app](std::string_view json, const CancelFlag&) -> Result<std::string> {
                        auto args = argumentsOf("SaveTextFile", json, 2);
@@ -264,7 +309,7 @@ std::vector<shell::Operation> BoundOperations(const App& app) {
                        if (!fileName) return notText("SaveTextFile", 0);
                        auto content = takeTextArgument(args.value(), 1);
                        if (!content) return notText("SaveTextFile", 1);
-                       return toJson(app.SaveTextFile(*fileName, *content));
+                       return answer(app.SaveTextFile(*fileName, *content));
                    }});
     return ops;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 
 namespace tarnwick::app {
 

@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "common/result.h"
 
@@ -24,14 +23,20 @@ namespace tarnwick::app {
 //   another program (a virus scanner) briefly holds either file is tried
 //   again for about a second before the save fails; a read-only file is
 //   never replaced.
-Result<std::monostate> replaceFileContent(const std::string& path, std::string_view content);
+// Fails with: io.
+Result<void> replaceFileContent(const std::string& path, std::string_view content);
 
 // An Error unless path names an ordinary file: not a folder, a pipe or a
 // device, which a read would wait on or never finish. For paths the program
-// did not get from a dialog.
-Result<std::monostate> ordinaryFile(const std::string& path);
+// did not get from a dialog. Fails with: io.
+Result<void> ordinaryFile(const std::string& path);
 
 // The last element of a slash-separated path; trailing slashes do not count.
 std::string lastPathElement(std::string_view path);
+
+// The folder a file's path names it in: the path without its last element
+// ("/" for a file at the root, "C:\\" on Windows for one at a drive's), or ""
+// for a bare name.
+std::string folderOfPath(std::string_view path);
 
 }  // namespace tarnwick::app

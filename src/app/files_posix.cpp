@@ -64,7 +64,7 @@ Result<std::string> resolveTarget(const std::string& path) {
 
 }  // namespace
 
-Result<std::monostate> replaceFileContent(const std::string& requested, std::string_view content) {
+Result<void> replaceFileContent(const std::string& requested, std::string_view content) {
     Result<std::string> target = resolveTarget(requested);
     if (!target.ok()) return target.error();
     const std::string& path = target.value();
@@ -74,7 +74,7 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
     if (!exists && errno != ENOENT) return ioError("write", requested, errno);
     if (exists && S_ISDIR(existing.st_mode)) return ioError("write", requested, EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {
-        return Error("write " + requested + ": not a regular file");
+        return Error::io("write " + requested + ": not a regular file");
     }
 
     // Same folder, so the final rename never crosses file systems.
@@ -102,15 +102,15 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
     // Makes the rename itself durable; the content is already safe either way.
     FileDescriptor folder(::open(parentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) (void)::fsync(folder.get());
-    return std::monostate{};
+    return {};
 }
 
-Result<std::monostate> ordinaryFile(const std::string& path) {
+Result<void> ordinaryFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return ioError("open", path, errno);
     if (S_ISDIR(st.st_mode)) return ioError("open", path, EISDIR);
-    if (!S_ISREG(st.st_mode)) return Error("open " + path + ": not an ordinary file");
-    return std::monostate{};
+    if (!S_ISREG(st.st_mode)) return Error::io("open " + path + ": not an ordinary file");
+    return {};
 }
 
 }  // namespace tarnwick::app

@@ -110,7 +110,7 @@ DWORD swapWithRetries(Swap swap) {
 
 }  // namespace
 
-Result<std::monostate> replaceFileContent(const std::string& requested, std::string_view content) {
+Result<void> replaceFileContent(const std::string& requested, std::string_view content) {
     std::wstring path = Widen(requested);
     DWORD attributes = GetFileAttributesW(path.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -118,7 +118,7 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
         DWORD code = GetLastError();
         if (code != ERROR_FILE_NOT_FOUND) return ioError("write", requested, code);
     }
-    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Error("write " + requested + ": is a directory");
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Error::io("write " + requested + ": is a directory");
     // A read-only file stays as it is, as it would for any other program.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return ioError("write", requested, ERROR_ACCESS_DENIED);
     if (exists) path = finalPathOf(path);
@@ -163,15 +163,15 @@ Result<std::monostate> replaceFileContent(const std::string& requested, std::str
     }
     if (failed != 0) return ioError("write", requested, failed);
     temporary.keep();
-    return std::monostate{};
+    return {};
 }
 
-Result<std::monostate> ordinaryFile(const std::string& path) {
+Result<void> ordinaryFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return ioError("open", path, GetLastError());
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Error("open " + path + ": is a directory");
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return Error("open " + path + ": not an ordinary file");
-    return std::monostate{};
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Error::io("open " + path + ": is a directory");
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return Error::io("open " + path + ": not an ordinary file");
+    return {};
 }
 
 }  // namespace tarnwick::app

@@ -32,7 +32,7 @@ HeldInfo HeldSamples::hold(std::vector<HeldFile> files) {
 Result<std::shared_ptr<const HeldSample>> HeldSamples::find(int64_t id) const {
     std::lock_guard lock(mutex_);
     if (!held_ || held_->id() != id) {
-        return Error("the held sample " + std::to_string(id) + " is no longer held; load or paste it again");
+        return Error::refused("the held sample " + std::to_string(id) + " is no longer held; load or paste it again");
     }
     return held_;
 }

@@ -57,7 +57,7 @@ public:
     // The same for several files (at least one) held as one sample.
     HeldInfo hold(std::vector<HeldFile> files);
     // The held sample with this id, or an error when another one (or none)
-    // is held now.
+    // is held now. Fails with: refused.
     Result<std::shared_ptr<const HeldSample>> find(int64_t id) const;
     // Gives the memory back, but only when the sample with this id is the
     // one held: a release that arrives after a newer sample was held leaves

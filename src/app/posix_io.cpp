@@ -11,7 +11,7 @@ namespace tarnwick::app {
 Error ioError(std::string_view verb, std::string_view path, int err) {
     std::string cause = std::generic_category().message(err);
     if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') cause[0] = char(cause[0] - 'A' + 'a');
-    return Error(std::string(verb) + " " + std::string(path) + ": " + cause);
+    return Error::io(std::string(verb) + " " + std::string(path) + ": " + cause);
 }
 
 FileDescriptor::~FileDescriptor() {

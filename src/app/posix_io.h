@@ -10,7 +10,7 @@ namespace tarnwick::app {
 
 // "<verb> <path>: <cause>", the cause in lower case like the program's other
 // messages: "open /a/b.json: no such file or directory".
-Error ioError(std::string_view verb, std::string_view path, int err);
+Error ioError(std::string_view verb, std::string_view path, int err);  // of the io kind
 
 class FileDescriptor {
 public:

@@ -14,9 +14,11 @@ namespace tarnwick::app {
 
 // The whole file at path, unchanged. A folder, or a path that cannot be
 // opened or read, is an error naming the path and the cause.
+// Fails with: io.
 Result<std::string> ReadWholeFile(const std::string& path);
 
 // Everything on standard input until its end; errors name "standard input".
+// Fails with: io.
 Result<std::string> ReadStandardInput();
 
 }  // namespace tarnwick::app

@@ -33,7 +33,7 @@ Result<std::string> ReadWholeFile(const std::string& path) {
     std::wstring wide = Widen(path);
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return Error("read " + path + ": is a directory");
+        return Error::io("read " + path + ": is a directory");
     }
     Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -55,7 +55,7 @@ Result<std::string> ReadStandardInput() {
         for (;;) {
             DWORD got = 0;
             if (!ReadConsoleW(in, buffer, sizeof buffer / sizeof buffer[0], &got, nullptr)) {
-                return Error("read standard input: the console could not be read");
+                return Error::io("read standard input: the console could not be read");
             }
             if (got == 0) break;
             // Ctrl+Z at the start of a line ends console input.

@@ -7,11 +7,20 @@
 namespace tarnwick::app {
 namespace {
 
-// Appends the members of one JSON object in call order.
+// Appends the members of one JSON object in call order, to a text of its
+// own or at the end of another one's (an object inside a record of megabytes
+// is written in place, not copied in).
 class ObjectWriter {
 public:
+    ObjectWriter() : out_(own_) { open(); }
+    explicit ObjectWriter(std::string& into) : out_(into) { open(); }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+
     ObjectWriter& text(std::string_view key, std::string_view value) {
-        return raw(key, schema::QuoteString(value));
+        name(key);
+        schema::AppendQuoted(out_, value);
+        return *this;
     }
     ObjectWriter& textUnlessEmpty(std::string_view key, std::string_view value) {
         return value.empty() ? *this : text(key, value);
@@ -26,17 +35,82 @@ public:
         return raw(key, value ? "true" : "false");
     }
     ObjectWriter& raw(std::string_view key, std::string_view json) {
-        out_ += out_.size() == 1 ? "" : ",";
-        out_ += schema::QuoteString(key);
-        out_ += ':';
+        name(key);
         out_ += json;
         return *this;
     }
-    std::string finish() { return std::move(out_) + "}"; }
+    // The text the member's value is to be appended to, after its name.
+    std::string& member(std::string_view key) {
+        name(key);
+        return out_;
+    }
+    // Its own text, finished; for one written into another text, that text.
+    std::string finish() {
+        out_ += '}';
+        return std::move(own_);
+    }
 
 private:
-    std::string out_ = "{";
+    void open() {
+        out_ += '{';
+        start_ = out_.size();
+    }
+    void name(std::string_view key) {
+        if (out_.size() != start_) out_ += ',';
+        schema::AppendQuoted(out_, key);
+        out_ += ':';
+    }
+
+    std::string own_;
+    std::string& out_;
+    size_t start_ = 0;
 };
+
+void writeFile(std::string& out, const GeneratedFile& file) {
+    ObjectWriter w(out);
+    w.text("language", file.Language).text("label", file.Label);
+    if (file.Held) {
+        w.number("size", file.Size);
+    } else {
+        w.text("code", file.Code);
+    }
+    w.text("fileName", file.FileName).number("modelCount", file.ModelCount).finish();
+}
+
+// Code quoted takes a little more room than the code: escaped line breaks
+// and quotes.
+size_t recordSize(const GenerateResponse& response) {
+    size_t size = 256 + response.Error.size();
+    for (const GeneratedFile& file : response.Files) size += 256 + file.Code.size() + file.Code.size() / 4;
+    return size;
+}
+
+// With release, each file's code is freed as soon as it is written, so that
+// the code and its record are not both held whole.
+std::string generateRecord(const GenerateResponse& response, GenerateResponse* release) {
+    std::string record;
+    record.reserve(recordSize(response));
+    ObjectWriter w(record);
+    w.boolean("success", response.Success)
+        .textUnlessEmpty("error", response.Error)
+        .numberUnlessZero("line", response.Line)
+        .numberUnlessZero("column", response.Column);
+    if (!response.Files.empty()) {
+        std::string& files = w.member("files");
+        files += '[';
+        for (size_t i = 0; i < response.Files.size(); ++i) {
+            if (i > 0) files += ',';
+            writeFile(files, response.Files[i]);
+            if (release != nullptr) std::string().swap(release->Files[i].Code);
+        }
+        files += ']';
+    }
+    if (response.Selection) w.raw("selection", toJson(*response.Selection));
+    if (response.Excerpt) w.raw("excerpt", toJson(*response.Excerpt));
+    if (response.Output) w.number("output", *response.Output);
+    w.finish();
+    return record;
+}
 
 }  // namespace
 
@@ -55,32 +129,20 @@ std::string toJson(const ErrorExcerpt& excerpt) {
 }
 
 std::string toJson(const GeneratedFile& file) {
-    return ObjectWriter()
-        .text("language", file.Language)
-        .text("label", file.Label)
-        .text("code", file.Code)
-        .text("fileName", file.FileName)
-        .number("modelCount", file.ModelCount)
-        .finish();
+    std::string record;
+    writeFile(record, file);
+    return record;
 }
 
-std::string toJson(const GenerateResponse& response) {
-    ObjectWriter w;
-    w.boolean("success", response.Success)
-        .textUnlessEmpty("error", response.Error)
-        .numberUnlessZero("line", response.Line)
-        .numberUnlessZero("column", response.Column);
-    if (!response.Files.empty()) {
-        std::string files = "[";
-        for (const GeneratedFile& f : response.Files) {
-            if (files.size() > 1) files += ',';
-            files += toJson(f);
-        }
-        w.raw("files", files + "]");
-    }
-    if (response.Selection) w.raw("selection", toJson(*response.Selection));
-    if (response.Excerpt) w.raw("excerpt", toJson(*response.Excerpt));
-    return w.finish();
+std::string toJson(const GenerateResponse& response) { return generateRecord(response, nullptr); }
+
+std::string toJson(GenerateResponse&& response) { return generateRecord(response, &response); }
+
+std::string toJson(const CodePiece& piece) {
+    std::string record;
+    record.reserve(piece.Code.size() + piece.Code.size() / 4 + 64);
+    ObjectWriter(record).text("code", piece.Code).number("end", piece.End).number("size", piece.Size).finish();
+    return record;
 }
 
 std::string toJson(const ValidationResult& result) {

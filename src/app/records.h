@@ -10,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/held_output.h"
+
 #include "app/held_samples.h"
 #include "app/error_location.h"
+#include "common/result.h"
 #include "schema/jsonvalue.h"
 
 namespace tarnwick::app {
@@ -56,6 +59,10 @@ struct GeneratedFile {
     std::string Code;        // "code"
     std::string FileName;    // "fileName"
     int64_t ModelCount = 0;  // "modelCount"
+    // Code the App holds (see HeldOutput) is not in the record: "size" (its
+    // bytes) stands in place of "code".
+    bool Held = false;
+    int64_t Size = 0;  // "size", only when held
 };
 
 struct GenerateResponse {
@@ -71,6 +78,10 @@ struct GenerateResponse {
     // failure, as {"text","firstLine","start","end"} (start and end in UTF-16
     // code units of text), for the page's preview.
     std::optional<ErrorExcerpt> Excerpt;  // "excerpt", omitted when absent
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
+    // When the files' code is held: the id to fetch it by (GeneratedCode).
+    std::optional<int64_t> Output;  // "output", omitted when absent
 };
 
 struct ValidationResult {
@@ -81,6 +92,8 @@ struct ValidationResult {
     int64_t Column = 0;   // "column", omitted when 0
     std::optional<TextSpan> Selection;  // "selection", as in GenerateResponse
     std::optional<ErrorExcerpt> Excerpt;  // "excerpt", as in GenerateResponse
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
 
 struct OpenFileResult {
@@ -92,6 +105,8 @@ struct OpenFileResult {
     // with their number when there are several. Omitted when absent.
     std::optional<HeldInfo> Held;  // "held"
     std::string Error;             // "error", omitted when empty
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
 
 // A paste the program reads from the clipboard itself; see App::PasteClipboard.
@@ -131,18 +146,32 @@ struct LoadSettingsResult {
 struct SaveSettingsResult {
     bool Saved = false;  // "saved"
     std::string Error;   // "error", omitted when empty
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
 
 struct SaveFileResult {
     bool Cancelled = false;  // "cancelled"
     std::string Path;        // "path", omitted when empty
     std::string Error;       // "error", omitted when empty
+    // The kind of the failure "error" tells; never part of the JSON form.
+    std::optional<ErrorKind> Failure = std::nullopt;
 };
+
+// A record's failure: its "error" text and, beside it, its kind.
+template <typename Record>
+void setFailure(Record& record, const Error& error) {
+    record.Error = error.text();
+    record.Failure = error.kind();
+}
 
 std::string toJson(const TextSpan& span);
 std::string toJson(const ErrorExcerpt& excerpt);
 std::string toJson(const GeneratedFile& file);
 std::string toJson(const GenerateResponse& response);
+// The same, freeing each file's code as it is written.
+std::string toJson(GenerateResponse&& response);
+std::string toJson(const CodePiece& piece);
 std::string toJson(const ValidationResult& result);
 std::string toJson(const OpenFileResult& result);
 std::string toJson(const SaveFileResult& result);

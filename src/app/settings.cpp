@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/byte_order_mark.h"
 #include "app/files.h"
 #include "app/read_file.h"
 #include "common/diagnostics.h"
@@ -28,12 +29,12 @@ Result<std::optional<std::string>> settingsBytes(const std::string& path) {
     std::error_code failed;
     const std::filesystem::file_status status = std::filesystem::status(nativePath(path), failed);
     if (status.type() == std::filesystem::file_type::not_found) return std::optional<std::string>();
-    if (failed) return Error(path + ": " + causeOf(failed));
-    if (status.type() != std::filesystem::file_type::regular) return Error(path + ": not an ordinary file");
+    if (failed) return Error::io(path + ": " + causeOf(failed));
+    if (status.type() != std::filesystem::file_type::regular) return Error::io(path + ": not an ordinary file");
     Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes.ok()) return bytes.error();
     if (bytes->size() > kMaxSettingsBytes) {
-        return Error(path + ": larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB");
+        return Error::io(path + ": larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KB");
     }
     return std::optional<std::string>(std::move(bytes.value()));
 }
@@ -50,25 +51,24 @@ SettingsRead readSettingsFile(const std::string& path) {
         return read;
     }
     if (!bytes.value()) return read;
-    std::string_view text = *bytes.value();
     // An editor may have put a byte-order mark in front.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::string_view text = withoutByteOrderMark(std::string_view(*bytes.value()));
     Result<schema::DecodedDocument> doc = schema::decodeJSON(text);
     if (!doc.ok()) {
-        read.ignored = Error(path + ": not JSON: " + doc.error().text());
+        read.ignored = Error(ErrorKind::Parse, path + ": not JSON: " + doc.error().text());
         return read;
     }
     std::optional<PageSettings> settings = pageSettingsFromDecoded(doc.value(), doc->root, /*strict=*/false);
     if (!settings) {
-        read.ignored = Error(path + ": not a JSON object");
+        read.ignored = Error(ErrorKind::Parse, path + ": not a JSON object");
         return read;
     }
     read.settings = std::move(*settings);
     return read;
 }
 
-Result<std::monostate> writeSettingsFile(const std::string& folder, const PageSettings& settings) {
-    Result<std::monostate> made = makeFolders(folder);
+Result<void> writeSettingsFile(const std::string& folder, const PageSettings& settings) {
+    Result<void> made = makeFolders(folder);
     if (!made.ok()) return made.error();
     return replaceFileContent(settingsFilePath(folder), toJson(settings) + "\n");
 }
@@ -84,15 +84,15 @@ LoadSettingsResult SettingsStore::load() const {
 
 SaveSettingsResult SettingsStore::save(const PageSettings& settings) const {
     std::lock_guard lock(saving_);
-    Result<std::monostate> written =
-        folder_.ok() ? writeSettingsFile(folder_.value(), settings) : Result<std::monostate>(folder_.error());
+    Result<void> written =
+        folder_.ok() ? writeSettingsFile(folder_.value(), settings) : Result<void>(folder_.error());
     SaveSettingsResult result;
     if (written.ok()) {
         result.Saved = true;
         lastReported_.clear();
         return result;
     }
-    result.Error = written.error().text();
+    setFailure(result, written.error());
     if (result.Error != lastReported_) report("settings not saved: " + result.Error);
     lastReported_ = result.Error;
     return result;

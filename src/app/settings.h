@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "app/records.h"
 #include "common/result.h"
@@ -22,12 +21,13 @@ namespace tarnwick::app {
 //   relative or empty XDG_CONFIG_HOME or HOME does not count, so the user
 //   database's home folder is the last resort);
 // - Windows: %APPDATA%\Tarnwick, the roaming application-data folder.
+// Fails with: io.
 Result<std::string> UserSettingsFolder();
 
 // Makes the folder, and any of its parents that are missing (on POSIX with
 // mode 0700: only the user may look inside). A folder that exists is fine;
-// anything else in the way is an error naming it.
-Result<std::monostate> makeFolders(const std::string& folder);
+// anything else in the way is an error naming it. Fails with: io.
+Result<void> makeFolders(const std::string& folder);
 
 // The settings file inside a settings folder.
 std::string settingsFilePath(const std::string& folder);
@@ -37,8 +37,9 @@ inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 // What reading a settings file found: the settings, with the defaults for
 // whatever the file did not give, and why the file was ignored when it was
-// there but unusable (not JSON, not an object, too large, unreadable). A
-// missing file is simply the defaults.
+// there but unusable (not JSON, not an object, too large, unreadable): parse
+// for what the file holds, io for the file itself. A missing file is simply
+// the defaults.
 struct SettingsRead {
     PageSettings settings;
     std::optional<Error> ignored;
@@ -46,8 +47,8 @@ struct SettingsRead {
 SettingsRead readSettingsFile(const std::string& path);
 
 // Writes the settings into the folder's settings file, making the folder
-// first when it is missing.
-Result<std::monostate> writeSettingsFile(const std::string& folder, const PageSettings& settings);
+// first when it is missing. Fails with: io.
+Result<void> writeSettingsFile(const std::string& folder, const PageSettings& settings);
 
 // The App's settings in one folder, or in none (then nothing lasts: loading
 // gives the defaults and saving fails). Safe for several workers at once;

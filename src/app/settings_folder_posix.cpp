@@ -43,11 +43,11 @@ Result<std::string> UserSettingsFolder() {
     if (auto config = absoluteFolderIn("XDG_CONFIG_HOME")) return *config + "/tarnwick";
     std::optional<std::string> home = absoluteFolderIn("HOME");
     if (!home) home = homeOfUser();
-    if (!home) return Error("no folder for the settings: neither XDG_CONFIG_HOME nor HOME names one");
+    if (!home) return Error::io("no folder for the settings: neither XDG_CONFIG_HOME nor HOME names one");
     return (*home == "/" ? "" : *home) + "/.config/tarnwick";
 }
 
-Result<std::monostate> makeFolders(const std::string& folder) {
+Result<void> makeFolders(const std::string& folder) {
     // Each missing folder from the top down; the ones that exist stay as
     // they are.
     for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -58,7 +58,7 @@ Result<std::monostate> makeFolders(const std::string& folder) {
         } else if (errno != ENOENT || (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)) {
             return ioError("create folder", folder, errno);
         }
-        if (end == std::string::npos) return std::monostate{};
+        if (end == std::string::npos) return {};
     }
 }
 

@@ -55,12 +55,12 @@ size_t firstMadeComponent(const std::wstring& path) {
 
 Result<std::string> UserSettingsFolder() {
     std::optional<std::wstring> appData = roamingAppData();
-    if (!appData) return Error("no folder for the settings: %APPDATA% cannot be found");
+    if (!appData) return Error::io("no folder for the settings: %APPDATA% cannot be found");
     while (appData->size() > 3 && isSeparator(appData->back())) appData->pop_back();
     return Narrow(*appData) + "\\Tarnwick";
 }
 
-Result<std::monostate> makeFolders(const std::string& folder) {
+Result<void> makeFolders(const std::string& folder) {
     const std::wstring path = Widen(folder);
     for (size_t at = firstMadeComponent(path); at <= path.size(); ++at) {
         if (at < path.size() && !isSeparator(path[at])) continue;
@@ -68,14 +68,16 @@ Result<std::monostate> makeFolders(const std::string& folder) {
         if (part.empty() || isSeparator(part.back())) continue;
         const DWORD attributes = GetFileAttributesW(part.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Error("create folder " + folder + ": not a directory");
+            if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                return Error::io("create folder " + folder + ": not a directory");
+            }
             continue;
         }
         if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
             return ioError("create folder", folder, GetLastError());
         }
     }
-    return std::monostate{};
+    return {};
 }
 
 std::string settingsFilePath(const std::string& folder) { return folder + "\\settings.json"; }

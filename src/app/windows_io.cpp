@@ -41,7 +41,7 @@ std::string causeOf(DWORD code) {
 }  // namespace
 
 Error ioError(std::string_view verb, std::string_view path, DWORD code) {
-    return Error(std::string(verb) + " " + std::string(path) + ": " + causeOf(code));
+    return Error::io(std::string(verb) + " " + std::string(path) + ": " + causeOf(code));
 }
 
 Handle::~Handle() {

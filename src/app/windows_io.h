@@ -14,7 +14,7 @@ namespace tarnwick::app {
 // "<verb> <path>: <cause>": the causes other platforms also have read the
 // same ("open C:\a.json: no such file or directory"); anything else is the
 // system's own text in lower case.
-Error ioError(std::string_view verb, std::string_view path, DWORD code);
+Error ioError(std::string_view verb, std::string_view path, DWORD code);  // of the io kind
 
 class Handle {
 public:

@@ -96,7 +96,7 @@ Args parseArgs(const std::vector<std::string>& argv) {
         } else if (generate && arg == "--namespace") {
             auto v = value("--namespace");
             if (!v) return a;
-            if (Result<std::monostate> valid = generator::CheckNamespace(*v); !valid.ok()) {
+            if (Result<void> valid = generator::CheckNamespace(*v); !valid.ok()) {
                 a.usageError = valid.error().text();
                 return a;
             }

@@ -42,7 +42,7 @@ private:
 inline constexpr size_t kMapFilesFrom = size_t(1) << 20;
 
 // The file's bytes, or standard input's for "-". Errors are the reader's:
-// "open a.json: no such file or directory".
+// "open a.json: no such file or directory". Fails with: io.
 Result<InputBytes> ReadInput(const std::string& file);
 
 }  // namespace tarnwick::cli

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/byte_order_mark.h"
+#include "app/text_check.h"
 #include "cli/args.h"
 #include "cli/input_files.h"
 #include "cli/std_streams.h"
@@ -30,10 +32,16 @@ Result<std::vector<InputBytes>> readSamples(const Args& args) {
     for (const std::string& file : args.files.empty() ? std::vector<std::string>{"-"} : args.files) {
         Result<InputBytes> bytes = ReadInput(file);
         if (!bytes) return bytes.error();
+        Result<void> text = app::checkIsText(file == "-" ? "standard input" : file, bytes->view());
+        if (!text) return text.error();
         read.push_back(std::move(bytes.value()));
     }
     return read;
 }
+
+// A file's bytes as the sample they hold, as the window's Load File reads
+// them: without a byte order mark in front.
+std::string_view sampleOf(const InputBytes& bytes) { return app::withoutByteOrderMark(bytes.view()); }
 
 // One plain sample is read as the window reads its text area; several, or
 // JSON Lines, merge into one model, each named in its errors.
@@ -43,7 +51,7 @@ std::vector<schema::Sample> samplesOf(const Args& args, const std::vector<InputB
     std::vector<schema::Sample> samples;
     for (size_t i = 0; i < read.size(); ++i) {
         const std::string file = args.files.empty() ? "-" : args.files[i];
-        samples.push_back(schema::Sample{read[i].view(), file == "-" ? "standard input" : file, args.lines});
+        samples.push_back(schema::Sample{sampleOf(read[i]), file == "-" ? "standard input" : file, args.lines});
     }
     return samples;
 }
@@ -74,7 +82,7 @@ int validate(const Args& args, std::string& out) {
     const app::App app = app::NewApp();
     const app::ValidationResult result = manySamples(args)
                                              ? app.ValidateSamples(samplesOf(args, read.value()), inferOptions(args))
-                                             : app.ValidateJSON(read->front().view(), inferOptions(args));
+                                             : app.ValidateJSON(sampleOf(read->front()), inferOptions(args));
     if (args.json) {
         out += app::toJson(result) + "\n";
     } else if (result.Valid) {
@@ -122,7 +130,7 @@ int generate(const Args& args, std::string& out) {
     if (manySamples(args)) {
         response = app::NewApp().GenerateFromSamples(request, samplesOf(args, read.value()));
     } else {
-        request.JSON = read->front().take();
+        request.JSON = app::withoutByteOrderMark(read->front().take());
         response = app::NewApp().GenerateModels(request);
     }
     if (lang != "all") {

@@ -17,7 +17,7 @@ std::optional<Error> writeOutput(const std::string& dir, const std::string& file
     const std::filesystem::path folder(std::u8string(dir.begin(), dir.end()));
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return Error("mkdir " + dir + ": " + ec.message());
+    if (ec) return Error::io("mkdir " + dir + ": " + ec.message());
     std::string path = dir;
     if (!path.empty() && path.back() != '/' && path.back() != std::filesystem::path::preferred_separator) {
         path += char(std::filesystem::path::preferred_separator);
@@ -31,7 +31,7 @@ std::optional<Error> writeStandardOutput(std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Error(std::string("write standard output: ") + std::strerror(n < 0 ? errno : EIO));
+        if (n <= 0) return Error::io(std::string("write standard output: ") + std::strerror(n < 0 ? errno : EIO));
         text.remove_prefix(static_cast<size_t>(n));
     }
     return std::nullopt;

@@ -33,31 +33,51 @@ struct ParseError {
     std::string Error() const;
 };
 
-// Any failure: a plain message, a ParseError (callers tell them apart with
-// parse()), or the answer of work that was asked to stop (cancelled()).
+// What sort of failure an Error is. Callers branch on the kind, never on the
+// text, which is for people.
+enum class ErrorKind {
+    Parse,      // the sample is not JSON that gives models: malformed (a ParseError), empty, or of the wrong root
+    IO,         // the system could not do what was asked: a file, a folder, the clipboard, the display, the web view
+    Cancelled,  // work that was asked to stop, or whose answer a newer call replaced
+    Refused,    // a request that is not valid: its arguments, an option, a name, a sample no longer held
+    Internal,   // a fault of the program itself: a broken bridge message, an exception out of an operation
+};
+
+// The kind's name as the page receives it: "parse", "io", "cancelled",
+// "refused" or "internal".
+const char* KindName(ErrorKind kind) noexcept;
+
+// Any failure: a kind with a message, or a ParseError (kind Parse; parse()
+// gives its position). Every Error says what went wrong: there is no empty
+// one, and making one with an empty message stops the program as reading
+// the wrong side of a Result does.
 class Error {
 public:
-    Error() = default;
-    explicit Error(std::string message) : message_(std::move(message)) {}
-    Error(ParseError parse) : message_(parse.Message), parse_(std::move(parse)) {}  // NOLINT
-
-    // What work answers when its CancelFlag stopped it before it was done.
-    static Error cancellation() {
-        Error error("cancelled");
-        error.cancelled_ = true;
-        return error;
+    Error() = delete;
+    Error(ErrorKind kind, std::string message) : kind_(kind), message_(std::move(message)) { requireMessage(); }
+    Error(ParseError parse) : kind_(ErrorKind::Parse), message_(parse.Message), parse_(std::move(parse)) {  // NOLINT
+        requireMessage();
     }
 
+    static Error io(std::string message) { return Error(ErrorKind::IO, std::move(message)); }
+    static Error refused(std::string message) { return Error(ErrorKind::Refused, std::move(message)); }
+    static Error internal(std::string message) { return Error(ErrorKind::Internal, std::move(message)); }
+    // What work answers when its CancelFlag stopped it before it was done.
+    static Error cancellation() { return Error(ErrorKind::Cancelled, "cancelled"); }
+
+    ErrorKind kind() const { return kind_; }
     // The text shown to a user: the ParseError's text form, or the message.
     std::string text() const { return parse_ ? parse_->Error() : message_; }
     const std::string& message() const { return message_; }
     const ParseError* parse() const { return parse_ ? &*parse_ : nullptr; }
-    bool cancelled() const { return cancelled_; }
+    bool cancelled() const { return kind_ == ErrorKind::Cancelled; }
 
 private:
+    void requireMessage() const;
+
+    ErrorKind kind_;
     std::string message_;
     std::optional<ParseError> parse_;
-    bool cancelled_ = false;
 };
 
 // Stops the program with a message on standard error; for a Result read the
@@ -93,6 +113,26 @@ private:
     const T* valuePointer() const { return const_cast<Result*>(this)->valuePointer(); }
 
     std::variant<T, Error> v_;
+};
+
+// The answer of work that gives nothing back but may fail: `return {};` on
+// success.
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}  // NOLINT
+    Result(ParseError error) : error_(Error(std::move(error))) {}  // NOLINT
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const Error& error() const {
+        if (!error_) [[unlikely]] resultMisused("the error of a Result that succeeded was read");
+        return *error_;
+    }
+
+private:
+    std::optional<Error> error_;
 };
 
 }  // namespace tarnwick

@@ -5,9 +5,31 @@
 #include <string>
 #include <string_view>
 
+#include "common/cancel.h"
 #include "schema/model.h"
 
 namespace tarnwick::generator {
+
+// The cancel flag of the generation that runs on this thread, set by
+// CancelScope for the length of one registry Generate. Every generator's
+// declaration loop looks at it, so a cancelled generation of a million types
+// stops within a few of them; the text written so far is then dropped. Kept
+// per thread so that the generators' own signatures need not carry it.
+inline const CancelFlag*& generationCancel() {
+    thread_local const CancelFlag* flag = nullptr;
+    return flag;
+}
+
+class CancelScope {
+public:
+    explicit CancelScope(const CancelFlag* flag) : outer_(generationCancel()) { generationCancel() = flag; }
+    ~CancelScope() { generationCancel() = outer_; }
+    CancelScope(const CancelScope&) = delete;
+    CancelScope& operator=(const CancelScope&) = delete;
+
+private:
+    const CancelFlag* outer_;
+};
 
 // A starting capacity for the output text, so that appending to it rarely has
 // to move what is already written.
@@ -23,9 +45,14 @@ inline size_t estimatedTextSize(const schema::TypeList& types) {
 template <typename WriteDeclaration>
 std::string writeDeclarations(const schema::TypeList& types, std::string_view separator,
                               WriteDeclaration&& writeDeclaration) {
+    constexpr size_t kTypesPerPoll = 1024;
+    const CancelFlag* cancel = generationCancel();
     std::string out;
     out.reserve(estimatedTextSize(types));
     for (size_t i = 0; i < types.size(); ++i) {
+        if (i % kTypesPerPoll == kTypesPerPoll - 1 && isCancelled(cancel)) {
+            break;
+        }
         if (i > 0) {
             out += separator;
         }

@@ -7,7 +7,7 @@ namespace tarnwick::generator {
 namespace {
 
 Error invalid(std::string_view name, std::string_view reason) {
-    return Error("invalid namespace: " + schema::QuoteString(name) + " (" + std::string(reason) + ")");
+    return Error::refused("invalid namespace: " + schema::QuoteString(name) + " (" + std::string(reason) + ")");
 }
 
 }  // namespace
@@ -25,8 +25,8 @@ std::vector<std::string_view> namespaceSegments(std::string_view name) {
     }
 }
 
-Result<std::monostate> CheckNamespace(std::string_view name) {
-    if (name.empty()) return std::monostate{};
+Result<void> CheckNamespace(std::string_view name) {
+    if (name.empty()) return {};
     const std::vector<std::string_view> segments = namespaceSegments(name);
     for (std::string_view segment : segments) {
         if (segment.empty()) return invalid(name, "a dot must stand between two names");
@@ -36,7 +36,7 @@ Result<std::monostate> CheckNamespace(std::string_view name) {
         }
     }
     if (segments.front() == "kotlin") return invalid(name, "Kotlin keeps the kotlin package for its own library");
-    return std::monostate{};
+    return {};
 }
 
 }  // namespace tarnwick::generator

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "common/result.h"
@@ -15,8 +14,8 @@ namespace tarnwick::generator {
 // not dotted identifiers (a letter or `_` first, then letters, decimal digits
 // and `_`; no empty segment), or that starts with the segment `kotlin`, which
 // Kotlin keeps for its standard library. The empty name (no namespace) is
-// accepted.
-Result<std::monostate> CheckNamespace(std::string_view name);
+// accepted. Fails with: refused.
+Result<void> CheckNamespace(std::string_view name);
 
 // The parts between the dots, empty ones included.
 std::vector<std::string_view> namespaceSegments(std::string_view name);

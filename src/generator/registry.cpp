@@ -4,6 +4,7 @@
 #include <array>
 
 #include "generator/csharp/csharp.h"
+#include "generator/declarations.h"
 #include "generator/golang/golang.h"
 #include "generator/kotlin/kotlin.h"
 #include "generator/namespace_name.h"
@@ -93,19 +94,24 @@ Info InfoFor(std::string_view key) {
 }
 
 Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName,
-                           const GenerateOptions& options) {
+                           const GenerateOptions& options, const CancelFlag* cancel) {
     const schema::TypeList types = schema::CollectTypes(root);
     const Entry* entry = entryFor(language);
     if (entry == nullptr) {
-        return Error("unsupported language: " + std::string(language));
+        return Error::refused("unsupported language: " + std::string(language));
     }
     // One name serves every language, so each refuses what one of them
     // could not compile.
-    if (Result<std::monostate> valid = CheckNamespace(options.namespaceName); !valid.ok()) {
+    if (Result<void> valid = CheckNamespace(options.namespaceName); !valid.ok()) {
         return valid.error();
     }
+    if (isCancelled(cancel)) return Error::cancellation();
     Generated generated;
-    generated.Code = entry->generate(types, options);
+    {
+        CancelScope scope(cancel);
+        generated.Code = entry->generate(types, options);
+    }
+    if (isCancelled(cancel)) return Error::cancellation();
     generated.ModelCount = static_cast<int64_t>(types.size());
     generated.FileName = rootNameForFile(types, rootName) + std::string(entry->fileExt);
     return generated;

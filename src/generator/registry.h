@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cancel.h"
 #include "common/result.h"
 #include "generator/options.h"
 #include "schema/model.h"
@@ -40,10 +41,11 @@ struct Generated {
     std::string FileName;
 };
 
-// Runs the language's generator on the object types below root. Fails with
-// "unsupported language: <key>" for a key without a record, and with
-// CheckNamespace's refusal of the options' namespace, whatever the language.
+// Runs the language's generator on the object types below root. Fails with:
+// refused ("unsupported language: <key>" for a key without a record, and
+// CheckNamespace's refusal of the options' namespace, whatever the language);
+// cancelled, once cancel is set (it stops early).
 Result<Generated> Generate(std::string_view language, const schema::Node* root, std::string_view rootName,
-                           const GenerateOptions& options = {});
+                           const GenerateOptions& options = {}, const CancelFlag* cancel = nullptr);
 
 }  // namespace tarnwick::generator

@@ -131,7 +131,7 @@ void Folder::open(bool isObject) {
     return std::nullopt;
 }
 
-Result<std::monostate> Folder::fold(std::string_view input, Target into) {
+Result<void> Folder::fold(std::string_view input, Target into) {
     if (nextPoll_ != INT64_MAX) nextPoll_ -= reader_.inputOffset();
     input_ = input;
     reader_.reset(input);
@@ -145,7 +145,7 @@ Result<std::monostate> Folder::fold(std::string_view input, Target into) {
 }
 
 template <bool indexed>
-Result<std::monostate> Folder::readValue() {
+Result<void> Folder::readValue() {
     for (;;) {
         if (reader_.inputOffset() >= nextPoll_) [[unlikely]] {
             if (cancel_->cancelled()) return Error::cancellation();
@@ -203,22 +203,24 @@ Result<std::monostate> Folder::readValue() {
     Token extra = indexed ? reader_.nextIndexed() : reader_.nextExact();
     if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
     if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
-    return std::monostate{};
+    return {};
 }
 
 std::optional<Error> validateRootKind(const FoldNode* root) {
     if (root->kind == KindObject) return std::nullopt;
     if (root->kind == KindArray) {
         if (root->element != nullptr && root->element->kind == KindObject) return std::nullopt;
-        return Error("root JSON array must contain objects to generate models from");
+        return Error(ErrorKind::Parse, "root JSON array must contain objects to generate models from");
     }
-    return Error("root JSON value must be an object or an array of objects");
+    return Error(ErrorKind::Parse, "root JSON value must be an object or an array of objects");
 }
 
-Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options) {
+Result<Schema> finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options,
+                           const CancelFlag* cancel) {
     Schema schema;
     schema.arena = std::make_shared<NodeArena>();
     schema.Root = exportTree(root, *schema.arena, tree, options.detectMaps, options.detectEnums);
+    if (isCancelled(cancel)) return Error::cancellation();
 
     const std::string_view name = isBlank(rootName) ? std::string_view("Root") : rootName;
     typeNames table = reservedTypeNames();
@@ -233,8 +235,10 @@ Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, co
     // by the role most of its uses have.
     RoleNames roles;
     const bool similar = options.mergeSimilar && mergeSimilarTypes(schema.Root, name, *schema.arena, roles);
-    assignNames(schema.Root, name, table, similar ? &roles : nullptr);
+    if (isCancelled(cancel)) return Error::cancellation();
+    if (!assignNames(schema.Root, name, table, similar ? &roles : nullptr, cancel)) return Error::cancellation();
     if ((options.mergeIdentical || options.mergeSimilar) && !similar) mergeIdenticalTypes(schema.Root);
+    if (isCancelled(cancel)) return Error::cancellation();
     return schema;
 }
 

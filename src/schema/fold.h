@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <variant>
 #include <vector>
 
 #include "common/cancel.h"
@@ -37,9 +36,10 @@ public:
     }
 
     // Reads input, which must hold exactly one JSON value, and folds the
-    // value into the target, a slot of tree() (or none, to only read it). Fails with the reading error (positions within
-    // input), or with Error::cancellation().
-    Result<std::monostate> fold(std::string_view input, Target into);
+    // value into the target, a slot of tree() (or none, to only read it).
+    // Fails with: parse (a reading error, positioned within input, or a root
+    // that gives no models), cancelled.
+    Result<void> fold(std::string_view input, Target into);
 
     // How many objects the last input's value held directly: the elements
     // that were objects, when it was an array.
@@ -67,7 +67,7 @@ private:
 
     // Reads and folds the input's one value, and checks that nothing follows.
     template <bool indexed>
-    Result<std::monostate> readValue();
+    Result<void> readValue();
     Target valueTarget();
     void open(bool isObject);
     void close(bool isObject);
@@ -109,7 +109,9 @@ std::optional<Error> validateRootKind(const FoldNode* root);
 // named after rootName ("Root" when blank) and, by the options, with maps
 // detected and identical types merged. tree is the one root's nodes were
 // folded in (map detection merges in it); every tree that holds nodes of
-// root must still be alive.
-Schema finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options);
+// root must still be alive. Once cancel is set, it stops early with
+// Error::cancellation().
+Result<Schema> finishModel(FoldNode* root, FoldTree& tree, std::string_view rootName, const InferOptions& options,
+                           const CancelFlag* cancel = nullptr);
 
 }  // namespace tarnwick::schema

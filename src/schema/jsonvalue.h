@@ -186,6 +186,7 @@ struct DecodedDocument {
 };
 
 // Reads exactly one JSON value followed by nothing but white space.
+// Fails with: parse.
 Result<DecodedDocument> decodeJSON(std::string_view input);
 
 }  // namespace tarnwick::schema

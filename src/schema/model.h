@@ -143,9 +143,9 @@ struct InferOptions {
 };
 
 // Reads the sample, infers its model tree and names every object type.
-// Fails with a ParseError for malformed JSON, a plain error otherwise, and
-// with Error::cancellation() once cancel is set (polled every few megabytes
-// of reading).
+// Fails with: parse (a ParseError for malformed JSON; without a position
+// for a blank sample or a root that gives no models), cancelled (once cancel
+// is set; polled every few megabytes of reading).
 Result<Schema> Infer(std::string_view sample, std::string_view rootName, const InferOptions& options = {},
                      const CancelFlag* cancel = nullptr);
 

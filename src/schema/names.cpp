@@ -87,8 +87,8 @@ std::string allocateName(typeNames& table, std::string_view proposed, const Node
     }
 }
 
-void assignNames(Node* node, std::string_view proposed, typeNames& table,
-                 const std::unordered_map<const Node*, std::string>* roles) {
+bool assignNames(Node* node, std::string_view proposed, typeNames& table,
+                 const std::unordered_map<const Node*, std::string>* roles, const CancelFlag* cancel) {
     // Depth first, a parent before its children and members in order, with an
     // explicit stack so that nesting depth costs memory, not call stack.
     std::vector<std::pair<Node*, std::string>> todo;
@@ -100,7 +100,13 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table,
     } else {
         todo.emplace_back(node, std::string(proposed));
     }
-    while (!todo.empty()) {
+    // Often enough that a cancelled walk of a million types stops at once.
+    constexpr uint32_t kNodesPerPoll = 4096;
+    for (uint32_t sincePoll = 0; !todo.empty(); ++sincePoll) {
+        if (sincePoll == kNodesPerPoll) {
+            if (isCancelled(cancel)) return false;
+            sincePoll = 0;
+        }
         auto [n, name] = std::move(todo.back());
         todo.pop_back();
         if (n == nullptr) continue;
@@ -130,6 +136,7 @@ void assignNames(Node* node, std::string_view proposed, typeNames& table,
             for (size_t i = n->Alternatives.size(); i-- > 0;) todo.emplace_back(n->Alternatives[i], name);
         }
     }
+    return true;
 }
 
 }  // namespace tarnwick::schema

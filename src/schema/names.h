@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/cancel.h"
 #include "schema/model.h"
 
 namespace tarnwick::schema {
@@ -33,8 +34,10 @@ void reserveDateTypeNames(typeNames& table);
 std::string allocateName(typeNames& table, std::string_view proposed, const Node* node);
 // With roles (from mergeSimilarTypes), a type declared for others (their
 // SameShapeAs) is named once, by the name roles proposes for it, and every
-// reference carries that name.
-void assignNames(Node* node, std::string_view proposed, typeNames& table,
-                 const std::unordered_map<const Node*, std::string>* roles = nullptr);
+// reference carries that name. False when cancel was set before every type
+// was named (some are then left unnamed).
+bool assignNames(Node* node, std::string_view proposed, typeNames& table,
+                 const std::unordered_map<const Node*, std::string>* roles = nullptr,
+                 const CancelFlag* cancel = nullptr);
 
 }  // namespace tarnwick::schema

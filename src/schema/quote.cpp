@@ -104,8 +104,29 @@ void appendAsciiQuoted(std::string& out, char c) {
 std::string QuoteString(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
+    AppendQuoted(out, text);
+    return out;
+}
+
+namespace {
+
+// An ASCII byte that stands for itself inside the literal.
+bool isPlain(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+}
+
+}  // namespace
+
+void AppendQuoted(std::string& out, std::string_view text) {
     out.push_back('"');
     for (size_t pos = 0; pos < text.size();) {
+        // Runs of plain bytes, most of any code, are copied whole.
+        size_t plain = pos;
+        while (plain < text.size() && isPlain(text[plain])) ++plain;
+        out.append(text.data() + pos, plain - pos);
+        pos = plain;
+        if (pos == text.size()) break;
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             appendAsciiQuoted(out, text[pos++]);
             continue;
@@ -122,7 +143,6 @@ std::string QuoteString(std::string_view text) {
         pos += rune.length;
     }
     out.push_back('"');
-    return out;
 }
 
 }  // namespace tarnwick::schema

@@ -12,5 +12,7 @@ std::string GoQuote(std::string_view text);
 
 // The text as a JSON string literal with <, > and & escaped.
 std::string QuoteString(std::string_view text);
+// The same literal appended to out, for a record that holds megabytes of text.
+void AppendQuoted(std::string& out, std::string_view text);
 
 }  // namespace tarnwick::schema

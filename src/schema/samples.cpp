@@ -81,7 +81,7 @@ Error namedAfter(const Error& error, const Sample& sample) {
         named.Source = sample.name;
         return named;
     }
-    return Error(placeOf(sample, 0) + error.message());
+    return Error(error.kind(), placeOf(sample, 0) + error.message());
 }
 
 // One worker: folds its share of the samples, in order, into a tree of its
@@ -123,7 +123,7 @@ void Partial::run(std::vector<Piece>& share) {
         const Sample& sample = samples_[piece.sample];
         if (!sample.jsonLines) {
             if (isBlank(sample.bytes)) {
-                fail(piece, 0, 0, Error("JSON input is empty"));
+                fail(piece, 0, 0, Error(ErrorKind::Parse, "JSON input is empty"));
                 return;
             }
             foldOne(piece, sample.bytes, 0, 0);
@@ -157,17 +157,19 @@ void Partial::foldOne(const Piece& piece, std::string_view text, size_t at, int6
     const Target into = first == '['   ? Target{&root_, false}
                         : first == '{' ? Target{&root_->element, false}
                                        : Target{nullptr, false};
-    Result<std::monostate> folded = folder_.fold(text, into);
+    Result<void> folded = folder_.fold(text, into);
     if (!folded) return fail(piece, at, line, folded.error());
     if (first == '[') {
         // The element folded so far stays an object only while every sample's
         // elements are objects or null; this array must hold one itself.
         const FoldNode* element = root_->element;
         if (folder_.topLevelObjects() == 0 || element == nullptr || element->kind != KindObject) {
-            return fail(piece, at, line, Error("root JSON array must contain objects to generate models from"));
+            return fail(piece, at, line,
+                        Error(ErrorKind::Parse, "root JSON array must contain objects to generate models from"));
         }
     } else if (first != '{') {
-        return fail(piece, at, line, Error("root JSON value must be an object or an array of objects"));
+        return fail(piece, at, line,
+                    Error(ErrorKind::Parse, "root JSON value must be an object or an array of objects"));
     }
 }
 
@@ -188,7 +190,7 @@ void Partial::fail(const Piece& piece, size_t at, int64_t line, const Error& err
         if (sample.jsonLines) named.Line = line;
         failure_.emplace(piece.sample, named);
     } else {
-        failure_.emplace(piece.sample, Error(placeOf(sample, line) + error.message()));
+        failure_.emplace(piece.sample, Error(error.kind(), placeOf(sample, line) + error.message()));
     }
     size_t seen = firstFailed_.load();
     while (index_ < seen && !firstFailed_.compare_exchange_weak(seen, index_)) {
@@ -199,7 +201,7 @@ void Partial::fail(const Piece& piece, size_t at, int64_t line, const Error& err
 
 Result<Schema> InferSamples(std::span<const Sample> samples, std::string_view rootName, const InferOptions& options,
                             const CancelFlag* cancel, unsigned threads) {
-    if (samples.empty()) return Error("JSON input is empty");
+    if (samples.empty()) return Error(ErrorKind::Parse, "JSON input is empty");
     if (samples.size() == 1 && !samples[0].jsonLines) {
         Result<Schema> one = Infer(samples[0].bytes, rootName, options, cancel);
         if (!one) return namedAfter(one.error(), samples[0]);
@@ -243,7 +245,9 @@ Result<Schema> InferSamples(std::span<const Sample> samples, std::string_view ro
     }
     const size_t failedAt = failure != nullptr ? failure->first : samples.size();
     for (size_t i = 0; i < failedAt; ++i) {
-        if (samples[i].jsonLines && !sawValue[i]) return Error(placeOf(samples[i], 0) + "JSON input is empty");
+        if (samples[i].jsonLines && !sawValue[i]) {
+            return Error(ErrorKind::Parse, placeOf(samples[i], 0) + "JSON input is empty");
+        }
     }
     if (failure != nullptr) return failure->second;
 
@@ -251,7 +255,7 @@ Result<Schema> InferSamples(std::span<const Sample> samples, std::string_view ro
     FoldNode* root = partials[0]->root();
     for (size_t i = 1; i < partials.size(); ++i) mergeFolded(tree, &root, partials[i]->root());
     if (auto err = validateRootKind(root)) return *err;
-    return finishModel(root, tree, rootName, options);
+    return finishModel(root, tree, rootName, options, cancel);
 }
 
 }  // namespace tarnwick::schema

@@ -28,6 +28,7 @@ struct Sample {
 // sample that is not JSON Lines gives what Infer gives, its failures named.
 // threads: how many workers fold the samples (0: one per core); the model is
 // the same for every count.
+// Fails with: parse, cancelled.
 Result<Schema> InferSamples(std::span<const Sample> samples, std::string_view rootName,
                             const InferOptions& options = {}, const CancelFlag* cancel = nullptr,
                             unsigned threads = 0);

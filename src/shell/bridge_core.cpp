@@ -48,7 +48,7 @@ struct BridgeCore::Shared {
     }
 
     // Takes the earlier calls of the operation out of flight, cancelled, and
-    // answers their Deliver for the caller to call.
+    // answers their Deliver for the caller to call. newest stays (0: none).
     std::vector<Deliver> supersede(size_t operation, uint64_t newest) {
         std::vector<Deliver> superseded;
         for (auto it = inFlight.begin(); it != inFlight.end();) {
@@ -82,10 +82,14 @@ void BridgeCore::call(std::string_view origin, std::string_view name, CallArgume
         if (!shared.trusts(origin)) return;
         const Operation* operation = FindOperation(shared.operations, name);
         if (operation == nullptr) {
-            deliver(Error("unknown operation: " + std::string(name)));
+            deliver(Error::refused("unknown operation: " + std::string(name)));
             return;
         }
         const size_t index = static_cast<size_t>(operation - shared.operations.data());
+        if (!operation->Cancels.empty()) {
+            cancelCalls(*operation, std::move(deliver));
+            return;
+        }
         const uint64_t id = shared.lastId + 1;
         auto cancel = std::make_shared<CancelFlag>();
         std::function<void()> task = [shared = shared_, id, index, cancel, arguments = std::move(arguments)]() noexcept {
@@ -101,18 +105,30 @@ void BridgeCore::call(std::string_view origin, std::string_view name, CallArgume
         if (!workers_.post(std::move(task))) {
             Deliver refused = std::move(shared.inFlight.at(id).deliver);
             shared.inFlight.erase(id);
-            refused(Error(kNotTaken));
+            refused(Error::refused(kNotTaken));
             return;
         }
         if (!operation->Superseding) return;
-        for (Deliver& older : shared.supersede(index, id)) older(Error(operation->Name + ": superseded by a newer call"));
+        for (Deliver& older : shared.supersede(index, id)) {
+            older(Error(ErrorKind::Cancelled, operation->Name + ": superseded by a newer call"));
+        }
     } catch (...) {
         // Out of memory on the way: refused, if even that can be said.
         try {
-            if (deliver) deliver(Error(kNotTaken));
+            if (deliver) deliver(Error::refused(kNotTaken));
         } catch (...) {
         }
     }
+}
+
+void BridgeCore::cancelCalls(const Operation& canceller, Deliver deliver) {
+    Shared& shared = *shared_;
+    std::vector<Deliver> cancelled;
+    if (const Operation* target = FindOperation(shared.operations, canceller.Cancels)) {
+        cancelled = shared.supersede(static_cast<size_t>(target - shared.operations.data()), 0);
+    }
+    for (Deliver& call : cancelled) call(Error::cancellation());
+    deliver(std::string("{\"cancelled\":") + std::to_string(cancelled.size()) + "}");
 }
 
 void BridgeCore::close() noexcept {
@@ -127,9 +143,13 @@ void BridgeCore::close() noexcept {
 
 bool BridgeCore::busy() const { return workers_.busy(); }
 
-void BridgeCore::finish(const std::function<void()>& waitForUi) {
+bool BridgeCore::finish(const std::function<void()>& waitForUi, std::chrono::milliseconds grace) {
     close();
-    while (busy()) waitForUi();
+    const auto until = std::chrono::steady_clock::now() + grace;
+    while (busy() && std::chrono::steady_clock::now() < until) waitForUi();
+    if (!busy()) return true;
+    workers_.abandon();
+    return false;
 }
 
 }  // namespace tarnwick::shell

@@ -8,14 +8,18 @@
 // What a call answers, on every platform:
 // - A call that runs to its end answers its operation's Result: a value
 //   resolves the page's promise with it, an Error rejects the promise with
-//   its text.
+//   its text and kind.
 // - A newer call of a Superseding operation rejects every earlier call of it
-//   not yet answered, at once, with "<Name>: superseded by a newer call", and
-//   sets their cancel flags. What their work answers later is dropped, also
+//   not yet answered, at once, with "<Name>: superseded by a newer call" of
+//   the cancelled kind, and sets their cancel flags. What their work answers later is dropped, also
 //   an answer already waiting on the window's thread when the newer call came.
-// - A call the bridge refuses is rejected at once: "unknown operation: <name>"
-//   for a name it does not know, "the bridge could not take the call" when no
-//   worker can take it.
+// - A call of an operation that Cancels another is answered at once with
+//   {"cancelled":N}, N the calls of the other operation it took out of flight:
+//   their flags are set and their promises rejected at once, of the
+//   cancelled kind; what their work answers later is dropped.
+// - A call the bridge refuses is rejected at once, of the refused kind:
+//   "unknown operation: <name>" for a name it does not know, "the bridge
+//   could not take the call" when no worker can take it.
 // - Closing cancels every call in flight and drops their answers: each
 //   call's Deliver is released, on the window's thread, without being called
 //   (the page goes with the window). A call that comes after closing is
@@ -24,6 +28,7 @@
 //   never runs, so another page learns nothing of the bridge.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -31,8 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app_interface/app_interface.h"
 #include "common/result.h"
-#include "shell/app_interface.h"
 #include "shell/ui_thread.h"
 #include "shell/worker_pool.h"
 
@@ -77,11 +82,19 @@ public:
     // True while a call still runs on a worker.
     bool busy() const;
     // Window thread: closes, then runs waitForUi (one turn of the window's
-    // event loop, which waits for work to arrive) until no call runs any
-    // more, so that nothing a call uses has to outlive the window.
-    void finish(const std::function<void()>& waitForUi);
+    // event loop, which waits for work to arrive, at most until the grace is
+    // over) until no call runs any more, so that nothing a call uses has to
+    // outlive the window. A call still running after the grace (one that
+    // does not look at its flag, such as reading a large file) is left to
+    // end on its own, and the answer is false: its owner must then end the
+    // process without destroying what the call uses.
+    static constexpr std::chrono::milliseconds kCloseGrace{1500};
+    bool finish(const std::function<void()>& waitForUi, std::chrono::milliseconds grace = kCloseGrace);
 
 private:
+    // A call of an operation that Cancels another (see the rule above).
+    void cancelCalls(const Operation& canceller, Deliver deliver);
+
     struct Shared;
     std::shared_ptr<Shared> shared_;
     WorkerPool workers_;

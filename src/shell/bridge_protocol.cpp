@@ -10,10 +10,14 @@ namespace tarnwick::shell {
 namespace {
 
 // The transport's part of the script: send(name, payload) answers a promise
-// of the result's JSON text.
+// of the result's JSON text, or rejects it with failure(answer) for an
+// answer that is a failure ({error, kind}).
 constexpr std::string_view kReplyingSend = R"JS(
   const channels = window.webkit.messageHandlers;
-  const send = (name, payload) => channels[name].postMessage(payload);
+  const send = (name, payload) =>
+    channels[name]
+      .postMessage(payload)
+      .then((reply) => (typeof reply === "string" ? reply : Promise.reject(failure(reply))));
 )JS";
 
 constexpr std::string_view kNumberedSend = R"JS(
@@ -30,7 +34,7 @@ constexpr std::string_view kNumberedSend = R"JS(
     const call = answer && pending.get(answer.id);
     if (!call) return;
     pending.delete(answer.id);
-    if (typeof answer.error === "string") call.reject(new Error(answer.error));
+    if (typeof answer.error === "string") call.reject(failure(answer));
     else call.resolve(answer.result);
   });
   const send = (name, payload) => new Promise((resolve, reject) => {
@@ -52,7 +56,11 @@ std::string BridgeScript(const std::vector<Operation>& operations, BridgeTranspo
     for (const Operation& op : operations) names += (names.empty() ? "\"" : ", \"") + op.Name + "\"";
     std::string send(transport == BridgeTransport::ReplyingChannels ? kReplyingSend : kNumberedSend);
     return R"JS((() => {
-  "use strict";)JS" + send + R"JS(  const app = {};
+  "use strict";
+  // A failed call rejects with an Error of the failure's text whose kind
+  // tells what failed: "parse", "io", "cancelled", "refused" or "internal".
+  const failure = (answer) => Object.assign(new Error(answer.error), { kind: answer.kind });)JS" +
+           send + R"JS(  const app = {};
   for (const name of [)JS" + names + R"JS(]) {
     app[name] = (...args) => {
       let payload;
@@ -71,9 +79,9 @@ std::string BridgeScript(const std::vector<Operation>& operations, BridgeTranspo
 
 Result<BridgeCall> ParseBridgeCall(std::string_view message) {
     Result<schema::DecodedDocument> doc = schema::decodeJSON(message);
-    if (!doc.ok()) return Error("the bridge message is not JSON: " + doc.error().text());
+    if (!doc.ok()) return Error::internal("the bridge message is not JSON: " + doc.error().text());
     const schema::DecodedValue& root = doc->values[doc->root];
-    if (root.type != schema::DecodedValue::Object) return Error("the bridge message is not an object");
+    if (root.type != schema::DecodedValue::Object) return Error::internal("the bridge message is not an object");
     BridgeCall call;
     bool hasId = false, hasName = false, hasArgs = false;
     for (size_t i = 0; i < root.keys.size(); ++i) {
@@ -91,25 +99,35 @@ Result<BridgeCall> ParseBridgeCall(std::string_view message) {
             hasArgs = true;
         }
     }
-    if (!hasId) return Error("the bridge message has no call number");
-    if (!hasName) return Error("the bridge message names no operation");
-    if (!hasArgs) return Error("the bridge message has no arguments");
+    if (!hasId) return Error::internal("the bridge message has no call number");
+    if (!hasName) return Error::internal("the bridge message names no operation");
+    if (!hasArgs) return Error::internal("the bridge message has no arguments");
     return call;
 }
+
+namespace {
+
+std::string failureMembers(const Error& error) {
+    return "\"error\":" + schema::QuoteString(error.text()) + ",\"kind\":\"" + KindName(error.kind()) + "\"";
+}
+
+}  // namespace
+
+std::string EncodeBridgeFailure(const Error& error) { return "{" + failureMembers(error) + "}"; }
 
 std::string EncodeBridgeAnswer(uint64_t id, const Result<std::string>& result) {
     std::string answer = "{\"id\":" + std::to_string(id);
     if (result.ok()) return answer + ",\"result\":" + schema::QuoteString(result.value()) + "}";
-    return answer + ",\"error\":" + schema::QuoteString(result.error().text()) + "}";
+    return answer + "," + failureMembers(result.error()) + "}";
 }
 
 Result<std::string> CallOperation(const Operation& operation, std::string_view arguments, const CancelFlag& cancel) {
     try {
         return operation.Call(arguments, cancel);
     } catch (const std::exception& e) {
-        return Error(operation.Name + " failed: " + e.what());
+        return Error::internal(operation.Name + " failed: " + e.what());
     } catch (...) {
-        return Error(operation.Name + " failed");
+        return Error::internal(operation.Name + " failed");
     }
 }
 

@@ -14,7 +14,7 @@ int64_t DroppedFiles::add(std::vector<std::string> paths) {
 Result<std::vector<std::string>> DroppedFiles::paths(int64_t id) const {
     std::lock_guard lock(mutex_);
     auto found = paths_.find(id);
-    if (found == paths_.end()) return Error("no file was dropped under the number " + std::to_string(id));
+    if (found == paths_.end()) return Error::refused("no file was dropped under the number " + std::to_string(id));
     return found->second;
 }
 
@@ -24,6 +24,11 @@ std::string FileDropScript(int64_t id, std::string_view name, size_t count) {
     const std::string several = count > 1 ? ", count: " + std::to_string(count) : "";
     return "window.dispatchEvent(new CustomEvent(\"filedrop\", {detail: {id: " + std::to_string(id) +
            ", name: " + schema::QuoteString(name) + several + "}}));";
+}
+
+std::string FileDropRefusedScript(std::string_view reason) {
+    return "window.dispatchEvent(new CustomEvent(\"filedroprefused\", {detail: {reason: " + schema::QuoteString(reason) +
+           "}}));";
 }
 
 }  // namespace tarnwick::shell

@@ -24,6 +24,7 @@ public:
     int64_t add(std::vector<std::string> paths);
     int64_t add(std::string path) { return add(std::vector<std::string>{std::move(path)}); }
     // Any thread. The paths dropped under this number, or an Error.
+    // Fails with: refused.
     Result<std::vector<std::string>> paths(int64_t id) const;
 
 private:
@@ -38,5 +39,10 @@ private:
 // whose detail is {"id": id, "name": name}, name being the first file's, and
 // "count" beside them when several files were dropped together.
 std::string FileDropScript(int64_t id, std::string_view name, size_t count = 1);
+
+// The script that tells the page that a drop held nothing it could open (an
+// address of another computer, say): a "filedroprefused" event whose detail
+// is {"reason": reason}.
+std::string FileDropRefusedScript(std::string_view reason);
 
 }  // namespace tarnwick::shell

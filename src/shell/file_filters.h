@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 
 namespace tarnwick::shell {
 

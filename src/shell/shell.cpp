@@ -17,22 +17,23 @@ bool isPlainIdentifier(std::string_view name) {
     return true;
 }
 
-Result<std::monostate> checkSettings(const Settings& settings) {
-    if (!PageAssets(settings.Assets).hasIndex()) return Error("the compiled-in page has no index.html");
-    if (settings.Width <= 0 || settings.Height <= 0) return Error("the window size must be positive");
+Result<void> checkSettings(const Settings& settings) {
+    if (!PageAssets(settings.Assets).hasIndex()) return Error::internal("the compiled-in page has no index.html");
+    if (settings.Width <= 0 || settings.Height <= 0) return Error::internal("the window size must be positive");
     std::set<std::string_view> seen;
     for (const Operation& op : settings.Bound) {
-        if (!isPlainIdentifier(op.Name)) return Error("operation name is not an identifier: " + op.Name);
-        if (!seen.insert(op.Name).second) return Error("operation bound twice: " + op.Name);
-        if (!op.Call) return Error("operation has no handler: " + op.Name);
+        if (!isPlainIdentifier(op.Name)) return Error::internal("operation name is not an identifier: " + op.Name);
+        if (!seen.insert(op.Name).second) return Error::internal("operation bound twice: " + op.Name);
+        // One that cancels another runs none: the bridge answers it.
+        if (!op.Call && op.Cancels.empty()) return Error::internal("operation has no handler: " + op.Name);
     }
-    return std::monostate{};
+    return {};
 }
 
 }  // namespace
 
-Result<std::monostate> Run(const Settings& settings) {
-    Result<std::monostate> checked = checkSettings(settings);
+Result<void> Run(const Settings& settings) {
+    Result<void> checked = checkSettings(settings);
     if (!checked.ok()) return checked;
     return backend::run(settings);
 }

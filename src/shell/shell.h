@@ -2,7 +2,7 @@
 // hosting a web page that is compiled into the program, the operations the
 // page may call through the bridge, and the texts for problems with the
 // web-view runtime. Nothing here names a toolkit; each platform supplies its
-// own backend behind Run. The app layer needs only shell/app_interface.h.
+// own backend behind Run. The app layer sees only app_interface/app_interface.h.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "app_interface/app_interface.h"
 #include "common/result.h"
-#include "shell/app_interface.h"
 
 namespace tarnwick::shell {
 
@@ -100,7 +99,8 @@ struct Settings {
 // program's window is open already (ApplicationId), hands it Files and
 // returns at once. Fails when the window or the web view cannot start, or
 // when the web view stops on an error; every call the page started has
-// finished when it returns.
-Result<std::monostate> Run(const Settings& settings);
+// finished when it returns. Fails with: internal (settings no window can
+// have), io (no display, the web view or its runtime failed).
+Result<void> Run(const Settings& settings);
 
 }  // namespace tarnwick::shell

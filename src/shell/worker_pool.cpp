@@ -44,6 +44,12 @@ void WorkerPool::stop() noexcept {
     state_->changed.notify_all();
 }
 
+void WorkerPool::abandon() noexcept {
+    stop();
+    for (std::thread& thread : threads_) thread.detach();
+    threads_.clear();
+}
+
 bool WorkerPool::busy() const {
     std::lock_guard lock(state_->mutex);
     return state_->running > 0;

@@ -34,6 +34,9 @@ public:
     // Takes no more tasks and drops the queued ones unrun; tasks already
     // running go on to their end.
     void stop() noexcept;
+    // Stops, and lets the tasks still running end on their own: the pool's
+    // end no longer waits for them. For an owner whose process ends at once.
+    void abandon() noexcept;
     // True while a task runs.
     bool busy() const;
 

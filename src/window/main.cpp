@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     app.useSettingsFolder(app::UserSettingsFolder());
     shell::Settings settings = programSettings(app);
     settings.Files = args->files;
-    Result<std::monostate> run = shell::Run(settings);
+    Result<void> run = shell::Run(settings);
     if (!run.ok()) {
         std::fprintf(stderr, "Error: %s\n", run.error().text().c_str());
         return 1;

@@ -19,9 +19,9 @@ Result<WindowArguments> ParseWindowArguments(const std::vector<std::string>& arg
         } else if (arg == "--version") {
             parsed.action = WindowArguments::Action::Version;
         } else if (arg == "-") {
-            return Error("the window cannot read standard input (-); give a file");
+            return Error::refused("the window cannot read standard input (-); give a file");
         } else {
-            return Error("unknown option: " + arg);
+            return Error::refused("unknown option: " + arg);
         }
     }
     return parsed;

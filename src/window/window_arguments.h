@@ -22,6 +22,7 @@ struct WindowArguments {
 
 // An Error is a wrong command line (an unknown option): its text says what.
 // "--" ends the options, so a file whose name starts with '-' can be given.
+// Fails with: refused.
 Result<WindowArguments> ParseWindowArguments(const std::vector<std::string>& args);
 
 }  // namespace tarnwick

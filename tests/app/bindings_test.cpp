@@ -30,7 +30,7 @@ protected:
 TEST_F(Bindings, OfferExactlyThePageOperations) {
     std::vector<std::string> names;
     for (const auto& [name, handler] : ops) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"GenerateModels", "HoldSample", "HoldSamples", "LoadSettings",
+    EXPECT_EQ(names, (std::vector<std::string>{"CancelGeneration", "GenerateModels", "GeneratedCode", "HoldSample", "HoldSamples", "LoadSettings",
                                                "OpenDroppedFile", "OpenJSONFile", "PasteClipboard", "ReleaseHeldSample",
                                                "SaveSettings", "SaveTextFile", "ValidateJSON"}));
 }
@@ -58,17 +58,26 @@ TEST_F(Bindings, DecodeArgumentsAndEncodeResults) {
 }
 
 // Only a generation may be cancelled by a newer call: the page drops every
-// generation's answer but the newest, and shows every validation's.
-TEST_F(Bindings, ACancelledInferenceAnswersCancelledAndOnlyGenerationsSupersede) {
+// generation's answer but the newest, and shows every validation's. Work
+// that was cancelled answers no record: the call fails as cancelled, which
+// the page tells from a failure.
+TEST_F(Bindings, CancelledWorkFailsTheCallAsCancelledAndOnlyGenerationsSupersede) {
     EXPECT_EQ(superseding, std::vector<std::string>{"GenerateModels"});
     CancelFlag cancel;
     cancel.cancel();
-    auto generated = ops.at("GenerateModels")(R"([{"json":"{\"a\": 1}","rootName":"R"}])", cancel);
-    ASSERT_TRUE(generated.ok());
-    EXPECT_EQ(generated.value(), R"({"success":false,"error":"cancelled"})");
-    auto validated = ops.at("ValidateJSON")(R"(["{}"])", cancel);
-    ASSERT_TRUE(validated.ok());
-    EXPECT_EQ(validated.value(), R"({"valid":false,"error":"cancelled"})");
+    for (const auto& [name, args] : {std::pair{"GenerateModels", R"([{"json":"{\"a\": 1}","rootName":"R"}])"},
+                                     std::pair{"ValidateJSON", R"(["{}"])"}}) {
+        auto answered = ops.at(name)(args, cancel);
+        ASSERT_FALSE(answered.ok()) << name << " answered " << answered.value();
+        EXPECT_EQ(answered.error().kind(), ErrorKind::Cancelled) << name;
+        EXPECT_EQ(answered.error().text(), "cancelled") << name;
+    }
+    // So does a paste whose clipboard read the closing window stopped.
+    dialogs.clipboard = Error(ErrorKind::Cancelled, "the window closed before the clipboard answered");
+    auto pasted = call("PasteClipboard", "[]");
+    ASSERT_FALSE(pasted.ok()) << pasted.value();
+    EXPECT_EQ(pasted.error().kind(), ErrorKind::Cancelled);
+    EXPECT_EQ(pasted.error().text(), "the window closed before the clipboard answered");
 }
 
 // Asked for, a reading failure's record ends with the offending character's
@@ -148,6 +157,7 @@ TEST_F(Bindings, RejectCallsWithWrongArguments) {
         auto result = call(name, args);
         ASSERT_FALSE(result.ok()) << name << " " << args;
         EXPECT_EQ(result.error().text(), message) << args;
+        EXPECT_EQ(result.error().kind(), ErrorKind::Refused) << args;
     }
     EXPECT_FALSE(dialogs.openAsked || dialogs.saveAsked);
 }

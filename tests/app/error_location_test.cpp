@@ -32,7 +32,7 @@ std::u16string utf16(std::string_view text) {
 Error readingFailure(const std::string& sample) {
     auto inferred = schema::Infer(sample, "Root");
     EXPECT_FALSE(inferred.ok()) << sample;
-    return inferred.ok() ? Error("no failure") : inferred.error();
+    return inferred.ok() ? Error::internal("no failure") : inferred.error();
 }
 
 struct Case {
@@ -73,7 +73,7 @@ TEST(LocateError, SelectsTheOffendingCharacterInUtf16Units) {
 
 TEST(LocateError, OnlyReadingFailuresHaveAPlace) {
     EXPECT_FALSE(locateError("5", readingFailure("5")));
-    EXPECT_FALSE(locateError("", Error("some failure")));
+    EXPECT_FALSE(locateError("", Error::internal("some failure")));
 }
 
 TEST(ExcerptAroundError, ShowsTheLinesAroundWithTheSelectionInside) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 #include "shell/dropped_files.h"
 
 namespace tarnwick::app::testing {
@@ -24,18 +24,25 @@ public:
     std::optional<shell::DialogOptions> saveAsked;
     bool severalAsked = false;  // the last open dialog let the user pick several
 
+    // When set, and there is a real window, the dialogs are the window's own
+    // native ones, answered on screen (they are still recorded).
+    bool realDialogs = false;
+
     Result<std::string> OpenFileDialog(const shell::DialogOptions& options) override {
         openAsked = options;
         severalAsked = false;
+        if (onScreen()) return realWindow->OpenFileDialog(options);
         return answer;
     }
     Result<std::string> SaveFileDialog(const shell::DialogOptions& options) override {
         saveAsked = options;
+        if (onScreen()) return realWindow->SaveFileDialog(options);
         return answer;
     }
     Result<std::vector<std::string>> OpenFilesDialog(const shell::DialogOptions& options) override {
         openAsked = options;
         severalAsked = true;
+        if (onScreen()) return realWindow->OpenFilesDialog(options);
         if (answers) return *answers;
         if (!answer.ok()) return answer.error();
         return answer->empty() ? std::vector<std::string>() : std::vector<std::string>{answer.value()};
@@ -46,6 +53,8 @@ public:
     // and the files dropped on it are then the real ones.
     shell::Context* realWindow = nullptr;
     shell::DroppedFiles dropped;
+
+    bool onScreen() const { return realDialogs && realWindow != nullptr; }
 
     Result<std::string> ReadClipboardText() override {
         return realWindow != nullptr ? realWindow->ReadClipboardText() : clipboard;

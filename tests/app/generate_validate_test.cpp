@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "common/cancel.h"
+#include "fake_dialogs.h"
 #include "generator/registry.h"
 #include "schema/jsonvalue.h"
 #include "schema/model.h"
@@ -113,12 +115,58 @@ TEST(ValidateJSON, CountsModelTypes) {
               "{\"valid\":true,\"message\":\"Valid JSON \u2014 2 models detected.\"}");
 }
 
+// Each failure record tells the kind of its failure beside its text; the
+// kind stays out of the record's JSON form.
+TEST(FailureRecords, TellTheKindOfTheirFailure) {
+    testing::FakeDialogs dialogs;
+    App app = NewApp();
+    app.startup(&dialogs);
+    CancelFlag cancelled;
+    cancelled.cancel();
+    GenerateRequest badNamespace{"{}", "Root"};
+    badNamespace.Namespace = "1up";
+    GenerateRequest notHeld{"", "Root"};
+    notHeld.HeldSample = 99;
+    struct Row {
+        const char* what;
+        std::function<std::pair<std::optional<ErrorKind>, std::string>()> failure;
+        ErrorKind kind;
+    };
+    auto of = [](const auto& record) { return std::pair{record.Failure, toJson(record)}; };
+    const std::vector<Row> rows = {
+        {"malformed JSON", [&] { return of(app.GenerateModels({"{\"a\" 1}", "Root"})); }, ErrorKind::Parse},
+        {"a blank sample", [&] { return of(app.ValidateJSON("  ")); }, ErrorKind::Parse},
+        {"a root that is a number", [&] { return of(app.GenerateModels({"7", "Root"})); }, ErrorKind::Parse},
+        {"a namespace no generator takes", [&] { return of(app.GenerateModels(badNamespace)); }, ErrorKind::Refused},
+        {"a held sample no longer held", [&] { return of(app.GenerateModels(notHeld)); }, ErrorKind::Refused},
+        {"a cancelled inference", [&] { return of(app.ValidateJSON("{}", &cancelled)); }, ErrorKind::Cancelled},
+        {"a file that cannot be read",
+         [&] {
+             dialogs.answer = std::string("/nonexistent/tarnwick/orders.json");
+             return of(app.OpenJSONFile());
+         },
+         ErrorKind::IO},
+        {"a failed dialog",
+         [&] {
+             dialogs.answer = Error::io("no portal");
+             return of(app.SaveTextFile("Root.cs", "x"));
+         },
+         ErrorKind::IO},
+    };
+    for (const Row& row : rows) {
+        const auto [kind, json] = row.failure();
+        EXPECT_EQ(kind, row.kind) << row.what << ": " << json;
+        EXPECT_EQ(json.find("kind"), std::string::npos) << row.what << ": " << json;
+    }
+    EXPECT_EQ(app.ValidateJSON("{}").Failure, std::nullopt) << "a success tells no failure";
+}
+
 TEST(ParseErrorPosition, IsZeroForPlainErrors) {
     ParseError parse{"bad", 4, 9, 30};
     EXPECT_EQ(parseErrorLine(Error(parse)), 4);
     EXPECT_EQ(parseErrorColumn(Error(parse)), 9);
-    EXPECT_EQ(parseErrorLine(Error("plain")), 0);
-    EXPECT_EQ(parseErrorColumn(Error("plain")), 0);
+    EXPECT_EQ(parseErrorLine(Error::internal("plain")), 0);
+    EXPECT_EQ(parseErrorColumn(Error::internal("plain")), 0);
 }
 
 }  // namespace

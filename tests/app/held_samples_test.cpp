@@ -212,7 +212,7 @@ TEST_F(HeldFiles, APasteIsAnsweredOrHeldByTheSizeItMakes) {
     dialogs.clipboard = std::string();
     EXPECT_EQ(toJson(app.PasteClipboard({int64_t(0), "", "", "pasted text"})), R"({"cancelled":false})")
         << "an empty clipboard pastes nothing, and holds nothing";
-    dialogs.clipboard = Error("the clipboard could not be read: no owner");
+    dialogs.clipboard = Error::io("the clipboard could not be read: no owner");
     EXPECT_EQ(toJson(app.PasteClipboard({int64_t(0), "", "", "pasted text"})),
               R"({"cancelled":false,"error":"the clipboard could not be read: no owner"})");
 }

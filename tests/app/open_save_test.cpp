@@ -32,7 +32,7 @@ TEST_F(FileOperations, OpenOutcomes) {
     std::string missing = folder.file("missing.json");
 
     EXPECT_EQ(open(std::string()), R"({"cancelled":true})");
-    EXPECT_EQ(open(Error("the dialog broke")), R"({"cancelled":false,"error":"the dialog broke"})");
+    EXPECT_EQ(open(Error::io("the dialog broke")), R"({"cancelled":false,"error":"the dialog broke"})");
     EXPECT_EQ(open(folder.file("sample.json")),
               R"({"cancelled":false,"content":"{\"a\": 1}\n","fileName":"sample.json"})");
     EXPECT_EQ(open(folder.file("empty.json")), R"({"cancelled":false,"fileName":"empty.json"})");
@@ -40,6 +40,26 @@ TEST_F(FileOperations, OpenOutcomes) {
               R"({"cancelled":false,"error":"open )" + inJson(missing) + R"(: no such file or directory"})");
     EXPECT_EQ(open(folder.text()),
               R"({"cancelled":false,"error":"read )" + inJson(folder.text()) + R"(: is a directory"})");
+}
+
+// An image or an archive is refused by name, chosen alone or among others;
+// a NUL byte only after the first 8 KB, or text that is not UTF-8 or not
+// JSON, still opens, and reading it reports its errors.
+TEST_F(FileOperations, OpenRefusesWhatIsNotText) {
+    folder.write("photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    folder.write("late nul.json", "{\"a\": \"" + std::string(8192, 'x') + std::string(1, '\0') + "\"}");
+    folder.write("latin1.json", "{\"caf\xe9\": 1");
+    folder.write("a.json", "{}");
+    const std::string refused = R"({"cancelled":false,"error":"read )" + inJson(folder.file("photo.png")) +
+                                R"x(: not a text file (a NUL byte at offset 8)"})x";
+    EXPECT_EQ(open(folder.file("photo.png")), refused);
+    EXPECT_NE(open(folder.file("late nul.json")).find(R"("content":)"), std::string::npos);
+    EXPECT_NE(open(folder.file("latin1.json")).find(R"("content":)"), std::string::npos);
+
+    dialogs.dropped.add(folder.file("photo.png"));
+    EXPECT_EQ(toJson(app.OpenDroppedFile(1)), refused);
+    dialogs.dropped.add(std::vector<std::string>{folder.file("a.json"), folder.file("photo.png")});
+    EXPECT_EQ(toJson(app.OpenDroppedFile(2)), refused) << "several files dropped together";
 }
 
 // A file dropped on the window opens by the number the shell gave it, as a
@@ -61,13 +81,34 @@ TEST_F(FileOperations, OpenDroppedFileOutcomes) {
     EXPECT_FALSE(dialogs.openAsked) << "a drop asks for no dialog";
 }
 
-TEST_F(FileOperations, OpenKeepsBytesUnchanged) {
-    const std::string bytes = "\xEF\xBB\xBF{\"a\": \"\xFF\"}\r\n";
-    folder.write("bom.json", bytes);
+// A file's bytes are its sample as they are, but for a byte order mark in
+// front (an editor's on Windows), which the file, the held file and each of
+// several files lose alike; errors count from the character after it.
+TEST_F(FileOperations, OpenKeepsBytesUnchangedButALeadingByteOrderMark) {
+    const std::string text = "{\"a\": \"\xFF\xEF\xBB\xBF\"}\r\n";
+    folder.write("bom.json", "\xEF\xBB\xBF" + text);
+    folder.write("plain.json", text);
+    folder.write("bom-broken.json", "\xEF\xBB\xBF{\"a\":1,}");
     dialogs.answer = folder.file("bom.json");
     OpenFileResult result = app.OpenJSONFile();
-    EXPECT_EQ(result.Content, bytes);
+    EXPECT_EQ(result.Content, text);
     EXPECT_EQ(result.FileName, "bom.json");
+    dialogs.answer = folder.file("plain.json");
+    EXPECT_EQ(app.OpenJSONFile().Content, text);
+
+    dialogs.answer = folder.file("bom-broken.json");
+    OpenFileResult held = app.OpenJSONFile(int64_t(2));
+    ASSERT_TRUE(held.Held);
+    EXPECT_EQ(held.Held->Size, 8);
+    EXPECT_EQ(held.Held->Preview, "{\"a\":1,}");
+    EXPECT_EQ(app.ValidateHeldSample(held.Held->Id).Error,
+              "line 1, column 8: invalid character '}' looking for beginning of object key string");
+
+    dialogs.answers = std::vector<std::string>{folder.file("bom.json"), folder.file("bom-broken.json")};
+    OpenFileResult several = app.OpenJSONFile(std::nullopt, /*several=*/true);
+    ASSERT_TRUE(several.Held);
+    EXPECT_EQ(app.ValidateHeldSample(several.Held->Id).Error,
+              "bom-broken.json: line 1, column 8: invalid character '}' looking for beginning of object key string");
 }
 
 TEST(LastPathElement, IsWhatFollowsTheLastSlash) {
@@ -75,6 +116,46 @@ TEST(LastPathElement, IsWhatFollowsTheLastSlash) {
     EXPECT_EQ(lastPathElement("orders.json"), "orders.json");
     EXPECT_EQ(lastPathElement("/home/u/dir/"), "dir");
     EXPECT_EQ(lastPathElement("/"), "/");
+}
+
+TEST(FolderOfPath, IsThePathWithoutItsLastElement) {
+    EXPECT_EQ(folderOfPath("/home/u/data/orders.json"), "/home/u/data");
+    EXPECT_EQ(folderOfPath("/orders.json"), "/");
+    EXPECT_EQ(folderOfPath("orders.json"), "");
+}
+
+// The open dialog starts in the folder of the files last chosen in it, even
+// when they could not be read; a cancel or a failed dialog changes nothing.
+TEST_F(FileOperations, OpenStartsInTheFolderOfTheLastChosenFiles) {
+    std::filesystem::create_directory(folder.path() / "first");
+    std::filesystem::create_directory(folder.path() / "second");
+    folder.write("first/a.json", "{}");
+    folder.write("second/b.json", "{}");
+    folder.write("second/c.json", "{}");
+    struct Step {
+        std::vector<std::string> chosen;  // none: the user cancels
+        bool several;
+        std::string startsIn;            // where this dialog started
+    };
+    const Step steps[] = {
+        {{folder.file("first/a.json")}, false, ""},
+        {{folder.file("second/b.json"), folder.file("second/c.json")}, true, folder.file("first")},
+        {{}, false, folder.file("second")},
+        {{folder.file("first/missing.json")}, false, folder.file("second")},
+        {{folder.file("second/b.json")}, true, folder.file("first")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.chosen.empty() ? "cancelled" : step.chosen.back());
+        dialogs.answer = step.chosen.empty() ? "" : step.chosen.front();
+        dialogs.answers = step.chosen;
+        app.OpenJSONFile(std::nullopt, step.several);
+        ASSERT_TRUE(dialogs.openAsked);
+        EXPECT_EQ(dialogs.openAsked->DefaultDirectory, step.startsIn);
+    }
+    dialogs.answer = Error::io("no portal");
+    app.OpenJSONFile();
+    app.OpenJSONFile();
+    EXPECT_EQ(dialogs.openAsked->DefaultDirectory, folder.file("second"));
 }
 
 TEST_F(FileOperations, SaveOffersTheSuggestedNameAndItsLanguagesFileType) {
@@ -113,7 +194,7 @@ TEST_F(FileOperations, SaveOffersTheSuggestedNameAndItsLanguagesFileType) {
 TEST_F(FileOperations, SaveOutcomes) {
     std::string target = folder.file("Order.ts");
     EXPECT_EQ(save(std::string(), "Order.ts", "x"), R"({"cancelled":true})");
-    EXPECT_EQ(save(Error("no portal"), "Order.ts", "x"), R"({"cancelled":false,"error":"no portal"})");
+    EXPECT_EQ(save(Error::io("no portal"), "Order.ts", "x"), R"({"cancelled":false,"error":"no portal"})");
     EXPECT_EQ(folder.names().size(), 0u);
 
     EXPECT_EQ(save(target, "Order.ts", "export interface Order {}\n"),

@@ -28,6 +28,12 @@ TEST(LastPathElement, TakesBackslashesAsSeparators) {
     EXPECT_EQ(lastPathElement("\\\\server\\share\\dir\\"), "dir");
 }
 
+TEST(FolderOfPath, TakesBackslashesAsSeparatorsAndKeepsADrivesRoot) {
+    EXPECT_EQ(folderOfPath("C:\\Users\\u\\orders.json"), "C:\\Users\\u");
+    EXPECT_EQ(folderOfPath("C:\\orders.json"), "C:\\");
+    EXPECT_EQ(folderOfPath("\\\\server\\share\\orders.json"), "\\\\server\\share");
+}
+
 // A save that cannot go ahead fails naming the path and the cause, and
 // leaves the folder as it was: the old file with its old content, and no
 // temporary file left over.

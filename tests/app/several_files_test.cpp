@@ -82,7 +82,7 @@ TEST_F(SeveralFiles, OneChosenFileAnswersAsWithoutSeveral) {
     }
     dialogs.answers = Paths{};
     EXPECT_EQ(toJson(app.OpenJSONFile(std::nullopt, true)), R"({"cancelled":true})");
-    dialogs.answers = Error("the portal broke");
+    dialogs.answers = Error::io("the portal broke");
     EXPECT_EQ(toJson(app.OpenJSONFile(std::nullopt, true)), R"({"cancelled":false,"error":"the portal broke"})");
     const std::string missing = folder.file("missing.json");
     EXPECT_EQ(toJson(openSeveral({"a.json", "missing.json"})),

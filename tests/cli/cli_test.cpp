@@ -42,14 +42,56 @@ TEST(Cli, ValidateReportsModelsOrThePositionedError) {
               "{\"valid\":true,\"message\":\"Valid JSON \xE2\x80\x94 1 model detected.\"}\n");
 }
 
-TEST(Cli, ReadsFilesByteForByte) {
+// A byte order mark in front of a file (or of standard input) is no part of
+// the sample, read or mapped, alone or one of several: errors count from the
+// character after it, as in the window's Load File. Text given as text keeps
+// it, so the mark inside a sample still fails.
+TEST(Cli, ReadsFilesWithoutALeadingByteOrderMark) {
     namespace fs = std::filesystem;
-    const fs::path file = scratchFolder() / "bom.json";
-    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF{}";
-    Outcome r = cli({"validate", textOf(file)});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "line 1, column 2: invalid character '\xC3\xAF' looking for beginning of value\n");
-    fs::remove(file);
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string largeTail = std::string(size_t(1) << 20, ' ') + "}";
+    const fs::path valid = scratchFolder() / "bom.json", broken = scratchFolder() / "bom-broken.json",
+                   large = scratchFolder() / "bom-large.json", inside = scratchFolder() / "bom-inside.json";
+    std::ofstream(valid, std::ios::binary) << mark << "{\"a\": 1}";
+    std::ofstream(broken, std::ios::binary) << mark << "{\"a\":1,}";
+    std::ofstream(large, std::ios::binary) << mark << "{\"a\":1,x" << largeTail;
+    std::ofstream(inside, std::ios::binary) << "[" << mark << "{}]";
+    const std::string brokenError = "line 1, column 8: invalid character '}' looking for beginning of object key string\n";
+    struct Row {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out, err;
+    };
+    const std::vector<Row> rows = {
+        {{"validate", textOf(valid)}, "", 0, "Valid JSON \xE2\x80\x94 1 model detected.\n", ""},
+        {{"validate", textOf(broken)}, "", 1, "", brokenError},
+        {{"validate"}, mark + "{\"a\":1,}", 1, "", brokenError},
+        {{"validate", textOf(valid), textOf(broken)}, "", 1, "", textOf(broken) + ": " + brokenError},
+        {{"validate", textOf(large)}, "", 1, "",
+         "line 1, column 8: invalid character 'x' looking for beginning of object key string\n"},
+        {{"generate", "--lang", "ts", textOf(valid)}, "", 0, "export interface Root {\n  a: number;\n}\n", ""},
+        {{"validate", textOf(inside)}, "", 1, "",
+         "line 1, column 3: invalid character '\xC3\xAF' looking for beginning of value\n"},
+    };
+    for (const Row& row : rows) {
+        Outcome r = cli(row.args, row.input);
+        EXPECT_EQ(r.status, row.status) << row.args.back();
+        EXPECT_EQ(r.out, row.out) << row.args.back();
+        EXPECT_EQ(r.err, row.err) << row.args.back();
+    }
+    for (const fs::path& file : {valid, broken, large, inside}) fs::remove(file);
+}
+
+TEST(Cli, RefusesWhatIsNotTextAndNamesWhatIsMissing) {
+    namespace fs = std::filesystem;
+    // A file that is not text is refused as the window refuses it.
+    const fs::path image = scratchFolder() / "photo.png";
+    std::ofstream(image, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    Outcome png = cli({"validate", textOf(image)});
+    EXPECT_EQ(png.status, 1);
+    EXPECT_EQ(png.err, "read " + textOf(image) + ": not a text file (a NUL byte at offset 8)\n");
+    fs::remove(image);
 
     // The window's Load File words the same failure the same way.
     Outcome missing = cli({"validate", "/nonexistent/x.json"});

@@ -16,7 +16,7 @@ std::vector<shell::Operation> CallGate::wrap(std::vector<shell::Operation> opera
 
 Result<std::string> CallGate::pass(const shell::Operation& operation, std::string_view arguments,
                                    const CancelFlag& cancel) {
-    std::optional<std::string> failure;
+    std::optional<Error> failure;
     {
         std::unique_lock lock(mutex_);
         ++started_[operation.Name];
@@ -24,7 +24,7 @@ Result<std::string> CallGate::pass(const shell::Operation& operation, std::strin
         // Decided on arrival, so that a failure meant for a held call stays
         // with it instead of going to a call that overtakes it.
         if (auto it = failures_.find(operation.Name); it != failures_.end()) {
-            failure = it->second;
+            failure = std::move(it->second);
             failures_.erase(it);
         }
         if (holdName_ == operation.Name) {
@@ -36,10 +36,12 @@ Result<std::string> CallGate::pass(const shell::Operation& operation, std::strin
     }
     const bool cancelledOnArrival = cancel.cancelled();
     Result<std::string> result =
-        failure ? Result<std::string>(Error(*failure)) : operation.Call(arguments, cancel);
+        failure ? Result<std::string>(*failure) : operation.Call(arguments, cancel);
     std::lock_guard lock(mutex_);
     if (cancelledOnArrival) ++cancelled_[operation.Name];
-    answers_[operation.Name].push_back(result.ok() ? result.value() : "error: " + result.error().text());
+    answers_[operation.Name].push_back(result.ok() ? result.value()
+                                                   : std::string(KindName(result.error().kind())) + " error: " +
+                                                         result.error().text());
     ++finished_[operation.Name];
     return result;
 }
@@ -112,9 +114,9 @@ void CallGate::release(int hold) {
     released_.notify_all();
 }
 
-void CallGate::failNext(const std::string& name, const std::string& text) {
+void CallGate::failNext(const std::string& name, Error error) {
     std::lock_guard lock(mutex_);
-    failures_[name] = text;
+    failures_.insert_or_assign(name, std::move(error));
 }
 
 }  // namespace tarnwick::page::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 
 namespace tarnwick::page::testing {
 
@@ -26,7 +26,7 @@ public:
     // reached the App (after any hold).
     int cancelled(const std::string& name) const;
     // What the App answered to each finished call of that name, in order of
-    // finishing ("error: " and the text for a failed call).
+    // finishing ("<kind> error: " and the text for a failed call).
     std::vector<std::string> answers(const std::string& name) const;
     // The JSON argument list of the latest call of that name ("" if none).
     std::string lastArguments(const std::string& name) const;
@@ -39,8 +39,8 @@ public:
     // Lets that held call go on (every hold, arrived or not, when 0).
     void release(int hold = 0);
     // The next call of that name answers this error instead of calling the
-    // App, so the page's promise is rejected.
-    void failNext(const std::string& name, const std::string& text);
+    // App, so the page's promise is rejected with its text and kind.
+    void failNext(const std::string& name, Error error);
 
 private:
     Result<std::string> pass(const shell::Operation& operation, std::string_view arguments, const CancelFlag& cancel);
@@ -55,7 +55,7 @@ private:
     std::string holdName_;  // the operation whose next call takes hold number nextHold_
     int nextHold_ = 0;
     std::map<int, bool> waiting_;  // arrived holds: number -> still waiting
-    std::map<std::string, std::string> failures_;
+    std::map<std::string, Error> failures_;
 };
 
 }  // namespace tarnwick::page::testing

@@ -1,5 +1,6 @@
 // Not a test: another program that offers files for dragging, as a file
-// manager does, for the real drag test. "page_drag_source X Y FILE..." opens
+// manager does, for the real drag test. "page_drag_source X Y FILE..." (a FILE
+// may be an address such as https://host/a.json) opens
 // a small window at X,Y of the screen that drags all the files together, and
 // prints "ready" once it stands there.
 #include <gdk/x11/gdkx.h>
@@ -18,7 +19,11 @@ int atY = 0;
 
 GdkContentProvider* offerFile(GtkDragSource*, double, double, gpointer) {
     std::vector<GFile*> dragged;
-    for (const std::string& file : files) dragged.push_back(g_file_new_for_path(file.c_str()));
+    for (const std::string& file : files) {
+        // An address of another computer is offered as it is, as a browser offers a link.
+        const bool address = file.find("://") != std::string::npos;
+        dragged.push_back(address ? g_file_new_for_uri(file.c_str()) : g_file_new_for_path(file.c_str()));
+    }
     GdkFileList* list = gdk_file_list_new_from_array(dragged.data(), gsize(dragged.size()));
     GdkContentProvider* provider = gdk_content_provider_new_typed(GDK_TYPE_FILE_LIST, list);
     g_boxed_free(GDK_TYPE_FILE_LIST, list);  // the provider keeps a copy

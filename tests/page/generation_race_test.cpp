@@ -81,7 +81,7 @@ TEST_F(GenerationRace, AnOlderAnswerArrivingLastIsDropped) {
             page_.reset();  // a fresh page for the second round
             page_ = PageSession::open();
             ASSERT_TRUE(page_);
-            page_->calls().failNext("GenerateModels", "bridge down");
+            page_->calls().failNext("GenerateModels", Error::internal("bridge down"));
         }
         int slow = startHeldGeneration(largeSample());
 
@@ -105,7 +105,7 @@ TEST_F(GenerationRace, AnOlderAnswerArrivingLastIsDropped) {
         // inferring anything.
         EXPECT_EQ(page_->calls().cancelled("GenerateModels"), 1);
         if (!olderIsRejected) {
-            EXPECT_EQ(page_->calls().answers("GenerateModels").back(), R"({"success":false,"error":"cancelled"})");
+            EXPECT_EQ(page_->calls().answers("GenerateModels").back(), "cancelled error: cancelled");
         }
     }
 }
@@ -136,11 +136,11 @@ TEST_F(GenerationRace, ClosingTheWindowCancelsAGenerationWithoutWaitingForIt) {
     EXPECT_EQ(page_->calls().finished("GenerateModels"), 0);
 
     page_->calls().release(slow);
-    Result<std::monostate> finished = window.finish();
+    Result<void> finished = window.finish();
     EXPECT_TRUE(finished.ok()) << finished.error().text();
     EXPECT_EQ(page_->calls().cancelled("GenerateModels"), 1);
     EXPECT_EQ(page_->calls().answers("GenerateModels"),
-              std::vector<std::string>{R"({"success":false,"error":"cancelled"})"});
+              std::vector<std::string>{"cancelled error: cancelled"});
 }
 
 TEST_F(GenerationRace, TheButtonsStayDisabledUntilTheNewestAnswers) {

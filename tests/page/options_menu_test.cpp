@@ -186,7 +186,7 @@ TEST_F(OptionsMenu, RecommendedTurnsTheThreeOnAtOnce) {
     EXPECT_EQ(request(), R"("rootName":"Root","locateError":true}])");
 
     openMenu();
-    EXPECT_EQ(page_->js("return document.querySelector('#options-list .menu-item').textContent"),
+    EXPECT_EQ(page_->js("return document.querySelector('#options-list .menu-item-label').textContent"),
               "Recommended (maps, empty arrays, identical types)");
     clickAndWaitForGeneration("#opt-recommended");
     EXPECT_EQ(checks(), "1111000000");

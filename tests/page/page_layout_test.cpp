@@ -254,12 +254,13 @@ TEST_F(PageLayout, EveryControlShowsAFocusRingWhenReachedByKeyboard) {
         return style.outlineStyle + ' ' + style.outlineColor + ' ' + style.outlineWidth + ' ' + style.boxShadow;)";
     std::map<std::string, std::string> withoutFocus;
     for (const char* selector : {"#btn-copy", "#btn-save", "#btn-load", "#btn-generate", "#btn-options", "#root-name",
-                                 "#json-input", "#language-tabs .tab.active"}) {
+                                 "#json-input", "#resizer", "#language-tabs .tab.active"}) {
         withoutFocus[selector] = page_->js(ring, {{"selector", selector}});
     }
-    // From the text area, Tab reaches the chosen tab, Copy and then Save.
+    // From the text area, Tab reaches the divider, the chosen tab, Copy and
+    // then Save.
     ASSERT_TRUE(page_->focus("#json-input"));
-    for (const char* next : {"#language-tabs .tab.active", "#btn-copy", "#btn-save"}) {
+    for (const char* next : {"#resizer", "#language-tabs .tab.active", "#btn-copy", "#btn-save"}) {
         page_->input().key("Tab");
         ASSERT_TRUE(page_->waitFor(std::string("document.activeElement === document.querySelector('") + next + "')"))
             << "Tab did not reach " << next;

@@ -32,6 +32,10 @@ const std::string kBlank = " \n\t \u00a0\ufeff\u2003\n";
 const std::string kPlaceholder = "// Generated code will appear here after you click Generate.";
 const std::string kOneGenerated = "Generated 5 language outputs \u2014 1 model.";
 const std::string kNoOutput = "";  // the tab strip of a page without output
+// kOneModel's code on show, current, and then marked as the previous sample's.
+const PageView kCurrentOutput = {{"output", "current"}, {"copy", "on"}, {"save", "on"}, {"count", "1 model"}};
+const PageView kStaleOutput = {{"output", "stale"}, {"copy", "off"}, {"save", "off"}, {"count", "1 model"},
+                               {"tabs", "[C#] TypeScript Kotlin Python Go"}};
 
 // The large-sample rows lower the page's limit so that small fixtures count
 // as large: kTwoModelsLarge is above it, kOneModel below.
@@ -101,7 +105,7 @@ std::string generateStatusOf(const std::string& sample) {
 
 struct Step {
     enum class Do {
-        Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Hold, Release,
+        Paste, Click, ClickHeld, Tab, CtrlEnterIn, CommitRoot, DialogAnswers, DialogFails, Reject, Cancel, Hold, Release,
         Expect, ExpectCalls, ExpectArguments, ExpectCodeContains, ExpectSavedFileIsCode, ExpectSaveName,
         ExpectClipboardIsCode, ExpectFocus, Limit, RealPaste, RealPasteHeld, MenuPaste, PasteKey, ReleaseQuietly, Key, Drop, ExpectCallsSoon,
     } what;
@@ -145,6 +149,9 @@ Step commitRootQuietly(std::string name) {
 Step dialogAnswers(std::string file) { return {Step::Do::DialogAnswers, std::move(file)}; }
 Step dialogFails(std::string text) { return {Step::Do::DialogFails, "", std::move(text)}; }
 Step reject(std::string operation, std::string text) { return {Step::Do::Reject, std::move(operation), std::move(text)}; }
+// The next call of the operation is rejected as cancelled, as the program
+// answers work it stopped.
+Step cancel(std::string operation) { return {Step::Do::Cancel, std::move(operation)}; }
 // The next call of the operation waits until release().
 Step hold(std::string operation) { return {Step::Do::Hold, std::move(operation)}; }
 Step release(std::string untilStatus) { return {Step::Do::Release, "", std::move(untilStatus)}; }
@@ -290,8 +297,11 @@ public:
             page_.dialogs().answers = paths;
             return;
         }
-        case Step::Do::DialogFails: page_.dialogs().answer = Error(step.text); return;
-        case Step::Do::Reject: page_.calls().failNext(step.target, step.text); return;
+        case Step::Do::DialogFails: page_.dialogs().answer = Error::io(step.text); return;
+        case Step::Do::Reject: page_.calls().failNext(step.target, Error::internal(step.text)); return;
+        case Step::Do::Cancel:
+            page_.calls().failNext(step.target, Error(ErrorKind::Cancelled, step.target + ": cancelled"));
+            return;
         case Step::Do::Hold: page_.calls().holdNext(step.target); return;
         case Step::Do::Release:
             act(step, [&] {
@@ -486,7 +496,7 @@ const std::vector<Scenario>& scenarios() {
          {paste(kOneModel), click("#btn-generate", "Generated"), paste(kBlank),
           click("#btn-validate", "Enter or load"),
           expect({{"status", "error: Enter or load some JSON first."}, {"tabs", "[C#] TypeScript Kotlin Python Go"},
-                  {"copy", "on"}}),
+                  {"output", "stale"}, {"copy", "off"}}),
           expectCalls("ValidateJSON", 0)}},
         {"a parse error on Generate shows its position twice and empties the output",
          {paste(kOneModel), click("#btn-generate", "Generated"), paste(kMissingColon),
@@ -578,7 +588,15 @@ const std::vector<Scenario>& scenarios() {
          {paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), reject("GenerateModels", "bridge down"),
           paste(kThreeModels), click("#btn-generate", "Generation failed"),
           expect({{"status", "error: Generation failed: Error: bridge down"}, {"tabs", "C# TypeScript Kotlin Python [Go]"},
-                  {"count", "1 model"}, {"copy", "on"}, {"busy", "free"}})}},
+                  {"count", "1 model"}, {"output", "stale"}, {"copy", "off"}, {"busy", "free"}})}},
+        {"a cancelled generation is no failure and keeps the previous output",
+         {paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), cancel("GenerateModels"),
+          paste(kThreeModels), click("#btn-generate", "Generation cancelled"),
+          expect({{"status", "idle: Generation cancelled."}, {"tabs", "C# TypeScript Kotlin Python [Go]"},
+                  {"count", "1 model"}, {"output", "stale"}, {"copy", "off"}, {"busy", "free"}})}},
+        {"a cancelled save leaves the status as it was",
+         {paste(kOneModel), click("#btn-generate", "Generated"), cancel("SaveTextFile"), clickQuietly("#btn-save", 1),
+          expect({{"status", "success: " + kOneGenerated}})}},
         {"a rejected validation",
          {paste(kOneModel), reject("ValidateJSON", "bridge down"), click("#btn-validate", "Validation failed"),
           expect({{"status", "error: Validation failed: Error: bridge down"}, {"busy", "free"}})}},
@@ -717,6 +735,26 @@ const std::vector<Scenario>& scenarios() {
           click("#btn-clear", "Input cleared"), releaseQuietly(1),
           expect({{"input", ""}, {"inputMode", "text"}, {"status", "idle: Input cleared."}, {"busy", "free"}}),
           expectCallsSoon("ReleaseHeldSample", 1)}},
+        // Output of the previous sample stays on show, dimmed and marked,
+        // and Copy and Save wait for Generate, however the new sample came.
+        {"typing marks the output as the previous sample's, and undoing the typing makes it current again",
+         {paste(kOneModel), click("#btn-generate", "Generated"), expect(kCurrentOutput), key("x"),
+          expect(kStaleOutput), key("Ctrl+z"), expect({{"input", kOneModel}, {"output", "current"}, {"copy", "on"}})}},
+        {"Load File marks the output as the previous sample's until Generate",
+         {paste(kOneModel), click("#btn-generate", "Generated"), dialogAnswers("orders.json"),
+          click("#btn-load", "Loaded"), expect(kStaleOutput), click("#btn-generate", "Generated"),
+          expect({{"output", "current"}, {"copy", "on"}, {"save", "on"}, {"count", "3 models"}})}},
+        {"a file dropped from another program marks the output as the previous sample's",
+         {paste(kOneModel), click("#btn-generate", "Generated"), dropFromProgram("orders.json", "Loaded"),
+          expect(kStaleOutput)}},
+        {"a paste marks the output as the previous sample's",
+         {paste(kOneModel), click("#btn-generate", "Generated"), realPaste(" "), expect(kStaleOutput)}},
+        {"a held sample's output is marked once another sample replaces it, and Clear leaves no output to mark",
+         {limit(kLimit), realPaste(kTwoModelsLarge), click("#btn-generate", "Generated"),
+          expect({{"output", "current"}, {"copy", "on"}}), key("x"),
+          expect({{"output", "stale"}, {"copy", "off"}, {"save", "off"}, {"count", "2 models"}}),
+          click("#btn-clear", "Input cleared"),
+          expect({{"output", "current"}, {"copy", "off"}, {"save", "off"}, {"tabs", kNoOutput}})}},
         {"Load holds the three buttons disabled until the dialog answers",
          {dialogAnswers("orders.json"), hold("OpenJSONFile"), clickHeld("#btn-load"),
           expect({{"status", "idle: Ready."}, {"busy", "busy"}}), release("Loaded"), expect({{"busy", "free"}})}},

@@ -34,9 +34,11 @@ const char* const kViewScript = R"(
         clear: $("btn-clear").disabled ? "off" : "on",
         rootField: $("root-name").disabled ? "off" : "on",
         input: $("json-input").value,
-        inputMode: $("json-input").readOnly ? "preview" : "text",
+        inputMode: $("json-input").classList.contains("preview") ? "preview" : "text",
         selected: $("json-input").value.slice($("json-input").selectionStart, $("json-input").selectionEnd),
         root: $("root-name").value,
+        output: $("pane-output").classList.contains("stale") && !$("output-note").hidden &&
+            Number(getComputedStyle($("code-panel")).opacity) < 1 ? "stale" : "current",
     });)";
 
 }  // namespace

@@ -79,7 +79,8 @@ public:
     // rootField: "on" or "off"; busy: "busy", "free" or the three disabled
     // flags of Generate, Validate and Load; input; inputMode: "text", or
     // "preview" while the text area shows a held sample's beginning;
-    // selected: the text area's selected text; root.
+    // selected: the text area's selected text; root; output: "stale" while
+    // the code is dimmed and marked as the previous sample's, else "current".
     PageView view();
 
 private:

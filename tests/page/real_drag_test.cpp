@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,9 @@ private:
 };
 
 // Presses on the other program's window and moves far enough to start a
-// drag, then over the text area in steps, as a hand would, and lets go.
-void dragIntoTheTextArea(PageSession& page) {
+// drag, then over the element in steps, as a hand would, and lets go.
+// overTarget runs while the pointer rests over the element, before it lets go.
+void dragOnto(PageSession& page, const std::string& selector, const std::function<void()>& overTarget = [] {}) {
     RealInput& hand = page.input();
     const int startX = kSourceX + 100, startY = kSourceY + 100;
     hand.moveToScreen(startX, startY);
@@ -75,14 +77,17 @@ void dragIntoTheTextArea(PageSession& page) {
         hand.moveToScreen(startX - 10 * step, startY + 5 * step);
         iterateFor(50);
     }
-    const auto [targetX, targetY] = page.centreOf("#json-input");
+    const auto [targetX, targetY] = page.centreOf(selector);
     for (int step = 1; step <= 10; ++step) {
         hand.moveTo(targetX + (10 - step) * 40, targetY);
         iterateFor(50);
     }
     iterateFor(200);
+    overTarget();
     hand.release();
 }
+
+void dragIntoTheTextArea(PageSession& page) { dragOnto(page, "#json-input"); }
 
 TEST(RealDrag, AFileDraggedFromAnotherProgramOpensAsLoadFileWould) {
     auto page = PageSession::open();
@@ -121,6 +126,73 @@ TEST(RealDrag, FilesDraggedTogetherOpenTogether) {
     ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Generated')"))
         << page->view()["status"];
     EXPECT_EQ(page->view()["status"], "success: Generated 5 language outputs \u2014 2 models.");
+}
+
+// A drop the window takes but cannot open says why, and changes nothing.
+TEST(RealDrag, AnAddressOfAnotherComputerIsRefusedWithAMessage) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page);
+    page->js(R"(document.getElementById("json-input").value = "{}"; return "")");
+    DragSource source({"https://example.com/orders.json"});
+    ASSERT_TRUE(source.ready()) << "the program to drag from did not come up";
+    dragOnto(*page, "#code-panel");
+    ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Could not')"))
+        << page->view()["status"];
+    EXPECT_EQ(page->view()["status"], "error: Could not open the drop: only files on this computer can be opened.");
+    EXPECT_EQ(page->view()["input"], "{}");
+    EXPECT_EQ(page->js("return String(document.getElementById('app').classList.contains('file-drag'))"), "false");
+}
+
+// A file opens wherever on the window it is dropped, and with generated
+// output on show, over every part of it: the code, the tabs, the divider,
+// the toolbar's buttons and field, and the status bar.
+TEST(RealDrag, AFileDroppedAnywhereOnTheWindowOpens) {
+    auto page = PageSession::open();
+    ASSERT_TRUE(page);
+    page->js(R"(document.getElementById("json-input").value = "{\"a\": 1}"; return "set")");
+    page->click("#btn-generate");
+    ASSERT_TRUE(page->waitFor("document.getElementById('status-text').textContent.startsWith('Generated')"));
+    app::testing::TempFolder folder;
+    const std::vector<std::pair<std::string, std::string>> regions = {
+        {"text area", "#json-input"},
+        {"code view", "#code-panel"},
+        {"chosen tab", "#language-tabs .tab:nth-child(1)"},
+        {"other tab", "#language-tabs .tab:nth-child(3)"},
+        {"tab strip", "#language-tabs"},
+        {"model count", "#model-count"},
+        {"Copy", "#btn-copy"},
+        {"input header", "#pane-input .pane-header"},
+        {"divider", "#resizer"},
+        {"brand", ".brand"},
+        {"Validate", "#btn-validate"},
+        {"root name", "#root-name"},
+        {"Generate", "#btn-generate"},
+        {"status bar", ".status-bar"},
+    };
+    const std::string status = "document.getElementById('status-text').textContent";
+    const std::string highlighted = "document.getElementById('app').classList.contains('file-drag')";
+    for (const auto& [region, selector] : regions) {
+        SCOPED_TRACE(region);
+        const std::string name = region + ".json";
+        const std::string content = "{\"region\": \"" + region + "\"}";
+        folder.write(name, content);
+        page->js(status + " = 'Dragging'; return 'ok'");
+        DragSource source({folder.file(name)});
+        ASSERT_TRUE(source.ready()) << "the program to drag from did not come up";
+        std::string whileOver;
+        dragOnto(*page, selector, [&] {
+            // A person rests a moment before letting go: long enough for the
+            // engine to answer the last dragover.
+            iterateFor(500);
+            whileOver = page->js("return String(" + highlighted + ")");
+        });
+        iterateUntil([&] { return page->js("return " + status) != "Dragging"; }, 10);
+        ASSERT_TRUE(page->waitForEveryAnswer());
+        EXPECT_EQ(page->view()["status"], "success: Loaded " + name + ".");
+        EXPECT_EQ(page->view()["input"], content);
+        EXPECT_EQ(whileOver, "true") << "the highlight while the file is over the window";
+        EXPECT_EQ(page->js("return String(" + highlighted + ")"), "false") << "the highlight after the drop";
+    }
 }
 
 }  // namespace

@@ -72,13 +72,16 @@ void RealInput::keyCode(unsigned keycode, bool down) {
     XTestFakeKeyEvent(xDisplayOf(view_), keycode, down ? True : False, CurrentTime);
 }
 
-void RealInput::key(const std::string& keysymName, bool withCtrl) {
+void RealInput::key(const std::string& keysymName, bool withCtrl, bool withShift) {
     Display* dpy = xDisplayOf(view_);
     unsigned ctrl = XKeysymToKeycode(dpy, XK_Control_L);
+    unsigned shift = XKeysymToKeycode(dpy, XK_Shift_L);
     unsigned code = XKeysymToKeycode(dpy, XStringToKeysym(keysymName.c_str()));
     if (withCtrl) keyCode(ctrl, true);
+    if (withShift) keyCode(shift, true);
     keyCode(code, true);
     keyCode(code, false);
+    if (withShift) keyCode(shift, false);
     if (withCtrl) keyCode(ctrl, false);
     flush();
 }

@@ -26,8 +26,8 @@ public:
     void release();
     void click(double x, double y);
     // A key by its X keysym name ("Return", "Tab", "a"), optionally with Ctrl
-    // held.
-    void key(const std::string& keysymName, bool withCtrl = false);
+    // and/or Shift held.
+    void key(const std::string& keysymName, bool withCtrl = false, bool withShift = false);
     // Types printable ASCII text, with Shift where a character needs it.
     void type(const std::string& text);
 

@@ -1,6 +1,6 @@
 // Takes pictures of the page in the real window, as a person would see it:
-// at start, after a generation, after a parse error, and at the smallest
-// window size. Run it under xvfb-run with the folder for the PNG files (see
+// at start, after a generation, with the previous sample's code and with a
+// file dragged over it, after a parse error, and at the smallest window size. Run it under xvfb-run with the folder for the PNG files (see
 // scripts/screenshots.sh).
 #include <gtk/gtk.h>
 
@@ -109,6 +109,16 @@ int main(int argc, char** argv) {
     auto [x, y] = page->centreOf("#btn-validate");
     page->input().moveTo(x, y);  // shows a button under the pointer too
     ok &= saveScreenshot(*page, (folder / "generated-kotlin.png").string());
+    // The code of the previous sample once the text has changed, and the
+    // highlight of a file dragged over the window.
+    ok &= page->focus("#json-input");
+    page->input().key("End", true);
+    page->input().type(" ");
+    ok &= page->waitFor("document.getElementById('pane-output').classList.contains('stale')");
+    ok &= saveScreenshot(*page, (folder / "stale.png").string());
+    page->js("document.getElementById('app').classList.add('file-drag'); return ''");
+    ok &= saveScreenshot(*page, (folder / "drop-highlight.png").string());
+    page->js("document.getElementById('app').classList.remove('file-drag'); return ''");
     ok &= generateFrom(*page, kBroken, "Invalid JSON");
     ok &= saveScreenshot(*page, (folder / "error.png").string());
     // The Options menu open, with Recommended chosen and a namespace typed.
@@ -126,10 +136,13 @@ int main(int argc, char** argv) {
     ok &= generateFrom(*page, kTenParts, "Generated");
     page->clickTab("Python");
     ok &= page->focus("#json-input");
+    page->input().key("Tab");  // to the divider
     page->input().key("Tab");  // to the chosen tab
     page->input().key("Tab");  // to Copy
     ok &= page->waitFor("document.activeElement === document.getElementById('btn-copy')");
     ok &= saveScreenshot(*page, (folder / "smallest.png").string());
+    page->js("document.getElementById('json-input').value += ' '; return ''");
+    ok &= saveScreenshot(*page, (folder / "smallest-stale.png").string());
     page.reset();
     return ok ? 0 : 1;
 }

@@ -52,7 +52,8 @@ TEST_F(TabKeys, AreOneTabStopThatArrowsMoveAlongAndEnterOrSpaceChoose) {
               "tab:0 tab:-1 tab:-1 tab:-1 tab:-1");
 
     ASSERT_TRUE(page_->focus("#json-input"));
-    press("Tab", "C#/C#/#nullable");  // from the text area straight to the chosen tab
+    press("Tab", "focus on resizer");
+    press("Tab", "C#/C#/#nullable");  // from the divider straight to the chosen tab
     EXPECT_EQ(page_->js("return getComputedStyle(document.activeElement).outlineStyle"), "solid")
         << "no focus ring on the focused tab";
 

@@ -24,7 +24,7 @@ using shell::testing::iterateFor;
 const char* const kFrameProbe = R"(
     const input = () => {
       const area = document.getElementById("json-input");
-      return [area.value.length, area.readOnly, area.hidden, document.getElementsByTagName("*").length].join(",");
+      return [area.value.length, area.className, area.hidden, document.getElementsByTagName("*").length].join(",");
     };
     window.probe = {
       input,

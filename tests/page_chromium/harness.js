@@ -86,10 +86,13 @@ const VIEW_SCRIPT = () => {
     save: $("btn-save").disabled ? "off" : "on",
     busy: busyFlags === "111" ? "busy" : busyFlags === "000" ? "free" : busyFlags,
     input: $("json-input").value,
-    inputMode: $("json-input").readOnly ? "preview" : "text",
+    inputMode: $("json-input").classList.contains("preview") ? "preview" : "text",
     selected: $("json-input").value.slice($("json-input").selectionStart, $("json-input").selectionEnd),
     root: $("root-name").value,
     focus: document.activeElement?.id ?? "",
+    output: $("pane-output").classList.contains("stale") && !$("output-note").hidden &&
+      Number(getComputedStyle($("code-panel")).opacity) < 1 ? "stale" : "current",
+    highlight: $("app").classList.contains("file-drag") ? "on" : "off",
   };
 };
 

@@ -89,7 +89,7 @@ bool readRequest(int connection, HttpRequest& request) {
 
 Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Handler handler, std::string streamPath) {
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0) return Error(std::string("no socket: ") + std::strerror(errno));
+    if (listener < 0) return Error::io(std::string("no socket: ") + std::strerror(errno));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -99,7 +99,7 @@ Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Handler handler, s
         ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         std::string why = std::strerror(errno);
         ::close(listener);
-        return Error("cannot listen on 127.0.0.1: " + why);
+        return Error::io("cannot listen on 127.0.0.1: " + why);
     }
     std::unique_ptr<LoopbackServer> server(
         new LoopbackServer(listener, ntohs(address.sin_port), std::move(handler), std::move(streamPath)));

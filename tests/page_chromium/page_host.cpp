@@ -119,7 +119,7 @@ private:
         if (!call.ok()) return {204, "No Content", "text/plain", ""};
         const shell::Operation* operation = shell::FindOperation(settings_.Bound, call->Name);
         if (operation == nullptr) {
-            server_->push(shell::EncodeBridgeAnswer(call->Id, Error("unknown operation: " + call->Name)));
+            server_->push(shell::EncodeBridgeAnswer(call->Id, Error::refused("unknown operation: " + call->Name)));
             return {204, "No Content", "text/plain", ""};
         }
         std::thread([this, op = *operation, id = call->Id, arguments = std::move(call->Arguments)] {
@@ -136,6 +136,7 @@ private:
         }
         const schema::DecodedValue& root = doc->values[doc->root];
         std::string failName, failText = "failed";
+        bool failCancelled = false;
         for (size_t i = 0; i < root.keys.size(); ++i) {
             const std::string& key = root.keys[i];
             const std::string& text = doc->values[root.items[i]].text;
@@ -148,7 +149,7 @@ private:
                 for (uint32_t item : doc->values[root.items[i]].items) paths.push_back(doc->values[item].text);
                 dialogs_.answers = paths;
             } else if (key == "dialogError") {
-                dialogs_.answer = Error(text);
+                dialogs_.answer = Error::io(text);
             } else if (key == "clipboard") {
                 dialogs_.clipboard = text;
             } else if (key == "hold") {
@@ -159,11 +160,15 @@ private:
                 failName = text;
             } else if (key == "failText") {
                 failText = text;
+            } else if (key == "failCancelled") {
+                failCancelled = doc->values[root.items[i]].boolean;
             } else {
                 return badRequest("unknown control: " + key);
             }
         }
-        if (!failName.empty()) gate_->failNext(failName, failText);
+        if (!failName.empty()) {
+            gate_->failNext(failName, Error(failCancelled ? ErrorKind::Cancelled : ErrorKind::Internal, failText));
+        }
         return json("{}");
     }
 

@@ -7,7 +7,7 @@
 const { after, before, test } = require("node:test");
 const { PageRunner, scratchFolder } = require("./harness.js");
 const {
-  click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, drop, expect, expectArguments, expectCalls,
+  cancel, click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, drop, expect, expectArguments, expectCalls,
   expectCallsSoon, expectClipboardIsCode, expectCodeContains, expectFocus, expectSavedFileIsCode, expectSaveName,
   hold, key, limit, menuPaste, paste, pasteKey, realPaste, realPasteHeld, release, releaseQuietly, tab,
 } = require("./steps.js");
@@ -66,6 +66,8 @@ const kLines = '[{"id": 8, "note": null, "lines": [{"sku": "x"}]}]';
 const kFiles = {
   "orders.json": kThreeModels, "empty.json": "", "big.json": kTwoModelsLarge, "broken.json": kBrokenLarge, "samples/": "",
   "lines.json": kLines,
+  // A GIF's header, with its first NUL byte at offset 7.
+  "photo.gif": Buffer.from("GIF89a\x01\0\x01\0\x80\0\0", "latin1"),
 };
 const kFourGenerated = "Generated 5 language outputs \u2014 4 models.";
 // orders.json and lines.json held together: the line naming them, then each
@@ -90,6 +92,11 @@ const scenarios = [
     [paste(kOneModel), click("#btn-generate", "Generated"), paste(kMissingColon), click("#btn-generate", "Invalid JSON"),
       expect({ status: "error: Invalid JSON (line 2, column 7): line 2, column 7: invalid character '1' after object key",
         tabs: kNoOutput, code: kPlaceholder, copy: "off", save: "off" })]],
+  ["a cancelled generation is no failure and keeps the previous output",
+    [paste(kOneModel), click("#btn-generate", "Generated"), tab("Go"), cancel("GenerateModels"),
+      paste(kThreeModels), click("#btn-generate", "Generation cancelled"),
+      expect({ status: "idle: Generation cancelled.", tabs: "C# TypeScript Kotlin Python [Go]", count: "1 model",
+        output: "stale", copy: "off", busy: "free" })]],
   ["Load File puts the file into the text area and generates nothing",
     [dialogAnswers("orders.json"), click("#btn-load", "Loaded"),
       expect({ status: "success: Loaded orders.json.", input: kThreeModels, tabs: kNoOutput, busy: "free" }),
@@ -189,6 +196,20 @@ const scenarios = [
       expect({ status: "success: Loaded 2 files.", input: kOrdersAndLinesPreview, inputMode: "preview" }),
       expectArguments("OpenJSONFile", '[{"holdAbove":262144,"multiple":true}]'), click("#btn-generate", "Generated"),
       expect({ status: "success: " + kFourGenerated })]],
+  ["a dropped file that is not text is refused by name and changes nothing, alone or with others",
+    [paste(kOneModel), drop("photo.gif", "#code-output", "Could not open file"),
+      expect({ status: "error: Could not open file: read photo.gif: not a text file (a NUL byte at offset 7)",
+        input: kOneModel, inputMode: "text", busy: "free" }),
+      click("#btn-validate", "Valid JSON"), drop("orders.json|photo.gif", "#json-input", "Could not open file"),
+      expect({ status: "error: Could not open file: read photo.gif: not a text file (a NUL byte at offset 7)",
+        input: kOneModel }),
+      expectCalls("HoldSample", 0), expectCalls("HoldSamples", 0)]],
+  ["code of the previous sample is dimmed and marked, and Copy and Save wait for Generate",
+    [paste(kOneModel), click("#btn-generate", "Generated"), expect({ output: "current", copy: "on", save: "on" }),
+      key("x"), expect({ output: "stale", copy: "off", save: "off", count: "1 model" }), key("Control+z"),
+      expect({ input: kOneModel, output: "current", copy: "on" }), drop("orders.json", "#code-output", "Loaded"),
+      expect({ output: "stale", copy: "off", highlight: "off" }), click("#btn-generate", "Generated"),
+      expect({ output: "current", copy: "on", count: "3 models" })]],
   ["a folder dropped on the window is named as a folder and changes nothing",
     [paste(kOneModel), drop("samples", "#json-input", "Could not open file"),
       expect({ status: "error: Could not open file: samples: is a directory", input: kOneModel, inputMode: "text",

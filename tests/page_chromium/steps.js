@@ -77,6 +77,10 @@ const dialogAnswers = (file) => async ({ page, folder }) =>
     : page.host.control({ dialog: file ? folder.file(file) : "" });
 const dialogFails = (text) => async ({ page }) => page.host.control({ dialogError: text });
 const reject = (operation, text) => async ({ page }) => page.host.control({ fail: operation, failText: text });
+// The next call of the operation is rejected as cancelled, as the program
+// answers work it stopped.
+const cancel = (operation) => async ({ page }) =>
+  page.host.control({ fail: operation, failText: `${operation}: cancelled`, failCancelled: true });
 // The next call of the operation waits until release().
 const hold = (operation) => async ({ page }) => page.host.control({ hold: operation });
 const release = (until) => async (run) =>
@@ -172,6 +176,6 @@ const drop = (file, selector, until) => async (run) => {
 module.exports = {
   click, clickHeld, clickQuietly, commitRoot, ctrlEnterIn, dialogAnswers, dialogFails, drop, expect, expectArguments,
   expectCalls, expectCallsSoon, expectClipboardIsCode, expectCodeContains, expectFocus, expectSavedFileIsCode,
-  expectSaveName, hold, key, limit, menuPaste, paste, pasteKey, realPaste, realPasteHeld, reject, release,
+  cancel, expectSaveName, hold, key, limit, menuPaste, paste, pasteKey, realPaste, realPasteHeld, reject, release,
   releaseQuietly, tab,
 };

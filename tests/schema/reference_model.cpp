@@ -333,7 +333,7 @@ bool blank(std::string_view s) {
 }  // namespace
 
 Result<Schema> referenceInfer(std::string_view sample, const InferOptions& options) {
-    if (blank(sample)) return Error("JSON input is empty");
+    if (blank(sample)) return Error(ErrorKind::Parse, "JSON input is empty");
     Result<DecodedDocument> doc = decodeJSON(sample);
     if (!doc) return doc.error();
     Schema schema;
@@ -342,10 +342,10 @@ Result<Schema> referenceInfer(std::string_view sample, const InferOptions& optio
     Node* root = literal.inferValue(doc->root);
     if (root->Kind == KindArray) {
         if (!root->Element || root->Element->Kind != KindObject) {
-            return Error("root JSON array must contain objects to generate models from");
+            return Error(ErrorKind::Parse, "root JSON array must contain objects to generate models from");
         }
     } else if (root->Kind != KindObject) {
-        return Error("root JSON value must be an object or an array of objects");
+        return Error(ErrorKind::Parse, "root JSON value must be an object or an array of objects");
     }
     if (options.detectMaps || options.detectUnions) root = literal.withMaps(root, root->Kind == KindArray);
     literal.fillUnknownElements(root);

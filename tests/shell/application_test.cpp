@@ -138,7 +138,7 @@ TEST(Application, OpensTheFilesOfEveryStartInTheOneWindow) {
 
     window.close();
     EXPECT_TRUE(iterateUntil([&] { return window.closed(); }));
-    Result<std::monostate> finished = application.finish();
+    Result<void> finished = application.finish();
     EXPECT_TRUE(finished.ok()) << finished.error().text();
 }
 

@@ -38,18 +38,6 @@ std::array<int, 3> renderedPixel(GtkWidget* widget, int x, int y) {
     return rgb;
 }
 
-// The dialog window GTK shows over parent, when it shows its own.
-GtkWindow* dialogWindowOf(GtkWindow* parent) {
-    GListModel* windows = gtk_window_get_toplevels();
-    GtkWindow* found = nullptr;
-    for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
-        auto* window = GTK_WINDOW(g_list_model_get_item(windows, i));
-        if (gtk_window_get_transient_for(window) == parent && gtk_widget_get_mapped(GTK_WIDGET(window))) found = window;
-        g_object_unref(window);
-    }
-    return found;
-}
-
 // The first widget of that type under root, depth first; iterative, as the
 // dialog's tree may be deep.
 GtkWidget* findDescendant(GtkWidget* root, GType type) {
@@ -184,7 +172,7 @@ TEST(Bridge, OffersExactlyThePageOperationsAsPromises) {
     auto driver = WindowDriver::loaded(programSettings(app));
     ASSERT_TRUE(driver);
     EXPECT_EQ(driver->run("return Object.keys(window.app).sort().join(',') + ' ' + Object.isFrozen(window.app)").value(),
-              "GenerateModels,HoldSample,HoldSamples,LoadSettings,OpenDroppedFile,OpenJSONFile,PasteClipboard,"
+              "CancelGeneration,GenerateModels,GeneratedCode,HoldSample,HoldSamples,LoadSettings,OpenDroppedFile,OpenJSONFile,PasteClipboard,"
               "ReleaseHeldSample,SaveSettings,SaveTextFile,ValidateJSON true");
     EXPECT_EQ(driver->run("return String(app.ValidateJSON('{}') instanceof Promise)").value(), "true");
 }
@@ -214,10 +202,9 @@ TEST(Bridge, RejectsOnlyWhenTheCallItselfFails) {
     ASSERT_TRUE(driver);
     const std::string settle = R"(
         try { return "resolved " + JSON.stringify(await call()); }
-        catch (e) { return "rejected " + String(e); })";
+        catch (e) { return "rejected " + e.kind + " " + String(e); })";
     auto rejected = driver->run("const call = () => app.ValidateJSON(42);" + settle);
-    EXPECT_EQ(rejected.value().rfind("rejected ", 0), 0u) << rejected.value();
-    EXPECT_NE(rejected.value().find("ValidateJSON: argument 1 must be a string"), std::string::npos) << rejected.value();
+    EXPECT_EQ(rejected.value(), "rejected refused Error: ValidateJSON: argument 1 must be a string");
     auto failedButAnswered = driver->run("const call = () => app.GenerateModels({json: '  ', rootName: ''});" + settle);
     EXPECT_EQ(failedButAnswered.value().rfind("resolved {\"success\":false,\"error\":", 0), 0u) << failedButAnswered.value();
 }
@@ -301,6 +288,45 @@ TEST(Bridge, OpensSavesAndCancelsThroughTheNativeDialogs) {
     EXPECT_EQ(driver->wait(cancelling).value(), R"({"cancelled":true})");
 }
 
+// Each open dialog starts in the folder of the file chosen in the one before.
+TEST(Bridge, TheOpenDialogStartsInTheFolderOfTheFileChosenLast) {
+    TempFolder folder;
+    for (const char* sub : {"first", "second"}) {
+        std::filesystem::create_directory(folder.file(sub));
+        std::ofstream(folder.file(sub) + "/a.json", std::ios::binary) << "{}";
+    }
+    app::App app = app::NewApp();
+    auto driver = WindowDriver::loaded(programSettings(app));
+    ASSERT_TRUE(driver);
+    gtk::DialogBroker& dialogs = driver->shell().dialogs();
+    auto startsIn = [](GtkNativeDialog* dialog) {
+        GFile* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+        char* path = current != nullptr ? g_file_get_path(current) : nullptr;
+        std::string text = path != nullptr ? path : "(none)";
+        g_free(path);
+        if (current != nullptr) g_object_unref(current);
+        return text;
+    };
+    const std::pair<std::string, std::string> steps[] = {
+        {folder.file("first") + "/a.json", ""},  // "": wherever the platform starts
+        {folder.file("second") + "/a.json", folder.file("first")},
+        {"", folder.file("second")},
+        {"", folder.file("second")},  // a cancel leaves the folder as it was
+    };
+    for (const auto& [chosen, expected] : steps) {
+        SCOPED_TRACE(expected);
+        auto opening = driver->start("return JSON.stringify(await app.OpenJSONFile())");
+        ASSERT_TRUE(iterateUntil([&] { return dialogs.openDialog() != nullptr; }));
+        // GTK's chooser moves to a folder on its own time.
+        if (!expected.empty()) {
+            iterateUntil([&] { return startsIn(dialogs.openDialog()) == expected; }, 10);
+            EXPECT_EQ(startsIn(dialogs.openDialog()), expected);
+        }
+        dialogs.answer(dialogs.openDialog(), chosen);
+        EXPECT_TRUE(driver->wait(opening).ok());
+    }
+}
+
 // Where the page asks for several files, GTK's own dialog lets the user
 // select more than one, and answers all of them; the same chooser asked for
 // one file again lets the user select only one.
@@ -366,7 +392,7 @@ TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
     ASSERT_TRUE(driver);
     gtk::DialogBroker& dialogs = driver->shell().dialogs();
     driver->start("return JSON.stringify(await app.OpenJSONFile())");  // the page goes away with the window
-    Result<std::string> direct = Error("not answered");
+    Result<std::string> direct = Error::internal("not answered");
     std::thread task([&] { direct = OpenFileDialog(driver->shell().context(), DialogOptions{"Direct", "", "", {}}); });
     ASSERT_TRUE(iterateUntil([&] {
         return dialogs.openDialog() != nullptr && std::string(gtk_native_dialog_get_title(dialogs.openDialog())) == "Direct";
@@ -387,7 +413,7 @@ TEST(ShellWindow, ClosingWhileADialogIsOpenAnswersItCancelled) {
 // goes on. A read that never answers fails the test, and closing the window
 // then lets the task go.
 Result<std::string> readClipboardFromTask(WindowDriver& driver) {
-    Result<std::string> read = Error("not answered");
+    Result<std::string> read = Error::internal("not answered");
     std::atomic<bool> done = false;
     std::thread task([&, context = driver.shell().context()] {
         read = ReadClipboardText(context);
@@ -491,7 +517,7 @@ TEST(ShellWindow, StopsWithAnErrorWhenTheWebViewProcessEnds) {
     ASSERT_TRUE(driver);
     webkit_web_view_terminate_web_process(driver->view());
     ASSERT_TRUE(iterateUntil([&] { return driver->shell().closed(); }));
-    Result<std::monostate> finished = driver->shell().finish();
+    Result<void> finished = driver->shell().finish();
     ASSERT_FALSE(finished.ok());
     EXPECT_EQ(finished.error().text(), "the web view's process was stopped");
 }
@@ -518,7 +544,7 @@ TEST(Run, ReturnsSuccessWhenTheUserClosesTheWindow) {
             return G_SOURCE_CONTINUE;
         }, nullptr);
     };
-    Result<std::monostate> run = shell::Run(settings);
+    Result<void> run = shell::Run(settings);
     EXPECT_TRUE(run.ok()) << run.error().text();
     EXPECT_EQ(startups, 1);
 }
@@ -537,7 +563,7 @@ TEST(Run, RefusesSettingsNoPlatformCouldServe) {
     s.Bound.front().Name = "window.close";
     cases.emplace_back(s, "operation name is not an identifier: window.close");
     for (const auto& [settings, message] : cases) {
-        Result<std::monostate> run = shell::Run(settings);
+        Result<void> run = shell::Run(settings);
         ASSERT_FALSE(run.ok()) << message;
         EXPECT_EQ(run.error().text(), message);
     }

@@ -20,6 +20,17 @@ bool iterateUntil(const std::function<bool()>& done, int guardSeconds) {
     return done();
 }
 
+GtkWindow* dialogWindowOf(GtkWindow* parent) {
+    GListModel* windows = gtk_window_get_toplevels();
+    GtkWindow* found = nullptr;
+    for (guint i = 0; i < g_list_model_get_n_items(windows); ++i) {
+        auto* window = GTK_WINDOW(g_list_model_get_item(windows, i));
+        if (gtk_window_get_transient_for(window) == parent && gtk_widget_get_mapped(GTK_WIDGET(window))) found = window;
+        g_object_unref(window);
+    }
+    return found;
+}
+
 void iterateFor(int milliseconds) {
     bool over = false;
     g_timeout_add(
@@ -56,11 +67,11 @@ void scriptFinished(GObject* source, GAsyncResult* res, gpointer data) {
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
     if (error != nullptr) {
-        script.result = Error(error->message);
+        script.result = Error::internal(error->message);
         g_error_free(error);
     } else if (!jsc_value_is_string(value)) {
         char* json = jsc_value_to_json(value, 0);
-        script.result = Error(std::string("the script answered a non-string: ") + (json ? json : "undefined"));
+        script.result = Error::internal(std::string("the script answered a non-string: ") + (json ? json : "undefined"));
         g_free(json);
     } else {
         char* text = jsc_value_to_string(value);
@@ -94,7 +105,7 @@ std::shared_ptr<RunningScript> startScript(WebKitWebView* view, const std::strin
 }
 
 Result<std::string> waitForScript(const std::shared_ptr<RunningScript>& script) {
-    if (!iterateUntil([&] { return script->done; })) return Error("the script did not finish");
+    if (!iterateUntil([&] { return script->done; })) return Error::internal("the script did not finish");
     return script->result;
 }
 

@@ -22,13 +22,17 @@ bool iterateUntil(const std::function<bool()>& done, int guardSeconds = 60);
 // Runs the main loop for a while, for checks that something does NOT happen.
 void iterateFor(int milliseconds);
 
+// The dialog window GTK shows over parent, when it shows its own; nullptr
+// when none is on screen.
+GtkWindow* dialogWindowOf(GtkWindow* parent);
+
 // The program's own settings, with the real App bound.
 Settings programSettings(app::App& app);
 
 // A script started in the page that has not necessarily finished.
 struct RunningScript {
     bool done = false;
-    Result<std::string> result = Error("not finished");
+    Result<std::string> result = Error::internal("not finished");
 };
 
 // Starts an async function body in the page of the view, and waits for it

@@ -70,15 +70,18 @@ private:
     std::vector<std::string> started_, flagged_;
 };
 
-// A bridge with a superseding operation (Generate) and one that is not
-// (Validate), and the transcript of what reached the page.
+// A bridge with a superseding operation (Generate), one that is not
+// (Validate) and one that cancels Generate (Cancel), and the transcript of
+// what reached the page.
 struct Harness {
     explicit Harness(size_t workers) {
         auto gated = [this](std::string_view arguments, const CancelFlag& cancel) {
             return gates.pass(arguments, cancel);
         };
         core = std::make_unique<BridgeCore>(
-            std::vector<Operation>{{"Generate", gated, /*Superseding=*/true}, {"Validate", gated, false}},
+            std::vector<Operation>{{"Generate", gated, /*Superseding=*/true},
+                                   {"Validate", gated, false},
+                                   {"Cancel", nullptr, false, /*Cancels=*/"Generate"}},
             window.poster(), [](std::string_view origin) { return origin == kOwnPage; }, workers);
     }
 
@@ -90,7 +93,9 @@ struct Harness {
         });
         ++calls;
         core->call(origin, operation, CallArguments::copyOf(name), [this, name, token](const Result<std::string>& r) {
-            delivered.push_back(name + ": " + (r.ok() ? "resolved " + r.value() : "rejected " + r.error().text()));
+            delivered.push_back(name + ": " + (r.ok() ? "resolved " + r.value()
+                                                   : "rejected " + std::string(KindName(r.error().kind())) + " " +
+                                                         r.error().text()));
         });
     }
     bool wasAnswered(const std::string& name) const {
@@ -126,7 +131,7 @@ struct Harness {
     std::unique_ptr<BridgeCore> core;
 };
 
-const std::string kSuperseded = "rejected Generate: superseded by a newer call";
+const std::string kSuperseded = "rejected cancelled Generate: superseded by a newer call";
 
 struct Scenario {
     const char* name;
@@ -224,10 +229,25 @@ TEST(BridgeCore, AnswersEachCallByTheOneRule) {
              h.call("Validate", "a");
          },
          {}, {}, {}},
+        {"a cancelling call rejects the generations in flight at once and tells how many", 1,
+         [](Harness& h) {
+             h.call("Generate", "a");
+             h.started("a");
+             h.call("Validate", "b");
+             h.call("Cancel", "c");
+             EXPECT_EQ(h.delivered, (std::vector<std::string>{"a: rejected cancelled cancelled", R"(c: resolved {"cancelled":1})"}))
+                 << "before a returned";
+             h.gates.release("a");
+             h.answer("b");
+             h.call("Cancel", "d");
+         },
+         {"a: rejected cancelled cancelled", R"(c: resolved {"cancelled":1})", "b: resolved done b",
+          R"(d: resolved {"cancelled":0})"},
+         {"a", "b"}, {"a"}},
         {"an unknown operation is rejected at once", 4, [](Harness& h) { h.call("Nothing", "a"); },
-         {"a: rejected unknown operation: Nothing"}, {}, {}},
+         {"a: rejected refused unknown operation: Nothing"}, {}, {}},
         {"a call no worker can take is rejected at once", 0, [](Harness& h) { h.call("Validate", "a"); },
-         {"a: rejected the bridge could not take the call"}, {}, {}},
+         {"a: rejected refused the bridge could not take the call"}, {}, {}},
         {"a call from another page is dropped and never runs", 4,
          [](Harness& h) { h.call("Validate", "a", "https://elsewhere.example/"); }, {}, {}, {}},
     };
@@ -242,6 +262,22 @@ TEST(BridgeCore, AnswersEachCallByTheOneRule) {
         // Every Deliver was let go by now, on the window's thread.
         EXPECT_EQ(h.releasedOn, std::vector<std::thread::id>(h.calls, std::this_thread::get_id()));
     }
+}
+
+// A call that never looks at its flag must not keep the window's end waiting:
+// after the grace finish leaves it running and says so.
+TEST(BridgeCore, FinishWaitsNoLongerThanTheGrace) {
+    Harness h(2);
+    h.call("Validate", "a");
+    h.started("a");
+    const bool ended = h.core->finish([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); },
+                                      std::chrono::milliseconds(50));
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(h.core->busy());
+    h.gates.releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return !h.core->busy(); }));
+    h.window.runQueued();
+    EXPECT_EQ(h.delivered, std::vector<std::string>{});
 }
 
 }  // namespace

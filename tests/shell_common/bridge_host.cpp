@@ -20,7 +20,8 @@ using tarnwick::shell::Operation;
 std::vector<Operation> operations() {
     return {
         {"Echo", [](std::string_view args, const CancelFlag&) -> Result<std::string> { return std::string(args); }},
-        {"Refuse", [](std::string_view, const CancelFlag&) -> Result<std::string> { return Error("refused: <no>"); }},
+        {"Refuse", [](std::string_view, const CancelFlag&) -> Result<std::string> { return Error::refused("refused: <no>"); }},
+        {"Stop", [](std::string_view, const CancelFlag&) -> Result<std::string> { return Error::cancellation(); }},
         {"Throw", [](std::string_view, const CancelFlag&) -> Result<std::string> { throw std::runtime_error("thrown"); }},
     };
 }
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         if (!call.ok()) continue;
         const Operation* op = FindOperation(ops, call->Name);
         Result<std::string> result = op != nullptr ? CallOperation(*op, call->Arguments, notCancelled)
-                                                   : Result<std::string>(Error("unknown operation: " + call->Name));
+                                                   : Result<std::string>(Error::refused("unknown operation: " + call->Name));
         std::cout << EncodeBridgeAnswer(call->Id, result) << std::endl;
     }
     return 0;

@@ -33,10 +33,12 @@ TEST(BridgeCall, RefusesWhatTheScriptNeverSends) {
     }
 }
 
-TEST(BridgeAnswer, CarriesTheResultTextOrTheError) {
+TEST(BridgeAnswer, CarriesTheResultTextOrTheErrorWithItsKind) {
     EXPECT_EQ(EncodeBridgeAnswer(7, std::string(R"({"valid":true})")), R"({"id":7,"result":"{\"valid\":true}"})");
-    EXPECT_EQ(EncodeBridgeAnswer(8, Error("GenerateModels: expected 1 argument, got 0")),
-              R"({"id":8,"error":"GenerateModels: expected 1 argument, got 0"})");
+    EXPECT_EQ(EncodeBridgeAnswer(8, Error::refused("GenerateModels: expected 1 argument, got 0")),
+              R"({"id":8,"error":"GenerateModels: expected 1 argument, got 0","kind":"refused"})");
+    EXPECT_EQ(EncodeBridgeFailure(Error(ErrorKind::Cancelled, "Generate: superseded by a newer call")),
+              R"({"error":"Generate: superseded by a newer call","kind":"cancelled"})");
     // Text that would end a script element stays inert.
     EXPECT_EQ(EncodeBridgeAnswer(9, std::string("</script>")), R"({"id":9,"result":"\u003c/script\u003e"})");
 }

@@ -37,7 +37,7 @@ new Function(script)();
 
 async function main() {
   const app = window.app;
-  assert.deepStrictEqual(Object.keys(app), ["Echo", "Refuse", "Throw"]);
+  assert.deepStrictEqual(Object.keys(app), ["Echo", "Refuse", "Stop", "Throw"]);
   assert.ok(Object.isFrozen(app));
 
   // Arguments travel as one JSON array and come back parsed.
@@ -45,9 +45,11 @@ async function main() {
   // Many calls at once each get their own answer.
   const many = await Promise.all([...Array(20).keys()].map((i) => app.Echo(i)));
   assert.deepStrictEqual(many, [...Array(20).keys()].map((i) => [i]));
-  // An Error rejects the promise with its text; so does an exception.
-  await assert.rejects(app.Refuse(), { message: "refused: <no>" });
-  await assert.rejects(app.Throw(), { message: "Throw failed: thrown" });
+  // An Error rejects the promise with its text and kind; so does an
+  // exception, as an internal failure.
+  await assert.rejects(app.Refuse(), { name: "Error", message: "refused: <no>", kind: "refused" });
+  await assert.rejects(app.Stop(), { message: "cancelled", kind: "cancelled" });
+  await assert.rejects(app.Throw(), { message: "Throw failed: thrown", kind: "internal" });
   // Arguments that JSON cannot carry reject before anything is sent.
   const cyclic = {};
   cyclic.self = cyclic;

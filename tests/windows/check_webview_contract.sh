@@ -7,10 +7,12 @@
 # the events the script writes to its command file (see webview_double.cpp).
 # Session 1 checks the start (data folder, settings, filter before
 # navigation), the page's files, navigation, a bridge call, the context
-# menu, resize, move, minimize, activation, a file dialog, one
+# menu, the window's title, resize, move, minimize, activation, a file dialog, the focus moving
+# out at either end of the page, one
 # render-process exit and the close; session 2 a second render-process exit, which ends the run with the
 # error message box; session 3 a file given on the command line, and a second
-# start that hands its file to the running window and ends.
+# start that hands its file to the running window and ends, and a close that
+# the page asks for.
 set -uo pipefail
 prefix=$1 program=$2 double=$3 dist=$4 tests=$5
 source "$(dirname "$0")/wine_checks.sh" "$prefix"
@@ -134,6 +136,13 @@ lines_of "context-menu back,-,undo,redo,-,cut,copy,paste,-,selectAll,-,inspectEl
 send context-menu back,forward,reload,print
 lines_of "context-menu back,forward,reload,print" | grep -q 'handled=1$' || fail "a menu of browser commands was shown"
 
+# The window's title follows the page's; a page without one leaves the program's.
+send title orders.json — Tarnwick
+lines_of "title orders.json — Tarnwick" | grep -qx 'window title=orders.json — Tarnwick' ||
+  fail "the window's title did not follow the page's: $(lines_of "title orders.json — Tarnwick" | grep '^window title')"
+send title
+lines_of "title" | grep -qx 'window title=Tarnwick' || fail "an empty page title did not give back the program's"
+
 # Resize: the control fills the new client area.
 send resize 1100 700
 run=$(lines_of "resize 1100 700")
@@ -173,6 +182,15 @@ if dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Open JSON fi
 else
   fail "no dialog named 'Open JSON file' appeared"
 fi
+
+# Tab past either end of the page: the focus goes round into the page again
+# (Next at its first stop, Previous at its last) instead of to the window.
+for reason in 1 2; do
+  send move-focus $reason
+  run=$(lines_of "move-focus $reason")
+  grep -Eq "^controller#[0-9]+\.MoveFocus $reason\$" <<<"$run" && grep -qx "event MoveFocusRequested reason=$reason handled=1" <<<"$run" ||
+    fail "the focus left the page for the window: $run"
+done
 
 # A render process that ends: the page is reloaded, the window stays.
 send process-failed 1
@@ -229,7 +247,8 @@ wait_for '^webview#[0-9]+\.ExecuteScript window\.dispatchEvent\(new CustomEvent\
 send message https://tarnwick.localhost/ '{"id":3,"name":"OpenDroppedFile","args":"[2]"}'
 wait_for '^webview#[0-9]+\.PostWebMessageAsString \{"id":3,"result"' && log | grep '"id":3,' | grep -q 'content.*second.*fileName.*second\.json' ||
   fail "the second start's file was not read: $(log | grep '"id":3')"
-send close
+# The page asks to close (Ctrl+Q, Ctrl+W): the window's own close follows.
+send page-close
 finish
 status=$?
 [ "$status" = 0 ] || fail "session 3 exited with $status: $(cat "$session/stderr")"

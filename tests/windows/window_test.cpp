@@ -94,7 +94,7 @@ TEST(RuntimeMissing, PromptsWithTheProgramsTextsAndOffersTheDownloadPage) {
         PromptRecord record;
         answerPrompts(record, c.ok, c.browserStarts);
         app::App app = app::NewApp();
-        Result<std::monostate> run = shell::Run(programSettings(app));
+        Result<void> run = shell::Run(programSettings(app));
         ASSERT_FALSE(run.ok());
         EXPECT_EQ(run.error().text(), "The runtime failed to install correctly. Please try again.");
         EXPECT_EQ(record.asked, 1);
@@ -115,7 +115,7 @@ TEST(RunFailure, IsShownUnderTheErrorCaption) {
     answerPrompts(record, false);
     RegisteredRuntime runtime;
     app::App app = app::NewApp();
-    Result<std::monostate> run = shell::Run(programSettings(app));
+    Result<void> run = shell::Run(programSettings(app));
     ASSERT_FALSE(run.ok());
     EXPECT_EQ(record.asked, 0);
     ASSERT_EQ(record.failures.size(), 1u);
@@ -353,7 +353,7 @@ TEST_F(BareWindow, DialogsRefuseTheWindowsOwnThreadAndAnswerCancelAfterClosing) 
 
     window->close();
     pump();
-    Result<std::string> afterClose = Error("not asked");
+    Result<std::string> afterClose = Error::internal("not asked");
     std::thread asker([&] { afterClose = started->SaveFileDialog({"Save", "", "Root.cs", {}, false}); });
     asker.join();
     ASSERT_TRUE(afterClose.ok());
@@ -385,7 +385,7 @@ TEST_F(BareWindow, ATaskReadsTheClipboardsTextAsUtf8) {
         CloseClipboard();
     };
     auto readFromTask = [&] {
-        Result<std::string> read = Error("not answered");
+        Result<std::string> read = Error::internal("not answered");
         std::thread task([&] { read = started->ReadClipboardText(); });
         task.join();
         return read;
@@ -395,6 +395,15 @@ TEST_F(BareWindow, ATaskReadsTheClipboardsTextAsUtf8) {
     Result<std::string> read = readFromTask();
     ASSERT_TRUE(read.ok()) << read.error().text();
     EXPECT_EQ(read.value(), "[{\"name\": \"\xE2\x82\xAC\"}]\r\n");
+    // Megabytes of copied code come back whole: the clipboard hands over one
+    // block, with no limit of its own.
+    std::wstring code;
+    while (code.size() < 7'600'000) code += L"    public long Gr\u00f6\u00dfe { get; set; } // \u4fa1\u683c\r\n";
+    place(&code);
+    read = readFromTask();
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read->size(), Narrow(code).size());
+    EXPECT_TRUE(read.value() == Narrow(code));
     place(nullptr);
     read = readFromTask();
     ASSERT_TRUE(read.ok()) << read.error().text();
@@ -416,7 +425,7 @@ TEST(FileDialogs, OfferTheFiltersInOrder) {
 // closes first, the task gets "cancelled" (""), and the window goes.
 TEST_F(BareWindow, ClosingWithADialogOpenClosesTheDialogFirst) {
     ASSERT_NE(started, nullptr);
-    Result<std::string> chosen = Error("not answered");
+    Result<std::string> chosen = Error::internal("not answered");
     std::thread asker([&] { chosen = started->OpenFileDialog({"Open a sample", "", "", {}, false}); });
     // The dialog runs its own loop inside pump(): the window is closed from
     // another thread, as a failure closes it, while that loop runs.
@@ -587,7 +596,7 @@ TEST_F(BareWindow, ATasksDialogHandsTheWindowBackThroughTheAfterDialogHook) {
         }
     });
     std::atomic<bool> answered{false};
-    Result<std::string> chosen = Error("not answered");
+    Result<std::string> chosen = Error::internal("not answered");
     std::thread task([&] {
         chosen = dialogs->ask(false, {"Pick a sample", "", "", {}, false});
         answered = true;
@@ -689,7 +698,7 @@ int runBareWindow(const std::string& folder) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    Result<std::monostate> finished = window.finish();
+    Result<void> finished = window.finish();
     CoUninitialize();
     if (!finished.ok()) {
         std::fprintf(stderr, "%s\n", finished.error().text().c_str());

@@ -26,7 +26,7 @@ Result<std::unique_ptr<Application>> Application::start(const Settings& settings
     std::unique_ptr<Application> self(new Application(settings));
     GApplicationFlags flags = G_APPLICATION_HANDLES_OPEN;
     if (settings.ApplicationId.empty()) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
-    Result<std::monostate> registered = self->registerAs(flags);
+    Result<void> registered = self->registerAs(flags);
     if (!registered.ok() && !(flags & G_APPLICATION_NON_UNIQUE)) {
         // A bus that will not let us have the id still leaves the user a
         // window, one that does not take later starts' files.
@@ -57,7 +57,7 @@ Application::~Application() {
     g_clear_object(&application_);
 }
 
-Result<std::monostate> Application::registerAs(GApplicationFlags flags) {
+Result<void> Application::registerAs(GApplicationFlags flags) {
     handlers_.disconnectAll();
     g_clear_object(&application_);
     const bool unique = !(flags & G_APPLICATION_NON_UNIQUE);
@@ -65,9 +65,9 @@ Result<std::monostate> Application::registerAs(GApplicationFlags flags) {
     handlers_.connect(application_, "activate", G_CALLBACK(onActivate), this);
     handlers_.connect(application_, "open", G_CALLBACK(onOpen), this);
     GError* error = nullptr;
-    if (g_application_register(G_APPLICATION(application_), nullptr, &error)) return std::monostate{};
-    Error failed("the application could not register as " + settings_.ApplicationId + ": " +
-                 (error != nullptr ? error->message : "no reason given"));
+    if (g_application_register(G_APPLICATION(application_), nullptr, &error)) return {};
+    Error failed = Error::io("the application could not register as " + settings_.ApplicationId + ": " +
+                             (error != nullptr ? error->message : "no reason given"));
     g_clear_error(&error);
     return failed;
 }
@@ -77,10 +77,10 @@ ShellWindow& Application::shownWindow() {
     return *window_;
 }
 
-Result<std::monostate> Application::finish() {
+Result<void> Application::finish() {
     handlers_.disconnectAll();
     g_clear_object(&application_);
-    if (!window_) return std::monostate{};
+    if (!window_) return {};
     return window_->finish();
 }
 

@@ -21,7 +21,7 @@ public:
     // Needs GTK initialised. Registers under settings.ApplicationId, then
     // opens settings.Files, or shows the window when none are given: here,
     // or in the program's window that runs already, when another process
-    // owns the id.
+    // owns the id. Fails with: io.
     static Result<std::unique_ptr<Application>> start(const Settings& settings);
     ~Application();
     Application(const Application&) = delete;
@@ -36,11 +36,12 @@ public:
     // After the window has closed: gives up the id at once, so that the next
     // start opens a window of its own instead of handing its files to one
     // that is going, then waits for the page's calls as ShellWindow::finish.
-    Result<std::monostate> finish();
+    // Fails as ShellWindow::finish does.
+    Result<void> finish();
 
 private:
     explicit Application(const Settings& settings) : settings_(settings) {}
-    Result<std::monostate> registerAs(GApplicationFlags flags);
+    Result<void> registerAs(GApplicationFlags flags);
     ShellWindow& shownWindow();
     static void onActivate(GApplication* application, gpointer self);
     static void onOpen(GApplication* application, GFile** files, gint count, const gchar* hint, gpointer self);

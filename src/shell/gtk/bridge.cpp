@@ -8,6 +8,14 @@
 namespace tarnwick::shell::gtk {
 namespace {
 
+// A failure answers a value, not WebKit's error message, so that the page
+// receives its kind beside its text (see BridgeScript).
+void answerFailure(WebKitScriptMessageReply* reply, JSCContext* context, const Error& error) {
+    JSCValue* value = jsc_value_new_from_json(context, EncodeBridgeFailure(error).c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+}
+
 // The page's reply to one call. It is made, answered and released on the
 // window's thread only, as WebKit requires.
 class PendingReply {
@@ -23,7 +31,7 @@ public:
 
     void answer(const Result<std::string>& result) const {
         if (!result.ok()) {
-            webkit_script_message_reply_return_error_message(reply_, result.error().text().c_str());
+            answerFailure(reply_, context_, result.error());
             return;
         }
         JSCValue* value = jsc_value_new_string(context_, result.value().c_str());
@@ -84,20 +92,27 @@ void Bridge::close() noexcept {
     core_.close();
 }
 
-void Bridge::finish() {
+bool Bridge::finish() {
     close();
-    core_.finish([] { g_main_context_iteration(nullptr, TRUE); });
+    // Wakes the loop when the grace is over, should no call end before; kept
+    // until removed here.
+    const guint deadline = g_timeout_add(guint(BridgeCore::kCloseGrace.count()),
+                                         [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const bool ended = core_.finish([] { g_main_context_iteration(nullptr, TRUE); });
+    g_source_remove(deadline);
+    return ended;
 }
 
 gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                            gpointer data) {
     auto* channel = static_cast<Channel*>(data);
-    if (!jsc_value_is_string(message)) {
-        webkit_script_message_reply_return_error_message(reply, "the bridge expects the arguments as JSON text");
-        return TRUE;
-    }
     // Nothing may be thrown into GLib; a call that cannot be taken is refused.
     try {
+        if (!jsc_value_is_string(message)) {
+            answerFailure(reply, jsc_value_get_context(message),
+                          Error::internal("the bridge expects the arguments as JSON text"));
+            return TRUE;
+        }
         auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
         // The arguments stay in the buffer the web view handed them over in,
         // since they may hold a whole sample.
@@ -108,6 +123,7 @@ gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitS
                                     CallArguments{text ? text.get() : "", text},
                                     [pending](const Result<std::string>& answer) { pending->answer(answer); });
     } catch (...) {
+        // Out of memory on the way: WebKit's own error needs no allocation here.
         webkit_script_message_reply_return_error_message(reply, "the bridge could not take the call");
     }
     return TRUE;

@@ -32,8 +32,9 @@ public:
     void close() noexcept;
     // Window thread, once the window is gone: closes, then runs the main loop
     // until the calls still running have returned (being cancelled, they
-    // return soon), so that nothing they use has to outlive the run.
-    void finish();
+    // return soon), so that nothing they use has to outlive the run. False
+    // when one was still running after the grace (see BridgeCore::finish).
+    bool finish();
 
 private:
     struct Channel {

@@ -94,10 +94,10 @@ struct ClipboardReader::Read {
 ClipboardReader::ClipboardReader(GdkClipboard* clipboard, std::shared_ptr<UiQueue> ui)
     : clipboard_(clipboard),
       requests_(std::make_shared<Requests>(postingTo(std::move(ui)),
-                                           [] { return Answer(Error(kWindowClosed)); })) {}
+                                           [] { return Answer(Error(ErrorKind::Cancelled, kWindowClosed)); })) {}
 
 Result<std::string> ClipboardReader::readText() {
-    if (onUiThread()) return Error("the clipboard cannot be waited for on the window's own thread");
+    if (onUiThread()) return Error::internal("the clipboard cannot be waited for on the window's own thread");
     return requests_->ask([self = shared_from_this()](Requests::Id id) { self->start(id); }).take();
 }
 
@@ -182,8 +182,8 @@ void ClipboardReader::onPiece(GObject* stream, GAsyncResult* result, gpointer da
 
 void ClipboardReader::failed(const std::shared_ptr<Read>& read, GError* error) {
     const bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    Answer answer(Error(cancelled ? std::string(kWindowClosed)
-                                  : std::string("the clipboard could not be read: ") +
+    Answer answer(cancelled ? Error(ErrorKind::Cancelled, kWindowClosed)
+                            : Error::io(std::string("the clipboard could not be read: ") +
                                         (error != nullptr ? error->message : "no answer")));
     g_clear_error(&error);
     finished(read, std::move(answer));

@@ -24,10 +24,11 @@ public:
     ClipboardReader(GdkClipboard* clipboard, std::shared_ptr<UiQueue> ui);
 
     // Bridge task threads only: the text, "" when the clipboard holds none,
-    // or an Error.
+    // or an Error. Fails with: io, cancelled (the window closed first),
+    // internal (called on the window's thread).
     Result<std::string> readText();
     // Window thread: cancels the reads in flight, answers every waiting one
-    // and every later one with an error.
+    // and every later one as cancelled.
     void close();
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/gtk/file_dialogs.h"
 
 #include "shell/file_filters.h"
+#include "shell/gtk/focus_keeper.h"
 
 #include <algorithm>
 #include <utility>
@@ -124,7 +125,7 @@ Result<std::vector<std::string>> chosenPaths(GtkFileChooser* chooser) {
         g_object_unref(file);
     }
     g_object_unref(files);
-    if (remote || paths.empty()) return Error("the chosen file is not on a local disk");
+    if (remote || paths.empty()) return Error::io("the chosen file is not on a local disk");
     return paths;
 }
 
@@ -164,7 +165,7 @@ DialogBroker::DialogBroker(GtkWindow* parent, std::shared_ptr<UiQueue> ui)
 
 Result<std::vector<std::string>> DialogBroker::ask(GtkFileChooserAction action, const DialogOptions& options,
                                                    bool several) {
-    if (onUiThread()) return Error("a file dialog cannot wait on the window's own thread");
+    if (onUiThread()) return Error::internal("a file dialog cannot wait on the window's own thread");
     return requests_->ask([self = shared_from_this(), action, options, several](Requests::Id id) {
         self->show(id, action, options, several);
     });
@@ -201,7 +202,13 @@ void DialogBroker::onResponse(GtkNativeDialog* dialog, int response, gpointer da
             return;  // shown again: its next response settles the request
         }
     }
-    if (std::shared_ptr<DialogBroker> broker = target.broker.lock()) broker->requests_->settle(target.id, std::move(chosen));
+    if (std::shared_ptr<DialogBroker> broker = target.broker.lock()) broker->settle(target.id, std::move(chosen));
+}
+
+// An answered dialog gives the keyboard back to the window, and so to the
+// page, once no other dialog is left open over it.
+void DialogBroker::settle(Requests::Id id, Result<std::vector<std::string>> chosen) {
+    if (requests_->settle(id, std::move(chosen)) && shown_.empty()) returnFocusTo(parent_);
 }
 
 void DialogBroker::close() { requests_->close(); }
@@ -218,7 +225,7 @@ void DialogBroker::answer(GtkNativeDialog* dialog, Result<std::string> chosen) {
 void DialogBroker::answer(GtkNativeDialog* dialog, Result<std::vector<std::string>> chosen) {
     for (const auto& [id, shown] : shown_) {
         if (shown == dialog) {
-            requests_->settle(id, std::move(chosen));
+            settle(id, std::move(chosen));
             return;
         }
     }

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 #include "shell/dropped_files.h"
 #include "shell/gtk/clipboard_reader.h"
 #include "shell/gtk/ui_queue.h"
@@ -29,7 +29,8 @@ public:
 
     // Bridge task threads only (the window's thread would wait for itself).
     // The chosen paths: one at most unless several may be picked, none when
-    // the user cancels.
+    // the user cancels. Fails with: io (a file not on a local disk),
+    // internal (called on the window's thread).
     Result<std::vector<std::string>> ask(GtkFileChooserAction action, const DialogOptions& options,
                                          bool several = false);
     // Window thread: answers every open or queued dialog as cancelled, and
@@ -47,6 +48,7 @@ private:
     struct Response;
     void show(Requests::Id id, GtkFileChooserAction action, const DialogOptions& options, bool several);
     static void onResponse(GtkNativeDialog* dialog, int response, gpointer target);
+    void settle(Requests::Id id, Result<std::vector<std::string>> chosen);
 
     GtkWindow* parent_;
     std::shared_ptr<Requests> requests_;

@@ -3,6 +3,11 @@
 namespace tarnwick::shell::gtk {
 namespace {
 
+void runScript(WebKitWebView* view, const std::string& script) {
+    webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
 struct DropSite {
     WebKitWebView* view;  // the window's child, alive as long as the window's controllers
     std::shared_ptr<DroppedFiles> dropped;
@@ -21,7 +26,12 @@ gboolean onDrop(GtkDropTarget*, const GValue* value, double, double, gpointer da
         g_free(path);
     }
     g_slist_free(list);
-    if (paths.empty()) return false;
+    if (paths.empty()) {
+        // Said, not silently ignored: the user let go over the window and
+        // expects it to open what they dropped.
+        runScript(site->view, FileDropRefusedScript("only files on this computer can be opened"));
+        return false;
+    }
     announceDroppedFiles(site->view, *site->dropped, std::move(paths));
     return true;
 }
@@ -44,8 +54,7 @@ void announceDroppedFiles(WebKitWebView* view, DroppedFiles& dropped, std::vecto
     const int64_t id = dropped.add(std::move(paths));
     const std::string script = FileDropScript(id, name, count);
     g_free(name);
-    webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    runScript(view, script);
 }
 
 }  // namespace tarnwick::shell::gtk

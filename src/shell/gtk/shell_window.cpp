@@ -5,10 +5,13 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/gtk/clipboard_text.h"
 #include "shell/gtk/file_drop.h"
+#include "shell/gtk/focus_keeper.h"
 #include "shell/gtk/page_only.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/rendering.h"
+#include "shell/window_title.h"
 
 namespace tarnwick::shell::gtk {
 namespace {
@@ -71,6 +74,10 @@ bool isOwnAddress(const char* uri) {
     return scheme != nullptr && (std::strcmp(scheme, kPageScheme) == 0 || std::strcmp(scheme, "about") == 0);
 }
 
+// The page asks to close (window.close(), for Ctrl+Q and Ctrl+W): the window
+// closes as its close button would close it.
+void onPageAsksToClose(WebKitWebView*, gpointer data) { static_cast<ShellWindow*>(data)->close(); }
+
 }  // namespace
 
 std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkApplication* application) {
@@ -83,6 +90,7 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
     // The application's window carries its id, by which the desktop matches
     // it to the program's launcher.
     if (application != nullptr) gtk_window_set_application(self->window_, application);
+    self->programTitle_ = settings.Title;
     gtk_window_set_title(self->window_, settings.Title.c_str());
     gtk_window_set_default_size(self->window_, settings.Width, settings.Height);
     if (settings.MinWidth > 0 || settings.MinHeight > 0) {
@@ -116,10 +124,14 @@ std::unique_ptr<ShellWindow> ShellWindow::open(const Settings& settings, GtkAppl
     self->handlers_.connect(self->view_, "decide-policy", G_CALLBACK(onDecidePolicy), self.get());
     self->handlers_.connect(self->view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), self.get());
     self->handlers_.connect(self->view_, "load-changed", G_CALLBACK(onLoadChanged), self.get());
+    self->handlers_.connect(self->view_, "notify::title", G_CALLBACK(onTitleChanged), self.get());
+    self->handlers_.connect(self->view_, "close", G_CALLBACK(onPageAsksToClose), self.get());
     gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
+    keepFocusOnTheView(self->window_, self->view_);
 
     self->dialogs_ = std::make_shared<DialogBroker>(self->window_, self->ui_);
     self->clipboard_ = std::make_shared<ClipboardReader>(gtk_widget_get_clipboard(GTK_WIDGET(self->window_)), self->ui_);
+    serveClipboardTextFromTheLoop(gtk_widget_get_display(GTK_WIDGET(self->window_)));
     self->dropped_ = std::make_shared<DroppedFiles>();
     takeFileDrops(self->window_, self->view_, self->dropped_);
     self->context_ = std::make_unique<GtkContext>(self->dialogs_, self->clipboard_, self->dropped_);
@@ -145,23 +157,20 @@ void ShellWindow::present() {
 }
 
 void ShellWindow::openFiles(std::vector<std::string> paths) {
-    if (paths.empty() || window_ == nullptr) return;
-    if (!pageStarted_) {
-        waiting_.push_back(std::move(paths));
-        return;
-    }
-    announceDroppedFiles(view_, *dropped_, std::move(paths));
+    if (window_ != nullptr) files_.give(std::move(paths));
 }
+
+void ShellWindow::announce(std::vector<std::string> paths) { announceDroppedFiles(view_, *dropped_, std::move(paths)); }
 
 void ShellWindow::close() {
     if (window_ != nullptr) gtk_window_close(window_);
 }
 
-Result<std::monostate> ShellWindow::finish() {
+Result<void> ShellWindow::finish() {
     windDown();
     finished_ = true;
     if (failure_) return *failure_;
-    return std::monostate{};
+    return {};
 }
 
 void ShellWindow::windDown() {
@@ -171,8 +180,9 @@ void ShellWindow::windDown() {
         gtk_window_destroy(window_);
     }
     handlers_.disconnectAll();
-    bridge_->finish();
-    ui_->drain();
+    leftCallsRunning_ = !bridge_->finish();
+    // A call left running may still post its answer; the queue stays open.
+    if (!leftCallsRunning_) ui_->drain();
 }
 
 void ShellWindow::fail(Error error) {
@@ -218,23 +228,26 @@ gboolean ShellWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
 }
 
 void ShellWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_STARTED) static_cast<ShellWindow*>(data)->pageStarted_ = false;
+    if (event == WEBKIT_LOAD_STARTED) static_cast<ShellWindow*>(data)->files_.pageLoading();
+}
+
+void ShellWindow::onTitleChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    const char* title = webkit_web_view_get_title(view);
+    gtk_window_set_title(self->window_, WindowTitle(title != nullptr ? title : "", self->programTitle_).c_str());
 }
 
 gboolean ShellWindow::onPageMessage(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer data) {
-    auto* self = static_cast<ShellWindow*>(data);
-    if (self->pageStarted_) return FALSE;
     // The page's script calls the program only once it listens for files
     // (the engine may report the page loaded before its script has run), so
     // the files given before could go to it now.
-    self->pageStarted_ = true;
-    for (std::vector<std::string>& paths : std::exchange(self->waiting_, {})) self->openFiles(std::move(paths));
+    static_cast<ShellWindow*>(data)->files_.pageStarted();
     return FALSE;  // the bridge answers the call
 }
 
 void ShellWindow::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* self = static_cast<ShellWindow*>(data);
-    if (!self->closed_) self->fail(Error(terminationText(reason)));
+    if (!self->closed_) self->fail(Error::io(terminationText(reason)));
 }
 
 }  // namespace tarnwick::shell::gtk

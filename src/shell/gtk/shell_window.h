@@ -15,6 +15,7 @@
 #include "shell/gtk/file_dialogs.h"
 #include "shell/gtk/signal_handlers.h"
 #include "shell/gtk/ui_queue.h"
+#include "shell/page_files.h"
 #include "shell/shell.h"
 
 namespace tarnwick::shell::gtk {
@@ -47,24 +48,32 @@ public:
     void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the page's calls to return (closing cancelled
     // them, so they return soon) while the main loop goes on, and answers
-    // the failure that closed the window, if any.
-    Result<std::monostate> finish();
+    // the failure that closed the window, if any. Fails with: io (the web
+    // view's process ended).
+    Result<void> finish();
+    // After finish(): a call was still running when the grace was over (see
+    // BridgeCore::finish); the process must end without waiting for it.
+    bool leftCallsRunning() const { return leftCallsRunning_; }
 
 private:
     ShellWindow() = default;
     void windDown();
     void fail(Error error);
+    // Tells the page of files as if they were dropped on it together.
+    void announce(std::vector<std::string> paths);
     static gboolean onCloseRequest(GtkWindow* window, gpointer self);
     static void onDestroy(GtkWidget* window, gpointer self);
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static void onTitleChanged(WebKitWebView* view, GParamSpec* title, gpointer self);
     static gboolean onPageMessage(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
                                   gpointer self);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer self);
 
     GtkWindow* window_ = nullptr;
+    std::string programTitle_;
     WebKitWebView* view_ = nullptr;
     GtkCssProvider* css_ = nullptr;
     std::shared_ptr<UiQueue> ui_;
@@ -74,10 +83,10 @@ private:
     std::shared_ptr<DroppedFiles> dropped_;
     std::unique_ptr<GtkContext> context_;
     SignalHandlers handlers_;
-    bool pageStarted_ = false;  // its script has called the program
-    std::vector<std::vector<std::string>> waiting_;  // files given before the page started
+    PageFiles files_{[this](std::vector<std::string> paths) { announce(std::move(paths)); }};
     bool closed_ = false;
     bool finished_ = false;
+    bool leftCallsRunning_ = false;
     std::optional<Error> failure_;
 };
 

@@ -22,7 +22,7 @@ bool openClipboard() {
 }  // namespace
 
 Result<std::string> readClipboardText() {
-    if (!openClipboard()) return Error("the clipboard could not be read: another program keeps it open");
+    if (!openClipboard()) return Error::io("the clipboard could not be read: another program keeps it open");
     std::string text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {

@@ -9,7 +9,7 @@
 namespace tarnwick::shell::win32 {
 
 // The clipboard's Unicode text as UTF-8, "" when it holds no text, or an
-// Error when another program keeps it open.
+// Error when another program keeps it open. Fails with: io.
 Result<std::string> readClipboardText();
 
 }  // namespace tarnwick::shell::win32

@@ -15,7 +15,7 @@ namespace {
 Error dialogError(HRESULT hr) {
     char code[16];
     snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(hr));
-    return Error(std::string("the file dialog failed (") + code + ")");
+    return Error::io(std::string("the file dialog failed (") + code + ")");
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ namespace {
 Result<std::string> pathOf(IShellItem* item) {
     CoString path;
     if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, path.put()))) {
-        return Error("the chosen file is not on a local disk");
+        return Error::io("the chosen file is not on a local disk");
     }
     return Narrow(path.get());
 }
@@ -120,7 +120,7 @@ DialogBroker::DialogBroker(HWND owner, std::shared_ptr<UiQueue> ui)
                                            [] { return Result<std::vector<std::string>>(std::vector<std::string>()); })) {}
 
 Result<std::vector<std::string>> DialogBroker::ask(DialogKind kind, const DialogOptions& options) {
-    if (onUiThread()) return Error("a file dialog cannot wait on the window's own thread");
+    if (onUiThread()) return Error::internal("a file dialog cannot wait on the window's own thread");
     // Modal: the dialog runs its own message loop, so the page and the other
     // calls' answers go on while it is open. When the window closes meanwhile,
     // the request is answered already and the dialog's answer is dropped.

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_interface.h"
+#include "app_interface/app_interface.h"
 #include "shell/dropped_files.h"
 #include "shell/win32/ui_queue.h"
 #include "shell/window_requests.h"
@@ -27,6 +27,8 @@ public:
     DialogBroker(HWND owner, std::shared_ptr<UiQueue> ui);
 
     // Bridge task threads only (the window's thread would wait for itself).
+    // Both fail with: io (the dialog failed, or the chosen file is not on a
+    // local disk), internal (called on the window's thread).
     Result<std::string> ask(bool save, const DialogOptions& options);
     // The chosen paths (one at most but for OpenSeveral), none on cancel.
     Result<std::vector<std::string>> ask(DialogKind kind, const DialogOptions& options);
@@ -66,7 +68,7 @@ private:
 std::vector<std::pair<std::wstring, std::wstring>> dialogFileTypes(const std::vector<FileFilter>& filters);
 
 // Shows one dialog on the calling thread and answers the chosen path, "" on
-// cancel, or an Error.
+// cancel, or an Error. Both fail with: io.
 Result<std::string> showFileDialog(HWND owner, bool save, const DialogOptions& options);
 // The same for any kind: the chosen paths in the dialog's order, none on
 // cancel.

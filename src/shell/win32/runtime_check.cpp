@@ -52,7 +52,7 @@ Result<HMODULE> loadWebViewLoader() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length == 0) return Error("the program cannot find its own folder");
+        if (length == 0) return Error::io("the program cannot find its own folder");
         if (length < path.size()) {
             path.resize(length);
             break;
@@ -62,7 +62,7 @@ Result<HMODULE> loadWebViewLoader() {
     path.erase(path.find_last_of(L"\\/") + 1);
     path += L"WebView2Loader.dll";
     HMODULE loader = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (loader == nullptr) return Error("WebView2Loader.dll is missing from the program's folder");
+    if (loader == nullptr) return Error::io("WebView2Loader.dll is missing from the program's folder");
     return loader;
 }
 
@@ -87,7 +87,7 @@ Error promptForRuntime(const RuntimeMessages& messages) {
         hooks().showFailure) {
         hooks().showFailure(messages.ErrorCaption, messages.ContactAdmin);
     }
-    return Error(messages.FailedToInstall);
+    return Error::io(messages.FailedToInstall);
 }
 
 Error reportFailure(const RuntimeMessages& messages, Error failure) {

@@ -16,7 +16,7 @@
 namespace tarnwick::shell::win32 {
 
 // WebView2Loader.dll from the program's own folder (never from the search
-// path), or an Error when it is not there.
+// path), or an Error when it is not there. Fails with: io.
 Result<HMODULE> loadWebViewLoader();
 
 // The installed runtime's version: what the loader reports, or else what the

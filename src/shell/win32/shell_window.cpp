@@ -8,6 +8,7 @@
 #include "common/wide_text.h"
 #include "shell/win32/single_instance.h"
 #include "shell/win32/window_placement.h"
+#include "shell/window_title.h"
 
 namespace tarnwick::shell::win32 {
 namespace {
@@ -66,7 +67,7 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     self->window_ = CreateWindowExW(0, kWindowClass, Widen(settings.Title).c_str(), kStyle, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
                                     self.get());
-    if (self->window_ == nullptr) return Error("the window could not be made");
+    if (self->window_ == nullptr) return Error::io("the window could not be made");
     if (settings.DarkTheme) {
         BOOL dark = TRUE;
         DwmSetWindowAttribute(self->window_, kDarkTitleBar, &dark, sizeof dark);
@@ -100,7 +101,10 @@ Result<std::unique_ptr<ShellWindow>> ShellWindow::open(const Settings& settings,
     UpdateWindow(self->window_);
     if (loader != nullptr) {
         self->webView_ = std::make_shared<WebView>(
-            settings, self->ui_, [window](Error e) { window->fail(std::move(e)); }, [window] { window->pageStarted(); });
+            settings, self->ui_, [window](Error e) { window->fail(std::move(e)); }, [window] { window->files_.pageStarted(); },
+            [window, programTitle = settings.Title](const std::string& title) {
+                SetWindowTextW(window->window_, Widen(WindowTitle(title, programTitle)).c_str());
+            });
         self->webView_->start(self->window_, loader);
     }
     return self;
@@ -116,32 +120,28 @@ void ShellWindow::close() {
     if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
-Result<std::monostate> ShellWindow::finish() {
+Result<void> ShellWindow::finish() {
     if (window_ != nullptr) DestroyWindow(window_);
+    if (webView_) leftCallsRunning_ = !webView_->endCalls();
     ui_->drain();
     if (background_ != nullptr) DeleteObject(background_);
     background_ = nullptr;
     finished_ = true;
     if (failure_) return *failure_;
-    return std::monostate{};
+    return {};
 }
 
+// Only a page in a web view starts, so a bare window keeps what it is given.
 void ShellWindow::openFiles(std::vector<std::string> paths) {
-    if (paths.empty() || window_ == nullptr) return;
-    if (!pageStarted_ || !webView_) {
-        waiting_.push_back(std::move(paths));
-        return;
-    }
+    if (window_ != nullptr) files_.give(std::move(paths));
+}
+
+void ShellWindow::announce(std::vector<std::string> paths) {
     const std::string& first = paths.front();
     const std::string name = first.substr(first.find_last_of("\\/") + 1);
     const size_t count = paths.size();
     const int64_t id = context_->dropped().add(std::move(paths));
     webView_->runScript(FileDropScript(id, name, count));
-}
-
-void ShellWindow::pageStarted() {
-    pageStarted_ = true;
-    for (std::vector<std::string>& paths : std::exchange(waiting_, {})) openFiles(std::move(paths));
 }
 
 void ShellWindow::bringToFront() {

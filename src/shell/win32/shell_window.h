@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/page_files.h"
 #include "shell/shell.h"
 #include "shell/win32/file_dialogs.h"
 #include "shell/win32/ui_queue.h"
@@ -26,7 +27,7 @@ class ShellWindow {
 public:
     // On a thread with COM initialised as a single-threaded apartment. Calls
     // the start-up callback, shows the window and, given the loader, starts
-    // the web view in it; without one the window stays bare.
+    // the web view in it; without one the window stays bare. Fails with: io.
     static Result<std::unique_ptr<ShellWindow>> open(const Settings& settings, HMODULE loader);
     ~ShellWindow();
     ShellWindow(const ShellWindow&) = delete;
@@ -42,8 +43,12 @@ public:
     // started (its script has called the program), else as soon as it has.
     void openFiles(std::vector<std::string> paths);
     // After closed(): waits for the calls still running, and answers the
-    // failure that closed the window, if any.
-    Result<std::monostate> finish();
+    // failure that closed the window, if any. Fails with: io (the web view
+    // could not start, or its processes ended).
+    Result<void> finish();
+    // After finish(): a call was still running when the grace was over; the
+    // process must end without waiting for it.
+    bool leftCallsRunning() const { return leftCallsRunning_; }
 
 private:
     ShellWindow() = default;
@@ -52,7 +57,8 @@ private:
     SIZE minimumTrackSize() const;
     // Open dialogs, then the web view, then the window.
     void closeInOrder();
-    void pageStarted();
+    // Tells the page of files as if they were dropped on it together.
+    void announce(std::vector<std::string> paths);
     void bringToFront();
     static LRESULT CALLBACK receive(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -64,10 +70,10 @@ private:
     std::shared_ptr<DialogBroker> dialogs_;
     std::unique_ptr<Win32Context> context_;
     std::shared_ptr<WebView> webView_;
-    bool pageStarted_ = false;
-    std::vector<std::vector<std::string>> waiting_;  // files given before the page started
+    PageFiles files_{[this](std::vector<std::string> paths) { announce(std::move(paths)); }};
     bool closed_ = false;
     bool finished_ = false;
+    bool leftCallsRunning_ = false;
     std::optional<Error> failure_;
 };
 

@@ -20,7 +20,7 @@ using CreateEnvironmentFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICore
 Error startError(std::string_view step, HRESULT hr) {
     char code[16];
     snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(hr));
-    return Error("the web view could not start: " + std::string(step) + " failed (" + code + ")");
+    return Error::io("the web view could not start: " + std::string(step) + " failed (" + code + ")");
 }
 
 bool isOwnAddress(std::string_view address) {
@@ -36,14 +36,14 @@ Result<std::wstring> userDataFolder() {
         *localAppData.get() == L'\0') {
         // An empty folder would put the data beside the program, which under
         // Program Files the user cannot write to.
-        return Error("the web view has no folder for its data: %LOCALAPPDATA%" + Narrow(kBelowLocalAppData) +
-                     " cannot be found");
+        return Error::io("the web view has no folder for its data: %LOCALAPPDATA%" + Narrow(kBelowLocalAppData) +
+                         " cannot be found");
     }
     return std::wstring(localAppData.get()) + kBelowLocalAppData;
 }
 
 WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail,
-                 std::function<void()> started)
+                 std::function<void()> started, std::function<void(const std::string&)> titled)
     : assets_(settings.Assets),
       bridgeScript_(BridgeScript(settings.Bound, BridgeTransport::NumberedMessages)),
       background_(settings.Background),
@@ -51,6 +51,7 @@ WebView::WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::fun
       ui_(std::move(ui)),
       fail_(std::move(fail)),
       started_(std::move(started)),
+      titled_(std::move(titled)),
       bridge_(settings.Bound, postingTo(ui_),
               [](std::string_view origin) { return !RequestPathOf(origin, kPageOrigin).empty(); }) {}
 
@@ -61,7 +62,7 @@ void WebView::start(HWND parent, HMODULE loader) {
     auto create = reinterpret_cast<CreateEnvironmentFunction>(
         reinterpret_cast<void*>(GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")));
     if (create == nullptr) {
-        fail_(Error("WebView2Loader.dll does not offer CreateCoreWebView2EnvironmentWithOptions"));
+        fail_(Error::io("WebView2Loader.dll does not offer CreateCoreWebView2EnvironmentWithOptions"));
         return;
     }
     Result<std::wstring> dataFolder = userDataFolder();
@@ -107,7 +108,7 @@ void WebView::created(ICoreWebView2Controller* controller) {
     controller->AddRef();
     controller_ = controller;
     if (FAILED(controller_->get_CoreWebView2(&view_)) || view_ == nullptr) {
-        fail_(Error("the web view could not start: it has no view"));
+        fail_(Error::io("the web view could not start: it has no view"));
         return;
     }
     // The window's colour shows until the page paints.
@@ -122,6 +123,7 @@ void WebView::created(ICoreWebView2Controller* controller) {
     controller_->put_Bounds(bounds);
     controller_->put_IsVisible(IsIconic(parent_) ? FALSE : TRUE);
     limitToAWindow();
+    keepFocusInThePage();
     attach();
     view_->Navigate(Widen(std::string(kPageOrigin) + "/").c_str());
     // The window was shown before the web view existed: it takes the
@@ -174,6 +176,26 @@ void WebView::limitToAWindow() {
     EventRegistrationToken token;
     withMenus->add_ContextMenuRequested(menuRequested, &token);
     menuRequested->Release();
+}
+
+// Tab past the page's last stop (or Shift+Tab before its first) asks the
+// window to take the focus on, and the window has nothing else to focus: it
+// goes round into the page again, at the first or the last stop.
+void WebView::keepFocusInThePage() {
+    auto* moveFocus = MakeHandler<ICoreWebView2MoveFocusRequestedEventHandler>(
+        IID_ICoreWebView2MoveFocusRequestedEventHandler,
+        [](ICoreWebView2Controller* sender, ICoreWebView2MoveFocusRequestedEventArgs* args) -> HRESULT {
+            COREWEBVIEW2_MOVE_FOCUS_REASON reason = COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC;
+            if (FAILED(args->get_Reason(&reason))) return S_OK;
+            if (reason != COREWEBVIEW2_MOVE_FOCUS_REASON_NEXT && reason != COREWEBVIEW2_MOVE_FOCUS_REASON_PREVIOUS) {
+                return S_OK;
+            }
+            sender->MoveFocus(reason);
+            return args->put_Handled(TRUE);
+        });
+    EventRegistrationToken token;
+    controller_->add_MoveFocusRequested(moveFocus, &token);
+    moveFocus->Release();
 }
 
 void WebView::attach() {
@@ -245,6 +267,28 @@ void WebView::attach() {
     view_->add_NewWindowRequested(newWindow, &token);
     newWindow->Release();
 
+    auto* titleChanged = MakeHandler<ICoreWebView2DocumentTitleChangedEventHandler>(
+        IID_ICoreWebView2DocumentTitleChangedEventHandler, [weak](ICoreWebView2* view, IUnknown*) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            CoString title;
+            if (!self || self->closed_ || !self->titled_ || FAILED(view->get_DocumentTitle(title.put()))) return S_OK;
+            self->titled_(Narrow(title.get() != nullptr ? title.get() : L""));
+            return S_OK;
+        });
+    view_->add_DocumentTitleChanged(titleChanged, &token);
+    titleChanged->Release();
+
+    // The page asks to close (window.close(), for Ctrl+Q and Ctrl+W): the
+    // window closes as its close button would close it.
+    auto* closeRequested = MakeHandler<ICoreWebView2WindowCloseRequestedEventHandler>(
+        IID_ICoreWebView2WindowCloseRequestedEventHandler, [weak](ICoreWebView2*, IUnknown*) -> HRESULT {
+            std::shared_ptr<WebView> self = weak.lock();
+            if (self && !self->closed_) PostMessageW(self->parent_, WM_CLOSE, 0, 0);
+            return S_OK;
+        });
+    view_->add_WindowCloseRequested(closeRequested, &token);
+    closeRequested->Release();
+
     auto* processFailed = MakeHandler<ICoreWebView2ProcessFailedEventHandler>(
         IID_ICoreWebView2ProcessFailedEventHandler,
         [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) -> HRESULT {
@@ -267,7 +311,7 @@ void WebView::onProcessFailed(int kind) {
     }
     if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) {
-        fail_(Error(crashedText_));
+        fail_(Error::io(crashedText_));
     }
 }
 
@@ -308,6 +352,13 @@ void WebView::focus() {
 
 void WebView::parentMoved() {
     if (controller_ != nullptr) controller_->NotifyParentWindowPositionChanged();
+}
+
+bool WebView::endCalls() {
+    close();
+    // The calls' answers go nowhere now, so nothing needs the window's
+    // messages meanwhile.
+    return bridge_.finish([] { Sleep(10); });
 }
 
 void WebView::close() {

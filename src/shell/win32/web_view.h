@@ -30,8 +30,9 @@ class WebView : public std::enable_shared_from_this<WebView> {
 public:
     // started runs on the window's thread when the page's script first calls
     // the program, once per document: the page listens for files by then.
+    // titled runs there with the page's title whenever it changes.
     WebView(const Settings& settings, std::shared_ptr<UiQueue> ui, std::function<void(Error)> fail,
-            std::function<void()> started = {});
+            std::function<void()> started = {}, std::function<void(const std::string&)> titled = {});
     ~WebView();
 
     // Window thread: creates the environment and the control in parent, then
@@ -53,11 +54,16 @@ public:
     // Window thread: stops answering the page, cancels the calls in flight
     // without waiting for them, and takes the control down.
     void close();
+    // Window thread, once the window is gone: closes, then waits for the
+    // calls still running, at most for the grace (see BridgeCore::finish).
+    // False when one was still running after it.
+    bool endCalls();
 
 private:
     void created(ICoreWebView2Controller* controller);
     void attach();
     void limitToAWindow();
+    void keepFocusInThePage();
     void onProcessFailed(int kind);
     void onMessage(const std::string& origin, const std::string& message);
 
@@ -71,6 +77,7 @@ private:
     std::shared_ptr<UiQueue> ui_;
     std::function<void(Error)> fail_;
     std::function<void()> started_;
+    std::function<void(const std::string&)> titled_;
     bool pageCalled_ = false;
     HWND parent_ = nullptr;
     ICoreWebView2Environment* environment_ = nullptr;
@@ -84,7 +91,7 @@ private:
 // The user-data folder the web view keeps its cache and profile in:
 // %LOCALAPPDATA%\Tarnwick\WebView2, on this machine only (never in the
 // roaming profile); an Error naming it when the local application-data
-// folder cannot be found.
+// folder cannot be found. Fails with: io.
 Result<std::wstring> userDataFolder();
 
 }  // namespace tarnwick::shell::win32

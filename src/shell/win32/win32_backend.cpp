@@ -1,6 +1,9 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "shell/backend.h"
 #include "shell/win32/runtime_check.h"
 #include "shell/win32/shell_window.h"
@@ -22,10 +25,10 @@ private:
 
 }  // namespace
 
-Result<std::monostate> run(const Settings& settings) {
+Result<void> run(const Settings& settings) {
     // The program's window runs already: it takes the files and comes to
     // the front.
-    if (!settings.ApplicationId.empty() && win32::forwardToRunningWindow(settings.Files)) return std::monostate{};
+    if (!settings.ApplicationId.empty() && win32::forwardToRunningWindow(settings.Files)) return {};
     // The web view and the file dialogs both need a single-threaded apartment.
     ComApartment apartment;
     Result<HMODULE> loader = win32::loadWebViewLoader();
@@ -47,7 +50,14 @@ Result<std::monostate> run(const Settings& settings) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    Result<std::monostate> finished = window.value()->finish();
+    Result<void> finished = window.value()->finish();
+    if (window.value()->leftCallsRunning()) {
+        // The call still uses the App, which the entry point destroys on
+        // return: the process ends here, as the user asked, without it.
+        if (!finished.ok()) static_cast<void>(win32::reportFailure(messages, finished.error()));
+        std::fflush(nullptr);
+        std::_Exit(finished.ok() ? 0 : 1);
+    }
     if (!finished.ok()) return win32::reportFailure(messages, finished.error());
     return finished;
 }

@@ -13,6 +13,12 @@
 //   message SOURCE TEXT       WebMessageReceived with TEXT from SOURCE
 //   process-failed KIND       ProcessFailed (COREWEBVIEW2_PROCESS_FAILED_KIND)
 //   context-menu A,B,-,C      ContextMenuRequested; records what is left
+//   title [TEXT]              the document's title becomes TEXT, then
+//                             DocumentTitleChanged; records the window's text
+//   move-focus REASON         the controller's MoveFocusRequested, as for a
+//                             Tab past the page's end (REASON 1) or Shift+Tab
+//                             before its start (2); records whether handled
+//   page-close                WindowCloseRequested, as for window.close()
 //   resize W H | move X Y     the window's outer size or place
 //   minimize | restore        the window shown minimized, then restored
 //   activate                  another window takes activation, then the
@@ -62,6 +68,7 @@ struct Settings : Object {};
 
 struct WebView : Object {
     Settings* settings = nullptr;
+    std::wstring documentTitle{};
     std::vector<std::pair<std::wstring, int>> filters{};
     std::map<std::string, std::vector<std::pair<INT64, IUnknown*>>> handlers{};
     ~WebView() {
@@ -126,6 +133,11 @@ struct MenuItems : Object {
     ~MenuItems() {
         for (MenuItem*& item : items) releaseOwned(item);
     }
+};
+
+struct MoveFocusArgs : Object {
+    COREWEBVIEW2_MOVE_FOCUS_REASON reason;
+    BOOL handled = FALSE;
 };
 
 struct MenuArgs : Object {
@@ -271,7 +283,14 @@ const ICoreWebView2_11Vtbl* webViewMethods() {
         EVENT(NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler)
         EVENT(ProcessFailed, ICoreWebView2ProcessFailedEventHandler)
         EVENT(ContextMenuRequested, ICoreWebView2ContextMenuRequestedEventHandler)
+        EVENT(DocumentTitleChanged, ICoreWebView2DocumentTitleChangedEventHandler)
+        EVENT(WindowCloseRequested, ICoreWebView2WindowCloseRequestedEventHandler)
 #undef EVENT
+        m->get_DocumentTitle = [](auto* me, LPWSTR* title) -> HRESULT {
+            if (title == nullptr) return E_POINTER;
+            *title = coString(self<WebView>(me)->documentTitle);
+            return S_OK;
+        };
         return m;
     }();
     return methods;
@@ -295,6 +314,14 @@ const ICoreWebView2Controller2Vtbl* controllerMethods() {
         m->put_IsVisible = [](auto* me, BOOL visible) -> HRESULT {
             record(self<Controller>(me)->name + ".put_IsVisible " + std::to_string(visible));
             return S_OK;
+        };
+        // The controller's own event is kept with its view's events.
+        m->add_MoveFocusRequested = [](auto* me, ICoreWebView2MoveFocusRequestedEventHandler* handler,
+                                       EventRegistrationToken* token) -> HRESULT {
+            return addHandler(as<ICoreWebView2>(self<Controller>(me)->view), "MoveFocusRequested", handler, token);
+        };
+        m->remove_MoveFocusRequested = [](auto* me, EventRegistrationToken token) -> HRESULT {
+            return removeHandler(as<ICoreWebView2>(self<Controller>(me)->view), "MoveFocusRequested", token);
         };
         m->MoveFocus = [](auto* me, COREWEBVIEW2_MOVE_FOCUS_REASON reason) -> HRESULT {
             record(self<Controller>(me)->name + ".MoveFocus " + std::to_string(reason));
@@ -531,6 +558,26 @@ const ICoreWebView2ContextMenuItemCollectionVtbl* menuItemsMethods() {
     return methods;
 }
 
+const ICoreWebView2MoveFocusRequestedEventArgsVtbl* moveFocusArgsMethods() {
+    static ICoreWebView2MoveFocusRequestedEventArgsVtbl* methods = [] {
+        auto* m = newMethods<ICoreWebView2MoveFocusRequestedEventArgsVtbl>();
+        m->get_Reason = [](auto* me, COREWEBVIEW2_MOVE_FOCUS_REASON* reason) -> HRESULT {
+            *reason = self<MoveFocusArgs>(me)->reason;
+            return S_OK;
+        };
+        m->put_Handled = [](auto* me, BOOL handled) -> HRESULT {
+            self<MoveFocusArgs>(me)->handled = handled;
+            return S_OK;
+        };
+        m->get_Handled = [](auto* me, BOOL* handled) -> HRESULT {
+            *handled = self<MoveFocusArgs>(me)->handled;
+            return S_OK;
+        };
+        return m;
+    }();
+    return methods;
+}
+
 const ICoreWebView2ContextMenuRequestedEventArgsVtbl* menuArgsMethods() {
     static ICoreWebView2ContextMenuRequestedEventArgsVtbl* methods = [] {
         auto* m = newMethods<ICoreWebView2ContextMenuRequestedEventArgsVtbl>();
@@ -640,6 +687,25 @@ void fireMenu(WebView* view, const std::string& list) {
     release(args);
 }
 
+// The controller's event: its handlers get the controller as the sender.
+void fireMoveFocus(Controller* controller, COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
+    MoveFocusArgs* args = make<MoveFocusArgs>(moveFocusArgsMethods(), "move-focus-args",
+                                              {&IID_ICoreWebView2MoveFocusRequestedEventArgs}, reason);
+    std::vector<IUnknown*> list;
+    for (auto& [token, handler] : controller->view->handlers["MoveFocusRequested"]) {
+        handler->lpVtbl->AddRef(handler);
+        list.push_back(handler);
+    }
+    for (IUnknown* handler : list) {
+        auto* typed = reinterpret_cast<ICoreWebView2MoveFocusRequestedEventHandler*>(handler);
+        typed->lpVtbl->Invoke(typed, as<ICoreWebView2Controller>(controller),
+                              as<ICoreWebView2MoveFocusRequestedEventArgs>(args));
+        handler->lpVtbl->Release(handler);
+    }
+    record("event MoveFocusRequested reason=" + std::to_string(reason) + " handled=" + std::to_string(args->handled));
+    release(args);
+}
+
 void runCommand(const std::string& line) {
     std::istringstream words(line);
     std::string command;
@@ -683,6 +749,19 @@ void runCommand(const std::string& line) {
         release(args);
     } else if (command == "context-menu") {
         fireMenu(view, rest);
+    } else if (command == "title") {
+        // The event's arguments are always null; the title is the view's.
+        view->documentTitle = widen(rest);
+        raise<ICoreWebView2DocumentTitleChangedEventHandler>(view, "DocumentTitleChanged",
+                                                             static_cast<IUnknown*>(nullptr));
+        wchar_t shown[512] = L"";
+        GetWindowTextW(window, shown, 512);
+        record("window title=" + narrow(shown));
+    } else if (command == "move-focus") {
+        fireMoveFocus(controller, COREWEBVIEW2_MOVE_FOCUS_REASON(std::stoi(rest)));
+    } else if (command == "page-close") {
+        record("event WindowCloseRequested");
+        raise<ICoreWebView2WindowCloseRequestedEventHandler>(view, "WindowCloseRequested", static_cast<IUnknown*>(nullptr));
     } else if (command == "resize") {
         int width = 0, height = 0;
         std::istringstream(rest) >> width >> height;

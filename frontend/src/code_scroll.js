@@ -1,0 +1,105 @@
+// Where the code view stands: each language keeps its own place, and after
+// a new root name each shows the root's declaration.
+
+import { codeOutput, codePanel } from "./elements.js";
+
+// Language -> {top, left}, or "root" while the language should next show the
+// root's declaration.
+const places = new Map();
+const ROOT = "root";
+// Counts the places restored, so that a late correction (see
+// showRootDeclaration) never moves code that has replaced it.
+let restored = 0;
+
+// Lines kept above the root's declaration when it is brought into view, so
+// that what comes before it is seen to be there.
+const LINES_ABOVE_ROOT = 2;
+
+export function keepPlace(language) {
+  if (language !== null) places.set(language, { top: codePanel.scrollTop, left: codePanel.scrollLeft });
+}
+
+export function forgetPlaces() {
+  places.clear();
+}
+
+// After a new root name (renamed true): every language, also one not shown
+// yet, shows the root's declaration when it is next on show. Other
+// generations leave each language where it was; one not shown yet starts at
+// the top.
+export function newOutput(renamed) {
+  if (!renamed) {
+    places.delete(ROOT);
+    return;
+  }
+  for (const language of places.keys()) places.set(language, ROOT);
+  places.set(ROOT, ROOT);
+}
+
+// Puts the view where the language's file was left, or at its root's
+// declaration; a language never shown starts at the top.
+export function restorePlace(file) {
+  restored++;
+  const place = places.get(file.language) ?? (places.get(ROOT) === ROOT ? ROOT : null);
+  if (place === ROOT) {
+    places.delete(file.language);
+    showRootDeclaration(file);
+    return;
+  }
+  codePanel.scrollTop = place?.top ?? 0;
+  codePanel.scrollLeft = place?.left ?? 0;
+}
+
+// The root type's name is its file's name without the extension; its
+// declaration is the first that declares a type of that name: where in the
+// code it starts, or -1.
+function rootDeclaration(file) {
+  const name = file.fileName.replace(/\.[^.]*$/, "");
+  const escaped = name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  const declaration = new RegExp(`\\b(?:class|interface|struct|type|record)\\s+${escaped}(?![\\p{L}\\p{N}_])`, "u");
+  return declaration.exec(file.code)?.index ?? -1;
+}
+
+// Where the code's character at offset lies on screen (its top and its
+// line's height), as far as the engine has laid it out. The code is cut into
+// blocks of lines (see showCode): a block far from the view is not laid out,
+// so its line is placed by its count of lines within the block's estimated
+// box.
+function placeOf(offset) {
+  let block = codeOutput.firstChild;
+  while (block && offset >= block.textContent.length && block.nextSibling) {
+    offset -= block.textContent.length;
+    block = block.nextSibling;
+  }
+  const text = block?.nodeType === Node.TEXT_NODE ? block : block?.firstChild;
+  if (!text) return null;
+  const range = document.createRange();
+  range.setStart(text, Math.min(offset, text.length));
+  range.setEnd(text, Math.min(offset + 1, text.length));
+  const box = range.getBoundingClientRect();
+  if (box.height > 0 || block === text) return { top: box.top, height: box.height, laidOut: true };
+  const whole = block.getBoundingClientRect();
+  const lines = text.data.split("\n").length - (text.data.endsWith("\n") ? 1 : 0);
+  const before = text.data.slice(0, offset).split("\n").length - 1;
+  const height = whole.height / Math.max(1, lines);
+  return { top: whole.top + before * height, height, laidOut: false };
+}
+
+// Scrolled by an estimate, the blocks near the view are laid out at the next
+// frame and may be a little off their estimate: the scroll is checked again
+// then, until the line has been placed from the laid-out text.
+function showRootDeclaration(file) {
+  codePanel.scrollLeft = 0;
+  codePanel.scrollTop = 0;
+  const offset = rootDeclaration(file);
+  if (offset < 0) return;
+  const shown = restored;
+  const scrollToIt = (tries) => {
+    if (shown !== restored) return;
+    const place = placeOf(offset);
+    if (!place) return;
+    codePanel.scrollTop += place.top - codePanel.getBoundingClientRect().top - LINES_ABOVE_ROOT * place.height;
+    if (tries > 0) requestAnimationFrame(() => scrollToIt(place.laidOut ? 0 : tries - 1));
+  };
+  scrollToIt(3);
+}
