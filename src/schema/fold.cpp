@@ -94,14 +94,13 @@ void Folder::open(bool isObject) {
 
 // Runs once per member read: kept inside fold()'s loop (as close() is), since
 // GCC does not inline a member function called from one place on its own.
-[[gnu::always_inline]] inline std::optional<ParseError> Folder::onName(std::string_view name) {
+// False when the object has the name already; the caller words the failure.
+[[gnu::always_inline]] inline bool Folder::onName(std::string_view name) {
     Frame& f = stack_.back();
     if (f.mode == Mode::Skip) {
-        if (!skipNames_[skipDepth_ - 1].emplace(name).second) {
-            return fail("duplicate JSON property " + GoQuote(name));
-        }
+        if (!skipNames_[skipDepth_ - 1].emplace(name).second) return false;
         pending_ = Target{nullptr, false};
-        return std::nullopt;
+        return true;
     }
     FoldNode* obj = f.node;
     int64_t idx = -1;
@@ -116,19 +115,19 @@ void Folder::open(bool isObject) {
     }
     if (idx >= 0) {
         FoldField& field = obj->fields[static_cast<size_t>(idx)];
-        if (field.stamp == f.stamp) return fail("duplicate JSON property " + GoQuote(name));
+        if (field.stamp == f.stamp) return false;
         field.stamp = f.stamp;
         if (field.required) ++f.requiredSeen;
         obj->cursor = static_cast<uint32_t>(idx) + 1;
         pending_ = Target{&field.node, false};
-        return std::nullopt;
+        return true;
     }
     const bool fresh = f.mode == Mode::Build;
     uint32_t added = addField(tree_, obj, name, f.stamp, /*required=*/fresh);
     if (fresh) ++f.requiredSeen;
     obj->cursor = added + 1;
     pending_ = Target{&obj->fields[added].node, /*nullableIfNew=*/!fresh};
-    return std::nullopt;
+    return true;
 }
 
 Result<void> Folder::fold(std::string_view input, Target into) {
@@ -146,16 +145,22 @@ Result<void> Folder::fold(std::string_view input, Target into) {
 
 template <bool indexed>
 Result<void> Folder::readValue() {
+    // The reader's cursor lives here, in registers, for the whole loop; the
+    // reader gets it back before anything asks it for its offset.
+    TokenReader::ReadCursor cursor = reader_.cursor();
     for (;;) {
-        if (reader_.inputOffset() >= nextPoll_) [[unlikely]] {
+        if (static_cast<int64_t>(cursor.pos) >= nextPoll_) [[unlikely]] {
             if (cancel_->cancelled()) return Error::cancellation();
-            nextPoll_ = reader_.inputOffset() + kCancelPollBytes;
+            nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
         }
-        Token t = indexed ? reader_.nextIndexed() : reader_.nextExact();
+        Token t = indexed ? reader_.nextIndexed(cursor) : reader_.nextExact(cursor);
         Kind scalar = KindAny;
         switch (t.kind) {
             case TokenKind::Name:
-                if (auto err = onName(t.text)) return *err;
+                if (!onName(t.text)) [[unlikely]] {
+                    reader_.keep(cursor);
+                    return fail("duplicate JSON property " + GoQuote(t.text));
+                }
                 continue;
             case TokenKind::BeginObject:
                 open(true);
@@ -181,8 +186,10 @@ Result<void> Folder::readValue() {
                 scalar = KindString;
                 break;
             case TokenKind::End:
+                reader_.keep(cursor);
                 return fail("EOF");
             case TokenKind::Error:
+                reader_.keep(cursor);
                 return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
         }
         if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
@@ -200,7 +207,8 @@ Result<void> Folder::readValue() {
         if (stack_.empty()) break;
     }
     // Exactly one value: anything but white space after it is refused.
-    Token extra = indexed ? reader_.nextIndexed() : reader_.nextExact();
+    Token extra = indexed ? reader_.nextIndexed(cursor) : reader_.nextExact(cursor);
+    reader_.keep(cursor);
     if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
     if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
     return {};

@@ -71,7 +71,7 @@ private:
     Target valueTarget();
     void open(bool isObject);
     void close(bool isObject);
-    std::optional<ParseError> onName(std::string_view name);
+    bool onName(std::string_view name);
     // Out of the reading loop, which stays as small as without dates.
     [[gnu::noinline]] void mergeDated(Target target, std::string_view raw) {
         // The raw text: one with an escape is simply no date.

@@ -34,13 +34,13 @@ inline uint8_t TokenReader::afterValue(uint8_t place) {
 }
 
 // Moves on past a separator (',' or ':') when the place accepts it.
-[[gnu::always_inline]] inline bool TokenReader::acceptSeparator(unsigned char c) {
-    if (c == ',' && place_ == ArrayComma) {
-        place_ = ArrayValue;
-    } else if (c == ',' && place_ == ObjectComma) {
-        place_ = ObjectKey;
-    } else if (c == ':' && place_ == ObjectColon) {
-        place_ = ObjectValue;
+[[gnu::always_inline]] inline bool TokenReader::acceptSeparator(ReadCursor& at, unsigned char c) {
+    if (c == ',' && at.place == ArrayComma) {
+        at.place = ArrayValue;
+    } else if (c == ',' && at.place == ObjectComma) {
+        at.place = ObjectKey;
+    } else if (c == ':' && at.place == ObjectColon) {
+        at.place = ObjectValue;
     } else {
         return false;
     }
@@ -49,41 +49,56 @@ inline uint8_t TokenReader::afterValue(uint8_t place) {
 
 // A number or literal that runs into another byte (as in 12x) is followed by
 // no token start the index knows of: the next token is read byte by byte.
-[[gnu::always_inline]] inline void TokenReader::scalarEnded() {
-    if (indexed_ && pos_ < in_.size() && !scan::endsToken(static_cast<unsigned char>(in_[pos_]))) exactNext_ = true;
+[[gnu::always_inline]] inline void TokenReader::scalarEnded(size_t end) {
+    if (indexed_ && end < in_.size() && !scan::endsToken(static_cast<unsigned char>(in_[end]))) exactNext_ = true;
 }
 
-[[gnu::always_inline]] inline Token TokenReader::open(size_t at, bool array) {
-    if (!valueAllowed(place_)) return failed(tokenError(at));
-    places_.push_back(place_);
-    place_ = array ? ArrayStart : ObjectStart;
-    pos_ = at + 1;
+// A failure that words itself after the place: the members take the cursor
+// first. The cursor stays at the failing byte.
+[[gnu::always_inline]] inline Token TokenReader::placeError(const ReadCursor& cursor, size_t at) {
+    keep(cursor);
+    return failed(tokenError(at));
+}
+
+[[gnu::always_inline]] inline Token TokenReader::open(ReadCursor& cursor, size_t at, bool array) {
+    if (!valueAllowed(cursor.place)) return placeError(cursor, at);
+    places_.push_back(Place(cursor.place));
+    cursor.place = array ? ArrayStart : ObjectStart;
+    cursor.pos = at + 1;
     return Token{array ? TokenKind::BeginArray : TokenKind::BeginObject, false, {}};
 }
 
-[[gnu::always_inline]] inline Token TokenReader::close(size_t at, bool array) {
-    const bool accepted = array ? (place_ == ArrayStart || place_ == ArrayComma)
-                                : (place_ == ObjectStart || place_ == ObjectComma);
-    if (!accepted) return failed(tokenError(at));
-    place_ = afterValue(places_.back());
+[[gnu::always_inline]] inline Token TokenReader::close(ReadCursor& cursor, size_t at, bool array) {
+    const bool accepted = array ? (cursor.place == ArrayStart || cursor.place == ArrayComma)
+                                : (cursor.place == ObjectStart || cursor.place == ObjectComma);
+    if (!accepted) return placeError(cursor, at);
+    cursor.place = afterValue(places_.back());
     places_.pop_back();
-    pos_ = at + 1;
+    cursor.pos = at + 1;
     return Token{array ? TokenKind::EndArray : TokenKind::EndObject, false, {}};
 }
 
+// A name or string, read, moves the cursor to `then`. The token goes
+// straight back: one held in a variable to look at its kind is copied
+// through memory.
 template <bool decode>
-[[gnu::always_inline]] inline Token TokenReader::string(size_t at, TokenKind kind) {
+[[gnu::always_inline]] inline Token TokenReader::string(ReadCursor& cursor, size_t at, TokenKind kind, uint8_t then) {
     const char* data = in_.data();
     const size_t size = in_.size();
     const size_t stop = scan::findStringStop<decode>(data, size, at + 1);
     if (stop < size && data[stop] == '"') {
-        pos_ = stop + 1;
+        cursor.pos = stop + 1;
+        cursor.place = then;
         return Token{kind, false, std::string_view(data + at + 1, stop - at - 1)};
     }
-    return unpack(finishString(at, stop, kind, decode));
+    keep(cursor);
+    const PackedToken token = finishString(at, stop, kind, decode);
+    cursor.pos = at_.pos;
+    if (unpack(token).kind == kind) cursor.place = then;
+    return unpack(token);
 }
 
-[[gnu::always_inline]] inline Token TokenReader::number(size_t at) {
+[[gnu::always_inline]] inline Token TokenReader::number(ReadCursor& cursor, size_t at) {
     const char* data = in_.data();
     const size_t size = in_.size();
     const auto digitAt = [&](size_t i) { return i < size && scan::isDigit(static_cast<unsigned char>(data[i])); };
@@ -104,120 +119,129 @@ template <bool decode>
         i = scan::skipDigits(data, size, i + 1);
         isFloat = true;
     }
-    pos_ = i;
-    place_ = afterValue(place_);
-    scalarEnded();
+    cursor.pos = i;
+    cursor.place = afterValue(cursor.place);
+    scalarEnded(i);
     return Token{TokenKind::Number, isFloat, std::string_view(data + at, i - at)};
 }
 
-[[gnu::always_inline]] inline Token TokenReader::literal(size_t at, const char* word, size_t length, TokenKind kind) {
+[[gnu::always_inline]] inline Token TokenReader::literal(ReadCursor& cursor, size_t at, const char* word, size_t length,
+                                                         TokenKind kind) {
     if (in_.size() - at < length || std::memcmp(in_.data() + at, word, length) != 0) return failed(literalFailure(at));
-    pos_ = at + length;
-    place_ = afterValue(place_);
-    scalarEnded();
+    cursor.pos = at + length;
+    cursor.place = afterValue(cursor.place);
+    scalarEnded(cursor.pos);
     return Token{kind, false, {}};
 }
 
-[[gnu::always_inline]] inline Token TokenReader::scalar(size_t at, unsigned char c) {
-    if (c == '-' || scan::isDigit(c)) return number(at);
-    if (c == 't') return literal(at, "true", 4, TokenKind::True);
-    if (c == 'f') return literal(at, "false", 5, TokenKind::False);
-    if (c == 'n') return literal(at, "null", 4, TokenKind::Null);
+[[gnu::always_inline]] inline Token TokenReader::scalar(ReadCursor& cursor, size_t at, unsigned char c) {
+    if (c == '-' || scan::isDigit(c)) return number(cursor, at);
+    if (c == 't') return literal(cursor, at, "true", 4, TokenKind::True);
+    if (c == 'f') return literal(cursor, at, "false", 5, TokenKind::False);
+    if (c == 'n') return literal(cursor, at, "null", 4, TokenKind::Null);
     return failed(valueError(at, "looking for beginning of value"));
 }
 
 [[gnu::always_inline]] inline Token TokenReader::next() { return indexed_ ? nextIndexed() : nextExact(); }
 
-[[gnu::always_inline]] inline Token TokenReader::nextExact() {
+[[gnu::always_inline]] inline Token TokenReader::nextExact() { return nextExact(at_); }
+[[gnu::always_inline]] inline Token TokenReader::nextIndexed() { return nextIndexed(at_); }
+
+[[gnu::always_inline]] inline Token TokenReader::nextExact(ReadCursor& cursor) {
     const char* data = in_.data();
     const size_t size = in_.size();
     for (;;) {
-        const size_t at = scan::skipSpace(data, size, pos_);
+        const size_t at = scan::skipSpace(data, size, cursor.pos);
         // White space at the very end stays unconsumed.
         if (at >= size) return ended(endOfInput());
-        pos_ = at;
+        cursor.pos = at;
         const auto c = static_cast<unsigned char>(data[at]);
         if (c == '"') {
-            if (place_ == ObjectStart || place_ == ObjectKey) {
-                const Token name = string<true>(at, TokenKind::Name);
-                if (name.kind == TokenKind::Name) place_ = ObjectColon;
-                return name;
+            if (cursor.place == ObjectStart || cursor.place == ObjectKey) {
+                return string<true>(cursor, at, TokenKind::Name, ObjectColon);
             }
-            if (!valueAllowed(place_)) return failed(tokenError(at));
-            const Token text = decodeStrings_ ? string<true>(at, TokenKind::String)
-                                              : string<false>(at, TokenKind::String);
-            if (text.kind == TokenKind::String) place_ = afterValue(place_);
-            return text;
+            if (!valueAllowed(cursor.place)) return placeError(cursor, at);
+            const uint8_t then = afterValue(cursor.place);
+            return decodeStrings_ ? string<true>(cursor, at, TokenKind::String, then)
+                                  : string<false>(cursor, at, TokenKind::String, then);
         }
         if (c == ',' || c == ':') {
             // Separators are consumed here and never returned.
-            if (!acceptSeparator(c)) return failed(tokenError(at));
-            pos_ = at + 1;
+            if (!acceptSeparator(cursor, c)) return placeError(cursor, at);
+            cursor.pos = at + 1;
             continue;
         }
-        if (c == '{' || c == '[') return open(at, c == '[');
-        if (c == '}' || c == ']') return close(at, c == ']');
-        if (!valueAllowed(place_)) return failed(tokenError(at));
-        return scalar(at, c);
+        if (c == '{' || c == '[') return open(cursor, at, c == '[');
+        if (c == '}' || c == ']') return close(cursor, at, c == ']');
+        if (!valueAllowed(cursor.place)) return placeError(cursor, at);
+        return scalar(cursor, at, c);
     }
 }
 
 // A string through the index, which knows where it ends and whether it
 // holds anything the exact reading has to look at.
 template <bool decode>
-[[gnu::always_inline]] inline Token TokenReader::indexedString(size_t at, TokenKind kind) {
+[[gnu::always_inline]] inline Token TokenReader::indexedString(ReadCursor& cursor, size_t at, TokenKind kind,
+                                                               uint8_t then) {
     const size_t close = index_.plainStringEnd(decode);
     if (close != index::StructuralIndex::npos) [[likely]] {
-        pos_ = close + 1;
+        cursor.pos = close + 1;
+        cursor.place = then;
         return Token{kind, false, std::string_view(in_.data() + at + 1, close - at - 1)};
     }
-    return unpack(stringByteByByte(at, kind, decode));
+    keep(cursor);
+    const PackedToken token = stringByteByByte(at, kind, decode);
+    cursor.pos = at_.pos;
+    if (unpack(token).kind == kind) cursor.place = then;
+    return unpack(token);
 }
 
 // next() over the index: the same places and the same tokens, with each
 // token's start taken from the index instead of scanning for it. Between
 // two starts lie only white space and separators, which are checked here.
-[[gnu::always_inline]] inline Token TokenReader::nextIndexed() {
-    if (exactNext_) [[unlikely]] return unpack(nextByteByByte());
+[[gnu::always_inline]] inline Token TokenReader::nextIndexed(ReadCursor& cursor) {
+    if (exactNext_) [[unlikely]] {
+        keep(cursor);
+        const PackedToken token = nextByteByByte();
+        cursor = this->cursor();
+        return unpack(token);
+    }
     const char* data = in_.data();
     const size_t next = index_.next();
     const size_t at = next == index::StructuralIndex::npos ? in_.size() : next;
-    for (size_t i = pos_; i < at; ++i) {
+    for (size_t i = cursor.pos; i < at; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
         if (c == ',' || c == ':') {
-            if (!acceptSeparator(c)) {
-                pos_ = i;
-                return failed(tokenError(i));
+            if (!acceptSeparator(cursor, c)) {
+                cursor.pos = i;
+                return placeError(cursor, i);
             }
-            pos_ = i + 1;
+            cursor.pos = i + 1;
         }
     }
     // White space at the very end stays unconsumed.
     if (next == index::StructuralIndex::npos) return ended(endOfInput());
-    pos_ = at;
+    cursor.pos = at;
     const auto c = static_cast<unsigned char>(data[at]);
     if (c == '"') {
-        if (place_ == ObjectStart || place_ == ObjectKey) {
-            const Token name = indexedString<true>(at, TokenKind::Name);
-            if (name.kind == TokenKind::Name) place_ = ObjectColon;
-            return name;
+        if (cursor.place == ObjectStart || cursor.place == ObjectKey) {
+            return indexedString<true>(cursor, at, TokenKind::Name, ObjectColon);
         }
-        if (!valueAllowed(place_)) return failed(tokenError(at));
-        const Token text = decodeStrings_ ? indexedString<true>(at, TokenKind::String)
-                                          : indexedString<false>(at, TokenKind::String);
-        if (text.kind == TokenKind::String) place_ = afterValue(place_);
-        return text;
+        if (!valueAllowed(cursor.place)) return placeError(cursor, at);
+        const uint8_t then = afterValue(cursor.place);
+        return decodeStrings_ ? indexedString<true>(cursor, at, TokenKind::String, then)
+                              : indexedString<false>(cursor, at, TokenKind::String, then);
     }
-    if (c == '{' || c == '[') return open(at, c == '[');
-    if (c == '}' || c == ']') return close(at, c == ']');
-    if (!valueAllowed(place_)) return failed(tokenError(at));
-    return scalar(at, c);
+    if (c == '{' || c == '[') return open(cursor, at, c == '[');
+    if (c == '}' || c == ']') return close(cursor, at, c == ']');
+    if (!valueAllowed(cursor.place)) return placeError(cursor, at);
+    return scalar(cursor, at, c);
 }
 
 inline bool TokenReader::more() {
-    const size_t at = scan::skipSpace(in_.data(), in_.size(), pos_);
+    const size_t at = scan::skipSpace(in_.data(), in_.size(), at_.pos);
     if (at >= in_.size()) return false;
-    pos_ = at;
+    at_.pos = at;
     return in_[at] != ']' && in_[at] != '}';
 }
 

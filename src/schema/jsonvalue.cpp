@@ -80,8 +80,8 @@ TokenReader::TokenReader(std::string_view input, bool decodeStrings)
 
 void TokenReader::reset(std::string_view input) {
     in_ = input;
-    pos_ = 0;
-    place_ = TopValue;
+    at_.pos = 0;
+    at_.place = TopValue;
     places_.clear();
     scratch_.clear();
     error_ = ReaderError{};
@@ -98,13 +98,13 @@ TokenReader::PackedToken TokenReader::nextByteByByte() {
     if (token.kind == TokenKind::End) exactNext_ = true;
     if (token.kind == TokenKind::Error || token.kind == TokenKind::End) return pack(token);
     // A scalar read here has set exactNext_ again if it has to.
-    index_.seek(pos_);
+    index_.seek(at_.pos);
     return pack(token);
 }
 
 TokenReader::PackedToken TokenReader::stringByteByByte(size_t at, TokenKind kind, bool decode) {
     const PackedToken token = finishString(at, at + 1, kind, decode);
-    if (unpack(token).kind != TokenKind::Error) index_.seek(pos_);
+    if (unpack(token).kind != TokenKind::Error) index_.seek(at_.pos);
     return token;
 }
 
@@ -125,7 +125,7 @@ Token TokenReader::fail(std::string message, int64_t offset) {
 // A byte the current place does not accept; the position is the byte's own.
 Token TokenReader::tokenError(size_t at) {
     std::string_view phrase;
-    switch (place_) {
+    switch (at_.place) {
     case ArrayComma: phrase = " after array element"; break;
     case ObjectStart: phrase = ""; break;
     case ObjectKey: phrase = " looking for beginning of object key string"; break;
@@ -215,7 +215,7 @@ Token TokenReader::finishStringToken(size_t at, size_t stop, TokenKind kind, boo
         if (i >= size) return unexpectedEnd();
         const auto c = static_cast<unsigned char>(data[i]);
         if (c == '"') {
-            pos_ = i + 1;
+            at_.pos = i + 1;
             return Token{kind, false, std::string_view(data + at + 1, i - at - 1)};
         }
         if (c < 0x20) return valueError(i, "in string literal");
@@ -251,7 +251,7 @@ Token TokenReader::decodeString(size_t at, size_t from, TokenKind kind) {
         if (i >= size) return unexpectedEnd();
         const auto c = static_cast<unsigned char>(data[i]);
         if (c == '"') {
-            pos_ = i + 1;
+            at_.pos = i + 1;
             return Token{kind, false, out};
         }
         if (c < 0x20) return valueError(i, "in string literal");

@@ -72,11 +72,25 @@ public:
     Token nextIndexed();
     Token nextExact();
     bool indexed() const { return indexed_; }
+
+    // Where reading stands. A reading loop that takes a token per turn may
+    // hold it in locals of its own, through the next() calls that take it,
+    // so that it stays in registers between tokens whatever the loop stores
+    // elsewhere. The reader then sees it only once given back with keep():
+    // before inputOffset(), and before any call that reads from this reader.
+    struct ReadCursor {
+        size_t pos;
+        uint8_t place;
+    };
+    ReadCursor cursor() const { return at_; }
+    void keep(const ReadCursor& cursor) { at_ = cursor; }
+    Token nextIndexed(ReadCursor& cursor);
+    Token nextExact(ReadCursor& cursor);
     // Looks at the next non-white-space byte without consuming it: true when
     // there is one and it is neither ']' nor '}'.
     bool more();
     // Bytes consumed so far.
-    int64_t inputOffset() const { return static_cast<int64_t>(pos_); }
+    int64_t inputOffset() const { return static_cast<int64_t>(at_.pos); }
     // The text of the token just returned, as a string of its own. Decoded
     // text is moved out of the scratch buffer rather than copied, so a long
     // string (a whole sample sent as an argument) exists once.
@@ -100,7 +114,7 @@ private:
     };
     static bool valueAllowed(uint8_t place);
     template <bool decode>
-    Token indexedString(size_t at, TokenKind kind);
+    Token indexedString(ReadCursor& cursor, size_t at, TokenKind kind, uint8_t then);
     // Out of line: the token read byte by byte while the index is in use,
     // after which the index goes on from where that token ended.
     // A token as the out-of-line members hand it to the inline ones: in
@@ -126,15 +140,16 @@ private:
     PackedToken stringByteByByte(size_t at, TokenKind kind, bool decode);
     static uint8_t afterValue(uint8_t place);
 
-    Token open(size_t at, bool array);
-    Token close(size_t at, bool array);
+    Token open(ReadCursor& cursor, size_t at, bool array);
+    Token close(ReadCursor& cursor, size_t at, bool array);
     template <bool decode>
-    Token string(size_t at, TokenKind kind);
-    Token number(size_t at);
-    Token literal(size_t at, const char* word, size_t length, TokenKind kind);
-    Token scalar(size_t at, unsigned char c);
-    void scalarEnded();
-    bool acceptSeparator(unsigned char c);
+    Token string(ReadCursor& cursor, size_t at, TokenKind kind, uint8_t then);
+    Token number(ReadCursor& cursor, size_t at);
+    Token literal(ReadCursor& cursor, size_t at, const char* word, size_t length, TokenKind kind);
+    Token scalar(ReadCursor& cursor, size_t at, unsigned char c);
+    void scalarEnded(size_t end);
+    bool acceptSeparator(ReadCursor& cursor, unsigned char c);
+    Token placeError(const ReadCursor& cursor, size_t at);
 
     // Out of line: strings that need more than a plain scan, and failures.
     PackedToken finishString(size_t at, size_t stop, TokenKind kind, bool decode);
@@ -149,10 +164,12 @@ private:
     Token fail(std::string message, int64_t offset);
 
     std::string_view in_;
-    size_t pos_ = 0;
     bool decodeStrings_;
-    uint8_t place_ = TopValue;
-    std::vector<uint8_t> places_;  // the place to return to, one per open container
+    ReadCursor at_{0, TopValue};
+    // The place to return to, one per open container. Of the enum type, not
+    // uint8_t: a store through a byte type may alias anything, and would
+    // make a reading loop reload what it keeps in memory.
+    std::vector<Place> places_;
     std::string scratch_;          // decoded text of the last string that needed it
     ReaderError error_;
     std::optional<index::Kernel> indexKernel_;
