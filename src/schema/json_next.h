@@ -101,6 +101,17 @@ template <bool decode>
 [[gnu::always_inline]] inline Token TokenReader::number(ReadCursor& cursor, size_t at) {
     const char* data = in_.data();
     const size_t size = in_.size();
+#ifdef __SSE2__
+    if (size - at >= 16) {
+        bool isFloat = false;
+        if (const size_t length = scan::numberInWindow(data + at, isFloat)) [[likely]] {
+            cursor.pos = at + length;
+            cursor.place = afterValue(cursor.place);
+            scalarEnded(cursor.pos);
+            return Token{TokenKind::Number, isFloat, std::string_view(data + at, length)};
+        }
+    }
+#endif
     const auto digitAt = [&](size_t i) { return i < size && scan::isDigit(static_cast<unsigned char>(data[i])); };
     size_t i = at + (data[at] == '-');
     if (!digitAt(i)) return failed(numberFailure(at));

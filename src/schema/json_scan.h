@@ -74,6 +74,43 @@ inline size_t skipDigits(const char* data, size_t size, size_t i) {
     return i;
 }
 
+#ifdef __SSE2__
+// The length of the number at p when one load of sixteen bytes holds all of
+// it and the byte after it, with isFloat set; else 0, and the caller reads
+// the number the long way (which also words any failure). The digits are
+// found once for the whole load, so the integer, fraction and exponent each
+// cost a count of zero bits.
+inline size_t numberInWindow(const char* p, bool& isFloat) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    // Set where a byte is no digit, and past the load's end too, so that
+    // every count below stops by bit 16.
+    const uint32_t other = ~static_cast<uint32_t>(_mm_movemask_epi8(digit));
+    const auto digitsFrom = [other](size_t i) { return static_cast<size_t>(__builtin_ctz(other >> i)); };
+    size_t i = p[0] == '-';
+    if ((other >> i) & 1) return 0;
+    // A leading zero stands alone: a digit after it starts the next token.
+    i = p[i] == '0' ? i + 1 : i + digitsFrom(i);
+    if (i >= 16) return 0;
+    bool fraction = false;
+    if (p[i] == '.') {
+        if (++i >= 16 || ((other >> i) & 1)) return 0;
+        i += digitsFrom(i);
+        if (i >= 16) return 0;
+        fraction = true;
+    }
+    if ((static_cast<unsigned char>(p[i]) | 0x20) == 'e') {
+        if (++i < 16 && (p[i] == '+' || p[i] == '-')) ++i;
+        if (i >= 16 || ((other >> i) & 1)) return 0;
+        i += digitsFrom(i);
+        if (i >= 16) return 0;
+        fraction = true;
+    }
+    isFloat = fraction;
+    return i;
+}
+#endif
+
 // The first index from i on holding a byte a string body cannot simply pass
 // over: '"', '\\' or a control byte, and with stopAtNonAscii also any byte
 // from 0x80 up (so the caller can check UTF-8). size when there is none.

@@ -372,6 +372,58 @@ TEST(TokenReader, DeliversTokensWithNumberTextsAndDecodedNames) {
     EXPECT_EQ(reader.error().message, "EOF");
 }
 
+// A number is read one way when sixteen bytes from its start are in the
+// input and another way near the input's end: both must read the same
+// token, whichever way the reader goes.
+TEST(TokenReader, NumbersReadTheSameNearTheEndAndFarFromIt) {
+    struct Case {
+        std::string written;
+        TokenKind kind;   // of the first token after '['
+        std::string text;  // Number: the text read
+        bool isFloat = false;
+    };
+    const std::vector<Case> cases = {
+        {"0", TokenKind::Number, "0"},
+        {"-0", TokenKind::Number, "-0"},
+        {"012", TokenKind::Number, "0"},  // the leading zero stands alone
+        {"1.5", TokenKind::Number, "1.5", true},
+        {"7e5", TokenKind::Number, "7e5", true},
+        {"1E+5", TokenKind::Number, "1E+5", true},
+        {"-2.5e-3", TokenKind::Number, "-2.5e-3", true},
+        {"1.5x", TokenKind::Number, "1.5", true},
+        {"123456789012345", TokenKind::Number, "123456789012345"},
+        {"1234567890123456", TokenKind::Number, "1234567890123456"},
+        {"12345678901234567", TokenKind::Number, "12345678901234567"},
+        {"1234567890123.5", TokenKind::Number, "1234567890123.5", true},
+        {"12345678901.5e+9", TokenKind::Number, "12345678901.5e+9", true},
+        {"1.", TokenKind::Error, ""},
+        {"1.e5", TokenKind::Error, ""},
+        {"1e", TokenKind::Error, ""},
+        {"1e+]", TokenKind::Error, ""},
+        {"-", TokenKind::Error, ""},
+        {"-x", TokenKind::Error, ""},
+        {"12345678901234.e", TokenKind::Error, ""},
+    };
+    for (const Case& c : cases) {
+        for (const size_t padding : {size_t(0), size_t(40)}) {
+            for (const bool indexed : {false, true}) {
+                const std::string input = "[" + c.written + "]" + std::string(padding, ' ');
+                TokenReader reader("");
+                if (indexed) reader.indexWith(index::bestKernel());
+                reader.reset(input);
+                ASSERT_EQ(reader.next().kind, TokenKind::BeginArray);
+                const Token token = reader.next();
+                const std::string context = input + (indexed ? " through the index" : " byte by byte");
+                EXPECT_EQ(token.kind, c.kind) << context;
+                if (c.kind != TokenKind::Number) continue;
+                EXPECT_EQ(token.text, c.text) << context;
+                EXPECT_EQ(token.numberIsFloat, c.isFloat) << context;
+                EXPECT_EQ(reader.inputOffset(), static_cast<int64_t>(1 + c.text.size())) << context;
+            }
+        }
+    }
+}
+
 TEST(TokenReader, NextAndMoreConsumeLeadingWhiteSpaceButNeverTrailing) {
     TokenReader reader("  [ 1 , 2 ]  ");
     EXPECT_EQ(reader.inputOffset(), 0);
