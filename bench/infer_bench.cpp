@@ -65,7 +65,7 @@ void inferReadingWith(benchmark::State& state, const char* kind, std::optional<s
     }
     schema::index::setFoldReading(reading);
     inferAndCollect(state, sample(kind, static_cast<size_t>(state.range(0))));
-    schema::index::setFoldReading(schema::index::bestKernel());
+    schema::index::setDefaultFoldReading();
     state.SetLabel(reading ? schema::index::kernelName(*reading) : "byte by byte");
 }
 void BM_InferByteByByte(benchmark::State& state, const char* kind) { inferReadingWith(state, kind, std::nullopt); }

@@ -131,7 +131,7 @@ void checkReadingWaysAgree(std::string_view input, const schema::InferOptions& o
         fuzz::check(typeNamesOf(got.value()) == typeNamesOf(want.value()),
                     "reading through the index names types otherwise than byte by byte");
     }
-    schema::index::setFoldReading(schema::index::bestKernel());
+    schema::index::setDefaultFoldReading();
 }
 
 }  // namespace

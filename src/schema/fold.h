@@ -32,7 +32,7 @@ public:
           emptyArraysUnknown_(options.emptyArraysUnknown), detectEnums_(options.detectEnums),
           detectDates_(options.detectDates),
           cancel_(cancel), nextPoll_(cancel != nullptr ? 0 : INT64_MAX) {
-        reader_.indexWith(index::foldReading());
+        reader_.indexWith(index::foldReading(), /*onlyWherePays=*/index::foldReadingIsDefault());
     }
 
     // Reads input, which must hold exactly one JSON value, and folds the

@@ -2,11 +2,13 @@
 // kernel every processor runs, and the bulk UTF-8 check.
 #include "schema/json_index.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 
 #include "schema/json_index_kernel.h"
+#include "schema/json_scan.h"
 
 namespace tarnwick::schema::index {
 
@@ -101,6 +103,26 @@ std::optional<Kernel> foldReading() {
 
 void setFoldReading(std::optional<Kernel> kernel) {
     foldKernel.store(kernel ? static_cast<int>(*kernel) : -1, std::memory_order_relaxed);
+}
+
+bool foldReadingIsDefault() { return foldKernel.load(std::memory_order_relaxed) == -2; }
+void setDefaultFoldReading() { foldKernel.store(-2, std::memory_order_relaxed); }
+
+// Timed with infer_bench: the plain kernel is several times slower than
+// reading byte by byte on any input, and the AVX-512 index beats it on
+// compact and pretty-printed samples alike, while the SSE4.2 and AVX2 ones
+// are slower on compact input (whose tokens lie next to each other, so the
+// byte-by-byte reader has nothing to skip) and faster only where white space
+// abounds. A quarter of the first 4 KB lies between the compact samples
+// (under 1%) and the pretty-printed one (about 60%). NEON has not been timed
+// and keeps the index.
+bool indexPays(Kernel kernel, std::string_view input) {
+    if (kernel == Kernel::Scalar) return false;
+    if (kernel != Kernel::Sse42 && kernel != Kernel::Avx2) return true;
+    const size_t looked = std::min(input.size(), size_t(4096));
+    size_t white = 0;
+    for (size_t i = 0; i < looked; ++i) white += scan::isSpace(static_cast<unsigned char>(input[i])) ? 1 : 0;
+    return white * 4 >= looked;
 }
 
 ScanFunction scanFunction(Kernel kernel) {

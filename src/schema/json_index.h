@@ -33,6 +33,14 @@ const char* kernelName(Kernel kernel);
 // target set it to compare the ways.
 std::optional<Kernel> foldReading();
 void setFoldReading(std::optional<Kernel> kernel);
+// Whether folding reads the way it does unless set, and so through the index
+// only where the index pays (indexPays).
+bool foldReadingIsDefault();
+void setDefaultFoldReading();
+
+// Whether reading input through an index built by the kernel beats reading
+// it byte by byte, judged from the white space at its start.
+bool indexPays(Kernel kernel, std::string_view input);
 
 constexpr size_t kChunkBytes = 64;
 constexpr size_t kBlockBytes = 64 * 1024;

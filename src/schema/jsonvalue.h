@@ -62,7 +62,12 @@ public:
     // the kernel, or byte by byte with none (the default). The tokens, the
     // offsets and every failure are the same either way; the index only
     // saves work in next() on inputs of some size.
-    void indexWith(std::optional<index::Kernel> kernel) { indexKernel_ = kernel; }
+    // With onlyWherePays, an input is read through the index only where
+    // index::indexPays says it gains.
+    void indexWith(std::optional<index::Kernel> kernel, bool onlyWherePays = false) {
+        indexKernel_ = kernel;
+        indexOnlyWherePays_ = onlyWherePays;
+    }
 
     // Skips white space and returns the next token, End at the end of input,
     // or Error (see error()).
@@ -173,6 +178,7 @@ private:
     std::string scratch_;          // decoded text of the last string that needed it
     ReaderError error_;
     std::optional<index::Kernel> indexKernel_;
+    bool indexOnlyWherePays_ = false;
     bool indexed_ = false;
     // While indexed: read the next token byte by byte, after a scalar that
     // did not end where a token may end, and for good after any failure.

@@ -93,6 +93,26 @@ TEST(StructuralIndex, TheUtf8CheckAcceptsWhatTheDecoderAcceptsAndLeavesTheEdgesO
     }
 }
 
+// The kernels that lose to reading byte by byte on compact input keep the
+// index for pretty-printed input only, the plain kernel (slower on any input)
+// never, and the others everywhere.
+TEST(StructuralIndex, TheIndexIsLeftOutWhereItDoesNotPay) {
+    std::string compact = "[";
+    std::string indented = "[\n";
+    for (int i = 0; i < 200; ++i) {
+        compact += R"({"id":1,"name":"a b","tags":["x"]},)";
+        indented += "  {\n    \"id\": 1,\n    \"tags\": [\n      \"x\"\n    ]\n  },\n";
+    }
+    for (const Kernel kernel : {Kernel::Sse42, Kernel::Avx2}) {
+        EXPECT_FALSE(indexPays(kernel, compact)) << kernelName(kernel);
+        EXPECT_TRUE(indexPays(kernel, indented)) << kernelName(kernel);
+    }
+    EXPECT_FALSE(indexPays(Kernel::Scalar, indented));
+    for (const Kernel kernel : {Kernel::Avx512, Kernel::Neon}) {
+        EXPECT_TRUE(indexPays(kernel, compact)) << kernelName(kernel);
+    }
+}
+
 TEST(ReadingWays, AgreeOnTheFuzzCorpus) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(TARNWICK_READ_CORPUS)) {

@@ -51,7 +51,7 @@ std::string tokensOf(std::string_view input, std::optional<Kernel> way, bool dec
 std::string inferredWith(std::string_view input, std::optional<Kernel> way, const schema::InferOptions& options) {
     schema::index::setFoldReading(way);
     const Result<schema::Schema> s = schema::Infer(input, "Root", options);
-    schema::index::setFoldReading(schema::index::bestKernel());
+    schema::index::setDefaultFoldReading();
     if (!s.ok()) {
         const ParseError* parse = s.error().parse();
         return "error " + s.error().text() + (parse ? " @" + std::to_string(parse->Offset) : std::string());
