@@ -185,7 +185,7 @@ bool validUtf8Inside(const unsigned char* data, size_t begin, size_t end) {
     return true;
 }
 
-void StructuralIndex::reset(std::string_view input, Kernel kernel) {
+void StructuralIndex::reset(std::string_view input, Kernel kernel, Cursor& cursor) {
     data_ = reinterpret_cast<const unsigned char*>(input.data());
     size_ = input.size();
     scan_ = scanFunction(kernel);
@@ -196,36 +196,38 @@ void StructuralIndex::reset(std::string_view input, Kernel kernel) {
     if (starts_.size() < blockBytes + 32) starts_.resize(blockBytes + 32);
     if (taint_.size() < blockBytes / kChunkBytes) taint_.resize(blockBytes / kChunkBytes);
     blockBegin_ = blockEnd_ = 0;
-    count_ = next_ = 0;
+    cursor = Cursor{starts_.data(), starts_.data(), 0};
     utf8Valid_ = true;
-    if (size_ != 0) buildNextBlock();
+    if (size_ != 0) buildNextBlock(cursor);
 }
 
-bool StructuralIndex::buildNextBlock() {
+bool StructuralIndex::buildNextBlock(Cursor& cursor) {
     // A block may hold no token start (white space, or the inside of a long
     // string): the blocks after it are built until one does.
+    size_t count = 0;
     do {
         // Past the end nothing is left to give, now or later.
-        count_ = next_ = 0;
+        cursor = Cursor{starts_.data(), starts_.data(), blockBegin_};
         if (blockEnd_ >= size_) return false;
         blockBegin_ = blockEnd_;
         const size_t bytes = std::min(kBlockBytes, size_ - blockBegin_);
         blockEnd_ = blockBegin_ + bytes;
         const size_t full = bytes / kChunkBytes;
         ScanResult scanned = scan_(data_ + blockBegin_, full, 0, carry_, starts_.data(), taint_.data());
-        count_ = scanned.starts;
+        count = scanned.starts;
         if (const size_t rest = bytes % kChunkBytes; rest != 0) {
             // Spaces start no token and taint no string.
             unsigned char last[kChunkBytes];
             std::memset(last, ' ', kChunkBytes);
             std::memcpy(last, data_ + blockBegin_ + full * kChunkBytes, rest);
             const ScanResult tail = scan_(last, 1, static_cast<uint32_t>(full * kChunkBytes), carry_,
-                                          starts_.data() + count_, taint_.data() + full);
-            count_ += tail.starts;
+                                          starts_.data() + count, taint_.data() + full);
+            count += tail.starts;
             scanned.nonAscii |= tail.nonAscii;
         }
         utf8Valid_ = !scanned.nonAscii || validUtf8Inside(data_, blockBegin_, blockEnd_);
-    } while (count_ == 0);
+    } while (count == 0);
+    cursor = Cursor{starts_.data(), starts_.data() + count, blockBegin_};
     return true;
 }
 
@@ -240,13 +242,13 @@ bool StructuralIndex::untainted(uint32_t open, uint32_t close) const {
     return (mask & ~(~uint64_t(0) << (close % kChunkBytes))) == 0;
 }
 
-void StructuralIndex::seek(size_t offset) {
+void StructuralIndex::seek(Cursor& cursor, size_t offset) {
     while (offset >= blockEnd_) {
-        if (!buildNextBlock()) return;
+        if (!buildNextBlock(cursor)) return;
     }
     if (offset < blockBegin_) return;
     const auto local = static_cast<uint32_t>(offset - blockBegin_);
-    while (next_ < count_ && starts_[next_] < local) ++next_;
+    while (cursor.next < cursor.end && *cursor.next < local) ++cursor.next;
 }
 
 }  // namespace tarnwick::schema::index

@@ -78,36 +78,46 @@ class StructuralIndex {
 public:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
+    // Where the reading stands in the block built last: the next token start
+    // to give, the end of the block's starts, and the block's offset. Kept
+    // by the reader with the rest of its cursor (in registers, in a reading
+    // loop); every call that moves on takes it.
+    struct Cursor {
+        const uint32_t* next = nullptr;
+        const uint32_t* end = nullptr;
+        size_t blockBegin = 0;
+    };
+
     // Starts over on input; the first block is built at once.
-    void reset(std::string_view input, Kernel kernel);
+    void reset(std::string_view input, Kernel kernel, Cursor& cursor);
 
     // The offset of the next token start, or npos past the last one.
-    size_t next() {
-        if (next_ == count_ && !buildNextBlock()) [[unlikely]] return npos;
-        return blockBegin_ + starts_[next_++];
+    size_t next(Cursor& cursor) {
+        if (cursor.next == cursor.end && !buildNextBlock(cursor)) [[unlikely]] return npos;
+        return cursor.blockBegin + *cursor.next++;
     }
 
     // After next() gave an opening quote: the offset of its closing quote,
     // consumed, when the string ends in this block and holds no backslash
     // and no control byte (and for text to be decoded, nothing but valid
     // UTF-8); else npos, with nothing consumed.
-    size_t plainStringEnd(bool decoded) {
-        if (next_ == count_ || (decoded && !utf8Valid_)) return npos;
-        const uint32_t open = starts_[next_ - 1], close = starts_[next_];
+    size_t plainStringEnd(Cursor& cursor, bool decoded) const {
+        if (cursor.next == cursor.end || (decoded && !utf8Valid_)) return npos;
+        const uint32_t open = cursor.next[-1], close = cursor.next[0];
         const uint32_t first = open / kChunkBytes, last = close / kChunkBytes;
         if ((taint_[first] | taint_[last]) != 0 || last - first > 1) [[unlikely]] {
             if (!untainted(open, close)) return npos;
         }
-        ++next_;
-        return blockBegin_ + close;
+        ++cursor.next;
+        return cursor.blockBegin + close;
     }
 
     // Forgets every token start before offset (which is at or after the last
     // one next() gave), building blocks up to it.
-    void seek(size_t offset);
+    void seek(Cursor& cursor, size_t offset);
 
 private:
-    bool buildNextBlock();
+    bool buildNextBlock(Cursor& cursor);
     // No taint between the two block offsets.
     bool untainted(uint32_t open, uint32_t close) const;
 
@@ -119,8 +129,6 @@ private:
     std::vector<uint64_t> taint_;   // one mask a run of the block
     size_t blockBegin_ = 0;
     size_t blockEnd_ = 0;  // where the next block begins
-    size_t count_ = 0;     // token starts in the block
-    size_t next_ = 0;      // the next one to give
     bool utf8Valid_ = true;
 };
 

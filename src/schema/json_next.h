@@ -194,7 +194,7 @@ template <bool decode>
 template <bool decode>
 [[gnu::always_inline]] inline Token TokenReader::indexedString(ReadCursor& cursor, size_t at, TokenKind kind,
                                                                uint8_t then) {
-    const size_t close = index_.plainStringEnd(decode);
+    const size_t close = index_.plainStringEnd(cursor.index, decode);
     if (close != index::StructuralIndex::npos) [[likely]] {
         cursor.pos = close + 1;
         cursor.place = then;
@@ -203,6 +203,7 @@ template <bool decode>
     keep(cursor);
     const PackedToken token = stringByteByByte(at, kind, decode);
     cursor.pos = at_.pos;
+    cursor.index = at_.index;
     if (unpack(token).kind == kind) cursor.place = then;
     return unpack(token);
 }
@@ -218,7 +219,7 @@ template <bool decode>
         return unpack(token);
     }
     const char* data = in_.data();
-    const size_t next = index_.next();
+    const size_t next = index_.next(cursor.index);
     const size_t at = next == index::StructuralIndex::npos ? in_.size() : next;
     for (size_t i = cursor.pos; i < at; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);

@@ -87,7 +87,7 @@ void TokenReader::reset(std::string_view input) {
     error_ = ReaderError{};
     indexed_ = indexKernel_.has_value() && (!indexOnlyWherePays_ || index::indexPays(*indexKernel_, input));
     exactNext_ = false;
-    if (indexed_) index_.reset(input, *indexKernel_);
+    if (indexed_) index_.reset(input, *indexKernel_, at_.index);
 }
 
 TokenReader::PackedToken TokenReader::nextByteByByte() {
@@ -98,13 +98,13 @@ TokenReader::PackedToken TokenReader::nextByteByByte() {
     if (token.kind == TokenKind::End) exactNext_ = true;
     if (token.kind == TokenKind::Error || token.kind == TokenKind::End) return pack(token);
     // A scalar read here has set exactNext_ again if it has to.
-    index_.seek(at_.pos);
+    index_.seek(at_.index, at_.pos);
     return pack(token);
 }
 
 TokenReader::PackedToken TokenReader::stringByteByByte(size_t at, TokenKind kind, bool decode) {
     const PackedToken token = finishString(at, at + 1, kind, decode);
-    if (unpack(token).kind != TokenKind::Error) index_.seek(at_.pos);
+    if (unpack(token).kind != TokenKind::Error) index_.seek(at_.index, at_.pos);
     return token;
 }
 

@@ -86,6 +86,7 @@ public:
     struct ReadCursor {
         size_t pos;
         uint8_t place;
+        index::StructuralIndex::Cursor index;  // while indexed()
     };
     ReadCursor cursor() const { return at_; }
     void keep(const ReadCursor& cursor) { at_ = cursor; }
@@ -170,7 +171,7 @@ private:
 
     std::string_view in_;
     bool decodeStrings_;
-    ReadCursor at_{0, TopValue};
+    ReadCursor at_{0, TopValue, {}};
     // The place to return to, one per open container. Of the enum type, not
     // uint8_t: a store through a byte type may alias anything, and would
     // make a reading loop reload what it keeps in memory.
