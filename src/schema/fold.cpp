@@ -148,10 +148,12 @@ Result<void> Folder::readValue() {
     // The reader's cursor lives here, in registers, for the whole loop; the
     // reader gets it back before anything asks it for its offset.
     TokenReader::ReadCursor cursor = reader_.cursor();
+    // So is the next poll's offset, which changes only when it is reached.
+    int64_t nextPoll = nextPoll_;
     for (;;) {
-        if (static_cast<int64_t>(cursor.pos) >= nextPoll_) [[unlikely]] {
+        if (static_cast<int64_t>(cursor.pos) >= nextPoll) [[unlikely]] {
             if (cancel_->cancelled()) return Error::cancellation();
-            nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+            nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
         }
         Token t = indexed ? reader_.nextIndexed(cursor) : reader_.nextExact(cursor);
         Kind scalar = KindAny;

@@ -232,10 +232,8 @@ inline bool sameName(std::string_view a, std::string_view b) {
         return word(p + n - 8) == word(q + n - 8);
     }
     if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] != q[i]) return false;
-    }
-    return true;
+    // One to three bytes: the first, the middle and the last cover them all.
+    return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 
 // Finds a member by name, or returns -1.
