@@ -27,9 +27,9 @@ bool isBlank(std::string_view text) {
     return true;
 }
 
-[[gnu::always_inline]] inline Target Folder::valueTarget() {
-    if (stack_.empty()) return root_;
-    Frame& f = stack_.back();
+[[gnu::always_inline]] inline Target Folder::valueTarget(Frame* top) {
+    if (top == nullptr) return root_;
+    Frame& f = *top;
     if (f.isObject) return pending_;
     f.sawValue = true;
     if (f.mode == Mode::Skip) return Target{nullptr, false};
@@ -37,7 +37,7 @@ bool isBlank(std::string_view text) {
 }
 
 void Folder::open(bool isObject) {
-    Target t = valueTarget();
+    Target t = valueTarget(stack_.empty() ? nullptr : &stack_.back());
     const Kind kind = isObject ? KindObject : KindArray;
     if (isObject && stack_.size() == 1) ++topLevelObjects_;
     Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false};
@@ -95,8 +95,7 @@ void Folder::open(bool isObject) {
 // Runs once per member read: kept inside fold()'s loop (as close() is), since
 // GCC does not inline a member function called from one place on its own.
 // False when the object has the name already; the caller words the failure.
-[[gnu::always_inline]] inline bool Folder::onName(std::string_view name) {
-    Frame& f = stack_.back();
+[[gnu::always_inline]] inline bool Folder::onName(Frame& f, std::string_view name) {
     if (f.mode == Mode::Skip) {
         if (!skipNames_[skipDepth_ - 1].emplace(name).second) return false;
         pending_ = Target{nullptr, false};
@@ -150,6 +149,9 @@ Result<void> Folder::readValue() {
     TokenReader::ReadCursor cursor = reader_.cursor();
     // So is the next poll's offset, which changes only when it is reached.
     int64_t nextPoll = nextPoll_;
+    // And the innermost open container's frame (none at the top): the
+    // stack's own pointers are reloaded only when it grows or shrinks.
+    Frame* top = nullptr;
     for (;;) {
         if (static_cast<int64_t>(cursor.pos) >= nextPoll) [[unlikely]] {
             if (cancel_->cancelled()) return Error::cancellation();
@@ -159,20 +161,23 @@ Result<void> Folder::readValue() {
         Kind scalar = KindAny;
         switch (t.kind) {
             case TokenKind::Name:
-                if (!onName(t.text)) [[unlikely]] {
+                if (!onName(*top, t.text)) [[unlikely]] {
                     reader_.keep(cursor);
                     return fail("duplicate JSON property " + GoQuote(t.text));
                 }
                 continue;
             case TokenKind::BeginObject:
                 open(true);
+                top = &stack_.back();
                 continue;
             case TokenKind::BeginArray:
                 open(false);
+                top = &stack_.back();
                 continue;
             case TokenKind::EndObject:
             case TokenKind::EndArray:
                 close(t.kind == TokenKind::EndObject);
+                top = stack_.empty() ? nullptr : &stack_.back();
                 break;
             case TokenKind::Null:
                 scalar = KindNull;
@@ -195,7 +200,7 @@ Result<void> Folder::readValue() {
                 return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
         }
         if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
-            Target target = valueTarget();
+            Target target = valueTarget(top);
             if (target.slot == nullptr) {
             } else if (detectDates_ && scalar == KindString) [[unlikely]] {
                 mergeDated(target, t.text);
@@ -206,7 +211,7 @@ Result<void> Folder::readValue() {
                 FoldTree::tallyString(*target.slot, t.text);
             }
         }
-        if (stack_.empty()) break;
+        if (top == nullptr) break;
     }
     // Exactly one value: anything but white space after it is refused.
     Token extra = indexed ? reader_.nextIndexed(cursor) : reader_.nextExact(cursor);

@@ -68,10 +68,11 @@ private:
     // Reads and folds the input's one value, and checks that nothing follows.
     template <bool indexed>
     Result<void> readValue();
-    Target valueTarget();
+    // Where a value goes, in the frame of the innermost open container.
+    Target valueTarget(Frame* top);
     void open(bool isObject);
     void close(bool isObject);
-    bool onName(std::string_view name);
+    bool onName(Frame& f, std::string_view name);
     // Out of the reading loop, which stays as small as without dates.
     [[gnu::noinline]] void mergeDated(Target target, std::string_view raw) {
         // The raw text: one with an escape is simply no date.
