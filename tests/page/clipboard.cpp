@@ -37,4 +37,13 @@ void writeClipboard(GtkWidget* widget, const std::string& text) {
     gdk_clipboard_set_text(gtk_widget_get_clipboard(widget), text.c_str());
 }
 
+std::string copiedByKeys(GtkWidget* widget, RealInput& input) {
+    const std::string none = "(nothing copied)";
+    writeClipboard(widget, none);
+    input.key("c", /*withCtrl=*/true);
+    std::string text = none;
+    shell::testing::iterateUntil([&] { return (text = readClipboard(widget)) != none; }, 10);
+    return text;
+}
+
 }  // namespace tarnwick::page::testing

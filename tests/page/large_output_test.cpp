@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard.h"
 #include "page_session.h"
 
 namespace tarnwick::page::testing {
@@ -50,7 +51,12 @@ TEST(LargeOutput, ComesInPiecesAndCopyWaitsForTheWholeCode) {
         const auto file = std::find_if(expected.Files.begin(), expected.Files.end(),
                                        [&](const app::GeneratedFile& f) { return f.Language == language; });
         ASSERT_NE(file, expected.Files.end());
-        EXPECT_EQ(page->view()["code"] == file->Code, true) << "the shown code differs from the generated code";
+        // Ctrl+A and Ctrl+C in the code view take the code, of which only the
+        // lines near the view are in the page.
+        page->click("#code-panel");
+        page->input().key("a", /*withCtrl=*/true);
+        EXPECT_EQ(copiedByKeys(GTK_WIDGET(page->driver().view()), page->input()) == file->Code, true)
+            << "the shown code differs from the generated code";
         EXPECT_EQ(page->js("return String(document.getElementById('code-output').childElementCount > 1)"), "true");
     }
     // Several pieces per language, fetched only for the tabs shown.

@@ -195,8 +195,9 @@ int main(int argc, char** argv) {
     std::string longest = page->js("return stopFrames().toFixed(0)");
     std::printf("sample %.1f MB, %s\n", sample.size() / 1e6,
                 page->js("return document.getElementById('status-text').textContent").c_str());
-    std::printf("code of the first tab: %s M characters\n",
-                page->js("return (document.getElementById('code-output').textContent.length / 1e6).toFixed(1)").c_str());
+    // Long code has only the lines near the view in the page.
+    std::printf("code of the first tab in the page: %s k characters\n",
+                page->js("return (document.getElementById('code-output').textContent.length / 1e3).toFixed(1)").c_str());
     std::printf("click on Generate to code painted: %.2f s, of which %s ms from the answer's arrival (longest frame "
                 "gap %s ms; CPU %.0f ms)\n",
                 generated, afterAnswer.c_str(), longest.c_str(), generateCpu);
