@@ -79,10 +79,12 @@ export function showLines(lines) {
   shown = lines;
   codeOutput.classList.add("windowed");
   codeOutput.replaceChildren(edge(), edge());
-  if (!metrics?.lineHeight) metrics = measure();
   codePanel.addEventListener("scroll", placeBlocks, { passive: true });
   grown();
 }
+
+// A taller window shows more lines.
+new ResizeObserver(() => placeBlocks()).observe(codePanel);
 
 // More lines have come for the code on show (see addPiece).
 export function linesAdded(lines) {
@@ -92,6 +94,8 @@ export function linesAdded(lines) {
 }
 
 function grown() {
+  // Measured again while the view has no size yet.
+  if (!metrics?.lineHeight) metrics = measure();
   codeOutput.style.height = `${shown.lines * metrics.lineHeight + 2 * metrics.padTop}px`;
   codeOutput.style.width = `calc(${shown.widest}ch + ${2 * metrics.padLeft}px)`;
   placeBlocks();
@@ -153,7 +157,7 @@ function blockOf(node) {
 // Puts in the page the blocks near the visible part, and the ones the
 // selection starts and ends in, and takes out the others.
 function placeBlocks() {
-  if (shown === null || shown.blocks.length === 0) return;
+  if (shown === null || shown.blocks.length === 0 || !metrics.lineHeight) return;
   const margin = codePanel.clientHeight * MARGIN_VIEWS;
   const top = codePanel.scrollTop - metrics.padTop - margin;
   const bottom = codePanel.scrollTop + codePanel.clientHeight + margin;

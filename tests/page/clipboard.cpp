@@ -42,7 +42,12 @@ std::string copiedByKeys(GtkWidget* widget, RealInput& input) {
     writeClipboard(widget, none);
     input.key("c", /*withCtrl=*/true);
     std::string text = none;
-    shell::testing::iterateUntil([&] { return (text = readClipboard(widget)) != none; }, 10);
+    // Read until the copy has landed: the clipboard is empty for a moment
+    // while its owner changes.
+    shell::testing::iterateUntil([&] {
+        text = readClipboard(widget);
+        return text != none && text != "(no text)";
+    }, 10);
     return text;
 }
 

@@ -95,7 +95,7 @@ TEST_F(CodeWindow, OnlyTheLinesNearTheViewAreInThePageAndTheLastLineIsReached) {
 // Shift+click there would), over lines that left the page in between.
 TEST_F(CodeWindow, ASelectionCopiesAllTheCodeItSpans) {
     page_->js(std::string("document.getElementById('code-panel').scrollTop = 5000;") + kPainted + "return ''");
-    page_->click("#code-panel");
+    page_->js("document.getElementById('code-panel').focus(); return ''");
     page_->input().key("a", /*withCtrl=*/true);
     const std::string all = copied();
     EXPECT_TRUE(all == code_) << "Ctrl+A copied " << all.size() << " bytes of " << code_.size();

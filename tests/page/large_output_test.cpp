@@ -53,7 +53,7 @@ TEST(LargeOutput, ComesInPiecesAndCopyWaitsForTheWholeCode) {
         ASSERT_NE(file, expected.Files.end());
         // Ctrl+A and Ctrl+C in the code view take the code, of which only the
         // lines near the view are in the page.
-        page->click("#code-panel");
+        page->js("document.getElementById('code-panel').focus(); return ''");
         page->input().key("a", /*withCtrl=*/true);
         EXPECT_EQ(copiedByKeys(GTK_WIDGET(page->driver().view()), page->input()) == file->Code, true)
             << "the shown code differs from the generated code";

@@ -294,7 +294,7 @@ TEST_F(PageLayout, ThousandsOfLinesOfCodeShowWholeAndScrollToTheirEnd) {
         page_->js("document.querySelector('.code-view').scrollTop = 0; return ''");
         // Only the lines near the view are in the page: Ctrl+A and Ctrl+C
         // there take the whole code.
-        page_->click("#code-panel");
+        page_->js("document.getElementById('code-panel').focus(); return ''");
         page_->input().key("a", /*withCtrl=*/true);
         const std::string shown = copiedByKeys(GTK_WIDGET(page_->driver().view()), page_->input());
         auto differs = std::mismatch(shown.begin(), shown.end(), file.Code.begin(), file.Code.end()).first;
