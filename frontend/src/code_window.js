@@ -123,26 +123,15 @@ function measure() {
   return { lineHeight, padTop: parseFloat(style.paddingTop), padLeft: parseFloat(style.paddingLeft) };
 }
 
-// The index of the block that holds line, or the nearest.
-function blockAtLine(line) {
+// The index of the last block whose first line (key "line") or first
+// character (key "offset") is at or before value: the block that holds it.
+function blockAt(key, value) {
   const blocks = shown.blocks;
   let low = 0;
   let high = blocks.length - 1;
   while (low < high) {
     const middle = (low + high + 1) >> 1;
-    if (blocks[middle].line <= line) low = middle;
-    else high = middle - 1;
-  }
-  return low;
-}
-
-function blockAtOffset(offset) {
-  const blocks = shown.blocks;
-  let low = 0;
-  let high = blocks.length - 1;
-  while (low < high) {
-    const middle = (low + high + 1) >> 1;
-    if (blocks[middle].offset <= offset) low = middle;
+    if (blocks[middle][key] <= value) low = middle;
     else high = middle - 1;
   }
   return low;
@@ -161,8 +150,8 @@ function placeBlocks() {
   const margin = codePanel.clientHeight * MARGIN_VIEWS;
   const top = codePanel.scrollTop - metrics.padTop - margin;
   const bottom = codePanel.scrollTop + codePanel.clientHeight + margin;
-  const first = blockAtLine(Math.max(0, Math.floor(top / metrics.lineHeight)));
-  const last = blockAtLine(Math.max(0, Math.ceil(bottom / metrics.lineHeight)));
+  const first = blockAt("line", Math.max(0, Math.floor(top / metrics.lineHeight)));
+  const last = blockAt("line", Math.max(0, Math.ceil(bottom / metrics.lineHeight)));
   const wanted = new Set();
   for (let i = first; i <= last; i++) wanted.add(i);
   const selection = window.getSelection();
@@ -203,7 +192,7 @@ function attach(index) {
 // one text.
 export function lineOf(offset) {
   if (shown === null || shown.blocks.length === 0) return null;
-  const block = shown.blocks[blockAtOffset(offset)];
+  const block = shown.blocks[blockAt("offset", offset)];
   const piece = shown.pieces[block.piece];
   let line = block.line;
   for (let at = piece.indexOf("\n", block.start); at >= 0 && at < offset - block.offset + block.start; ) {
@@ -274,7 +263,7 @@ function selectedCode() {
 
 function codeBetween(start, end) {
   let text = "";
-  for (let i = blockAtOffset(start); i < shown.blocks.length; i++) {
+  for (let i = blockAt("offset", start); i < shown.blocks.length; i++) {
     const block = shown.blocks[i];
     if (block.offset >= end) break;
     const piece = shown.pieces[block.piece];
