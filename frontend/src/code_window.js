@@ -60,10 +60,6 @@ let shown = null;
 const attached = new Map();
 let metrics = null;
 
-export function isWindowed() {
-  return shown !== null;
-}
-
 // Shows the code of lines: whole, or in blocks once it is long.
 export function showLines(lines) {
   codePanel.removeEventListener("scroll", placeBlocks);
@@ -275,6 +271,8 @@ function codeBetween(start, end) {
 }
 
 export function onCodeCopy(event) {
+  // A field's copy is the engine's, whatever the page's selection was.
+  if (event.target instanceof HTMLTextAreaElement || event.target instanceof HTMLInputElement) return;
   const code = selectedCode();
   if (code === null || !event.clipboardData) return;
   event.preventDefault();
