@@ -12,11 +12,12 @@
 namespace tarnwick::page::testing {
 namespace {
 
-// Four hundred member types, which every language declares before the root:
-// thousands of lines, cut into several blocks.
-std::string wideSample() {
+// Member types, which every language declares before the root: thousands
+// of lines for four hundred, shown whole; for 1525, code in blocks, with
+// each root's declaration amid a block.
+std::string wideSample(int members = 400) {
     std::string sample = "{";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < members; ++i) {
         const std::string n = std::to_string(1000 + i);
         sample += std::string(i > 0 ? ", " : "") + "\"m" + n + "\": {\"v" + n + "\": " + n + "}";
     }
@@ -36,7 +37,7 @@ std::string declarationShown(PageSession& page, const std::string& type) {
         const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
         let offset = found.index;
         let node = walker.nextNode();
-        while (node && offset > node.length) { offset -= node.length; node = walker.nextNode(); }
+        while (node && offset >= node.length) { offset -= node.length; node = walker.nextNode(); }
         const range = document.createRange();
         range.setStart(node, offset);
         range.setEnd(node, offset + found[0].length);
@@ -53,10 +54,12 @@ bool generate(PageSession& page) {
     return page.waitFor(kStatus + ".startsWith('Generated')");
 }
 
-TEST(CodeViewPlace, ANewRootNameShowsTheRootsDeclarationInEveryLanguage) {
+class RootDeclaration : public ::testing::TestWithParam<int> {};
+
+TEST_P(RootDeclaration, ANewRootNameShowsTheRootsDeclarationInEveryLanguage) {
     auto page = PageSession::open();
     ASSERT_TRUE(page);
-    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample()}});
+    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample(GetParam())}});
     ASSERT_TRUE(generate(*page));
     page->clickTab("Kotlin");  // seen before the new name, at its top
     ASSERT_TRUE(page->waitFor("document.querySelector('.tab.active').textContent === 'Kotlin'"));
@@ -78,6 +81,9 @@ TEST(CodeViewPlace, ANewRootNameShowsTheRootsDeclarationInEveryLanguage) {
         EXPECT_EQ(declarationShown(*page, "Order"), "shown") << label;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CodeViewPlace, RootDeclaration, ::testing::Values(400, 1525),
+                         [](const auto& info) { return std::to_string(info.param) + "Members"; });
 
 TEST(CodeViewPlace, EachLanguageKeepsItsOwnPlace) {
     auto page = PageSession::open();
