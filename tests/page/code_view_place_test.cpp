@@ -82,13 +82,13 @@ TEST_P(RootDeclaration, ANewRootNameShowsTheRootsDeclarationInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodeViewPlace, RootDeclaration, ::testing::Values(400, 1525),
-                         [](const auto& info) { return std::to_string(info.param) + "Members"; });
 
-TEST(CodeViewPlace, EachLanguageKeepsItsOwnPlace) {
+class LanguagePlace : public ::testing::TestWithParam<int> {};
+
+TEST_P(LanguagePlace, EachLanguageKeepsItsOwnPlace) {
     auto page = PageSession::open();
     ASSERT_TRUE(page);
-    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample()}});
+    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample(GetParam())}});
     ASSERT_TRUE(generate(*page));
     const auto scrollTo = [&](int top) {
         page->js("document.getElementById('code-panel').scrollTop = " + std::to_string(top) + "; return ''");
@@ -109,6 +109,11 @@ TEST(CodeViewPlace, EachLanguageKeepsItsOwnPlace) {
     ASSERT_TRUE(generate(*page));
     EXPECT_EQ(place(), "400") << "generating again keeps the place";
 }
+
+const auto kMembers = ::testing::Values(400, 1525);
+const auto kMembersName = [](const auto& info) { return std::to_string(info.param) + "Members"; };
+INSTANTIATE_TEST_SUITE_P(CodeViewPlace, RootDeclaration, kMembers, kMembersName);
+INSTANTIATE_TEST_SUITE_P(CodeViewPlace, LanguagePlace, kMembers, kMembersName);
 
 // Load File and a drop from another program alike, over a text area scrolled
 // to the end of a long text.
