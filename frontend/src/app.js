@@ -45,6 +45,7 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onSelectAllKey } from "./select_all.js";
+import { onCodeCopy } from "./code_window.js";
 import { onPaste, onPasteButton, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { isFileDrag, watchFileDrags } from "./file_drag.js";
 import { refuseUnlessText } from "./text_check.js";
@@ -432,6 +433,7 @@ window.addEventListener("keydown", onCycleTab);
 wireShortcuts();
 wireDividerKeys();
 document.addEventListener("keydown", onSelectAllKey);
+document.addEventListener("copy", onCodeCopy);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", onRootNameChange);
 wireChoices(regenerateIfGenerated);
