@@ -26,7 +26,7 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
   # A window test that fails runs once more: with every core busy, a real
   # key or clipboard event now and then comes later than its wait allows. A
-  # fault fails both runs, and CTest's summary names any test that needed two.
+  # fault fails both runs; the log shows every run of a test that needed two.
   ctest --preset "$preset" -j "$jobs" --repeat until-pass:2
   echo "== $preset: $((SECONDS - start)) s =="
 done
