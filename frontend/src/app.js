@@ -31,6 +31,7 @@ import {
   ReplacedSample,
   handOver,
   handOverFiles,
+  handOverStart,
   isLargeSample,
   largeSampleBytes,
   leaveHeld,
@@ -44,6 +45,7 @@ import { generations, handOvers, held, heldSampleId, pastes } from "./page_state
 import { chosenOptions, restoreChoices, wireChoices } from "./choices.js";
 import { onUndoKey } from "./undo_keys.js";
 import { onSelectAllKey } from "./select_all.js";
+import { onCodeCopy } from "./code_window.js";
 import { onPaste, onPasteButton, onPasteKey, pasteLanded, pendingPaste } from "./paste.js";
 import { isFileDrag, watchFileDrags } from "./file_drag.js";
 import { refuseUnlessText } from "./text_check.js";
@@ -292,9 +294,14 @@ async function openDropped(reading, load) {
 
 function openDroppedFile(file) {
   const name = file.name || "file";
+  const start = handOverStart();
   return openDropped(name, async () => {
     await refuseUnlessText(file, name);
     const text = await file.text();
+    // What the text area got while the file was read wins over it.
+    if (!start.handOver.current() || held !== start.heldBefore || jsonInput.value !== start.textBefore) {
+      throw new ReplacedSample();
+    }
     if (isLargeSample(text)) {
       await handOver(text, name, file.size);
     } else {
@@ -310,6 +317,7 @@ function openDroppedFile(file) {
 // whatever their size: read here, they cross the bridge once, and Generate
 // and Validate then name them by the held sample's id.
 function openDroppedFiles(files) {
+  const start = handOverStart();
   return openDropped(`${files.length} files`, async () => {
     const samples = await Promise.all(
       files.map(async (file) => {
@@ -318,7 +326,7 @@ function openDroppedFiles(files) {
         return { name, json: await file.text() };
       })
     );
-    return handOverFiles(samples);
+    return handOverFiles(samples, start);
   });
 }
 
@@ -425,6 +433,7 @@ window.addEventListener("keydown", onCycleTab);
 wireShortcuts();
 wireDividerKeys();
 document.addEventListener("keydown", onSelectAllKey);
+document.addEventListener("copy", onCodeCopy);
 languageTabs.addEventListener("keydown", onTabKeyDown);
 rootName.addEventListener("change", onRootNameChange);
 wireChoices(regenerateIfGenerated);

@@ -2,6 +2,7 @@
 // a new root name each shows the root's declaration.
 
 import { codeOutput, codePanel } from "./elements.js";
+import { lineOf } from "./code_window.js";
 
 // Language -> {top, left}, or "root" while the language should next show the
 // root's declaration.
@@ -61,33 +62,22 @@ function rootDeclaration(file) {
 }
 
 // Where the code's character at offset lies on screen (its top and its
-// line's height), as far as the engine has laid it out. The code is cut into
-// blocks of lines (see showCode): a block far from the view is not laid out,
-// so its line is placed by its count of lines within the block's estimated
-// box.
+// line's height), as far as the engine has laid it out. Code in blocks (see
+// code_window.js) places its lines by their count.
 function placeOf(offset) {
-  let block = codeOutput.firstChild;
-  while (block && offset >= block.textContent.length && block.nextSibling) {
-    offset -= block.textContent.length;
-    block = block.nextSibling;
-  }
-  const text = block?.nodeType === Node.TEXT_NODE ? block : block?.firstChild;
+  const line = lineOf(offset);
+  if (line) return { top: codeOutput.getBoundingClientRect().top + line.top, height: line.height, laidOut: true };
+  const text = codeOutput.firstChild;
   if (!text) return null;
   const range = document.createRange();
   range.setStart(text, Math.min(offset, text.length));
   range.setEnd(text, Math.min(offset + 1, text.length));
   const box = range.getBoundingClientRect();
-  if (box.height > 0 || block === text) return { top: box.top, height: box.height, laidOut: true };
-  const whole = block.getBoundingClientRect();
-  const lines = text.data.split("\n").length - (text.data.endsWith("\n") ? 1 : 0);
-  const before = text.data.slice(0, offset).split("\n").length - 1;
-  const height = whole.height / Math.max(1, lines);
-  return { top: whole.top + before * height, height, laidOut: false };
+  return { top: box.top, height: box.height, laidOut: box.height > 0 };
 }
 
-// Scrolled by an estimate, the blocks near the view are laid out at the next
-// frame and may be a little off their estimate: the scroll is checked again
-// then, until the line has been placed from the laid-out text.
+// A text the engine has not laid out yet (in a view not yet on show, say) is
+// placed again at the next frames, until its line has a height.
 function showRootDeclaration(file) {
   codePanel.scrollLeft = 0;
   codePanel.scrollTop = 0;

@@ -5,11 +5,10 @@ import { btnCopy, btnSave, codeOutput, languageTabs, modelCount } from "./elemen
 import { bridge, modelsText, setStatus } from "./status.js";
 import { outputIsStale, showOutputOf } from "./stale_output.js";
 import { forgetPlaces, keepPlace, newOutput, restorePlace } from "./code_scroll.js";
+import { addPiece, linesAdded, newCodeLines, showLines } from "./code_window.js";
 
 const PLACEHOLDER_CODE = "// Generated code will appear here after you click Generate.";
 
-// Lines per block of the code view (see showCode).
-const LINES_PER_BLOCK = 1000;
 let outputFiles = [];
 let activeLanguage = null;
 export let hasGenerated = false;
@@ -71,52 +70,19 @@ export function onTabKeyDown(event) {
   tabs[next].focus();
 }
 
-// Megabytes of code laid out as one run of text cost the engine seconds on
-// every tab switch and scroll. Cut into blocks of lines, which the style sheet
-// lets the engine lay out only near the view, the code stays one text for
-// selection and copying: the blocks' texts joined are exactly the code. A
-// block not yet laid out takes the size its lines will have (a leading tab
-// counts as 8 columns), so the scroll bars are right from the start. Code of
-// one block stays a plain text.
-function showCode(code) {
-  codeOutput.classList.remove("placeholder");
-  const blocks = codeBlocks(code);
-  if (blocks.length <= 1) {
-    codeOutput.textContent = code;
-  } else {
-    codeOutput.replaceChildren(...blocks);
+// The file's code, by lines (see code_window.js): code that came whole is
+// cut into lines when first shown, held code as its pieces come.
+function linesOf(file) {
+  if (!file.lines) {
+    file.lines = newCodeLines();
+    addPiece(file.lines, file.code);
   }
+  return file.lines;
 }
 
-// A piece of held code, which ends at a line break, after what is shown.
-function appendCode(piece) {
+function showCode(file) {
   codeOutput.classList.remove("placeholder");
-  codeOutput.append(...codeBlocks(piece));
-}
-
-function codeBlocks(code) {
-  const blocks = [];
-  for (let start = 0; start < code.length; ) {
-    let end = start;
-    let lines = 0;
-    let widest = 0;
-    while (lines < LINES_PER_BLOCK && end < code.length) {
-      const lineBreak = code.indexOf("\n", end);
-      const next = lineBreak < 0 ? code.length : lineBreak + 1;
-      let tabs = 0;
-      while (code.charCodeAt(end + tabs) === 9) tabs++;
-      widest = Math.max(widest, next - end + tabs * 7);
-      end = next;
-      lines++;
-    }
-    const block = document.createElement("span");
-    block.className = "code-block";
-    block.style.containIntrinsicSize = `auto ${widest}ch auto ${lines * 1.6}em`;
-    block.textContent = code.slice(start, end);
-    blocks.push(block);
-    start = end;
-  }
-  return blocks;
+  showLines(linesOf(file));
 }
 
 // Fetches a held file's code piece by piece, each its own answer, so that no
@@ -131,23 +97,17 @@ async function loadHeldCode(file) {
     // The next piece is asked for before this one is shown, so that the
     // program and the page work at once.
     let next = fetchFrom(0);
-    // Each piece added to the view costs the engine a layout of all the code
-    // shown so far, so the pieces are added in batches as long as what is
-    // shown: a few layouts in all, the first piece at once. What came while
-    // another tab was shown is shown with the tab (renderOutput).
+    // What came while another tab was shown is shown with the tab
+    // (renderOutput).
     for (let start = 0; start < file.size; ) {
       const piece = await next;
       if (outputFiles !== files) return;
       if (piece.end <= start) throw new Error("the program sent no more of the code");
       start = piece.end;
       if (start < file.size) next = fetchFrom(start);
-      const shown = file.code.length - file.unshown.length;
       file.code += piece.code;
-      file.unshown += piece.code;
-      if (file.language === activeLanguage && (file.unshown.length >= shown || start >= file.size)) {
-        appendCode(file.unshown);
-        file.unshown = "";
-      }
+      addPiece(file.lines, piece.code);
+      if (file.language === activeLanguage) linesAdded(file.lines);
     }
     file.pending = false;
     if (file.language === activeLanguage) showActions(file);
@@ -166,6 +126,7 @@ function showActions(file) {
 export function renderOutput() {
   const file = activeFile();
   if (!file) {
+    showLines(newCodeLines());
     codeOutput.textContent = PLACEHOLDER_CODE;
     codeOutput.classList.add("placeholder");
     modelCount.textContent = "";
@@ -174,8 +135,7 @@ export function renderOutput() {
     return;
   }
   // Generated code quotes the sample's member names; it is only ever text.
-  showCode(file.code);
-  file.unshown = "";
+  showCode(file);
   modelCount.textContent = modelsText(file.modelCount);
   showActions(file);
   if (file.pending) loadHeldCode(file);
@@ -200,6 +160,7 @@ export function showGenerated(files, sample, { rootRenamed = false, output = nul
   for (const file of files) {
     if (typeof file.code === "string") continue;
     file.code = "";
+    file.lines = newCodeLines();
     file.pending = true;
   }
   outputFiles = files;

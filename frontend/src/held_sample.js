@@ -131,14 +131,20 @@ export function handOver(text, name, size) {
   return pending;
 }
 
+// The page as a hand-over of several files finds it, taken when the files
+// are dropped: what the text area gets while they are still read counts as
+// coming after them.
+export function handOverStart() {
+  return { handOver: handOvers.next(), heldBefore: held, textBefore: jsonInput.value };
+}
+
 // Hands several texts read by the page over to the program as one held
 // sample ([{name, json}]), showing their preview once it is held; answers the
-// name the program gives them ("3 files"). Whatever the text area got
-// meanwhile (typing, a paste, Clear, another sample) wins, and this one is
-// let go.
-export async function handOverFiles(samples) {
-  const handOver = handOvers.next();
-  const [heldBefore, textBefore] = [held, jsonInput.value];
+// name the program gives them ("3 files"). Whatever the text area got since
+// start (typing, a paste, Clear, another sample) wins, and this one is let
+// go.
+export async function handOverFiles(samples, start = handOverStart()) {
+  const { handOver, heldBefore, textBefore } = start;
   await nextPaint();
   const result = await bridge().HoldSamples(samples);
   if (result.error) throw new Error(result.error);

@@ -4,6 +4,7 @@
 // view, and nothing otherwise.
 
 import { codeOutput } from "./elements.js";
+import { selectAllCode } from "./code_window.js";
 
 function isSelectAll(event) {
   return event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && event.key.toLowerCase() === "a";
@@ -19,5 +20,5 @@ export function onSelectAllKey(event) {
   const selection = window.getSelection();
   const codePanel = codeOutput.parentElement;
   if (!codePanel.contains(event.target) && !codePanel.contains(selection.anchorNode)) return;
-  selection.selectAllChildren(codeOutput);
+  selectAllCode();
 }

@@ -16,8 +16,9 @@ namespace tarnwick::app {
 inline constexpr size_t kTextCheckBytes = 8192;
 
 // Fails with: refused, "read <name>: not a text file (a NUL byte at offset N)",
-// when the bytes are not text; name is the path or the file's name, as the
-// caller names the file elsewhere.
+// when the bytes are not text, or "read <name>: the file is UTF-16 text; save
+// it as UTF-8 to read it" (or UTF-32) for text in a wide encoding; name is
+// the path or the file's name, as the caller names the file elsewhere.
 Result<void> checkIsText(std::string_view name, std::string_view bytes);
 
 }  // namespace tarnwick::app

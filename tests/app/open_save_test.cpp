@@ -62,6 +62,38 @@ TEST_F(FileOperations, OpenRefusesWhatIsNotText) {
     EXPECT_EQ(toJson(app.OpenDroppedFile(2)), refused) << "several files dropped together";
 }
 
+// Text that Windows tools write in UTF-16 or UTF-32, with its byte order
+// mark or without, is named as such rather than called binary; UTF-8 with
+// its mark opens.
+TEST_F(FileOperations, OpenNamesTextInAWideEncoding) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* encoding;  // nullptr: it opens
+    } rows[] = {
+        {"le.json", "\xFF\xFE{\0}\0"s, "UTF-16"},
+        {"be.json", "\xFE\xFF\0{\0}"s, "UTF-16"},
+        {"le-bare.json", "{\0\"\0a\0"s, "UTF-16"},
+        {"be-bare.json", "\0[\0{\0}"s, "UTF-16"},
+        {"le32.json", "\xFF\xFE\0\0{\0\0\0"s, "UTF-32"},
+        {"le32-bare.json", "{\0\0\0}\0\0\0"s, "UTF-32"},
+        {"be32-bare.json", "\0\0\0{\0\0\0}"s, "UTF-32"},
+        {"utf8.json", "\xEF\xBB\xBF{}"s, nullptr},
+    };
+    for (const auto& row : rows) {
+        folder.write(row.name, row.bytes);
+        const std::string answer = open(folder.file(row.name));
+        if (row.encoding == nullptr) {
+            EXPECT_NE(answer.find(R"("content":"{}")"), std::string::npos) << row.name << ": " << answer;
+        } else {
+            EXPECT_EQ(answer, R"({"cancelled":false,"error":"read )" + inJson(folder.file(row.name)) + ": the file is " +
+                                  row.encoding + R"( text; save it as UTF-8 to read it"})")
+                << row.name;
+        }
+    }
+}
+
 // A file dropped on the window opens by the number the shell gave it, as a
 // chosen file would; a number the shell never gave opens nothing.
 TEST_F(FileOperations, OpenDroppedFileOutcomes) {

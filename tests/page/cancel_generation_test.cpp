@@ -80,11 +80,20 @@ TEST_F(LongGeneration, ShowsItsProgressAfterASecondAndCancelStopsIt) {
 // and the generators must see the flag too, or the window's end waits for
 // them (for seconds of a person's time with a larger sample).
 TEST_F(LongGeneration, ClosingTheWindowStopsItInEveryPhase) {
-    setInput(deepSample(300000));
-    page_->click("#btn-generate");
-    ASSERT_TRUE(iterateUntil([&] { return page_->calls().started("GenerateModels") == 1; }));
-    iterateFor(2000);
-    ASSERT_EQ(page_->calls().finished("GenerateModels"), 0) << "the generation ended before the window closed";
+    // A sample deep enough to be still at work two seconds in: how deep that
+    // is depends on the build (an optimised one is many times faster), so a
+    // generation that ends sooner is followed by one twice as deep.
+    int runs = 0;
+    for (int depth = 300000;; depth *= 2) {
+        ASSERT_LE(depth, 4800000) << "every generation ended within two seconds";
+        setInput(deepSample(depth));
+        page_->click("#btn-generate");
+        ++runs;
+        ASSERT_TRUE(iterateUntil([&] { return page_->calls().started("GenerateModels") == runs; }));
+        iterateFor(2000);
+        if (page_->calls().finished("GenerateModels") < runs) break;
+        ASSERT_TRUE(page_->waitForEveryAnswer());
+    }
 
     shell::gtk::ShellWindow& window = page_->driver().shell();
     window.close();
@@ -92,7 +101,7 @@ TEST_F(LongGeneration, ClosingTheWindowStopsItInEveryPhase) {
     Result<void> finished = window.finish();
     EXPECT_TRUE(finished.ok()) << finished.error().text();
     EXPECT_FALSE(window.leftCallsRunning());
-    EXPECT_EQ(page_->calls().answers("GenerateModels"), std::vector<std::string>{kCancelledAnswer});
+    EXPECT_EQ(page_->calls().answers("GenerateModels").back(), kCancelledAnswer);
 }
 
 }  // namespace

@@ -37,4 +37,18 @@ void writeClipboard(GtkWidget* widget, const std::string& text) {
     gdk_clipboard_set_text(gtk_widget_get_clipboard(widget), text.c_str());
 }
 
+std::string copiedByKeys(GtkWidget* widget, RealInput& input) {
+    const std::string none = "(nothing copied)";
+    writeClipboard(widget, none);
+    input.key("c", /*withCtrl=*/true);
+    std::string text = none;
+    // Read until the copy has landed: the clipboard is empty for a moment
+    // while its owner changes.
+    shell::testing::iterateUntil([&] {
+        text = readClipboard(widget);
+        return text != none && text != "(no text)";
+    }, 10);
+    return text;
+}
+
 }  // namespace tarnwick::page::testing

@@ -12,11 +12,12 @@
 namespace tarnwick::page::testing {
 namespace {
 
-// Four hundred member types, which every language declares before the root:
-// thousands of lines, cut into several blocks.
-std::string wideSample() {
+// Member types, which every language declares before the root: thousands
+// of lines for four hundred, shown whole; for 1525, code in blocks, with
+// each root's declaration amid a block.
+std::string wideSample(int members = 400) {
     std::string sample = "{";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < members; ++i) {
         const std::string n = std::to_string(1000 + i);
         sample += std::string(i > 0 ? ", " : "") + "\"m" + n + "\": {\"v" + n + "\": " + n + "}";
     }
@@ -36,7 +37,7 @@ std::string declarationShown(PageSession& page, const std::string& type) {
         const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
         let offset = found.index;
         let node = walker.nextNode();
-        while (node && offset > node.length) { offset -= node.length; node = walker.nextNode(); }
+        while (node && offset >= node.length) { offset -= node.length; node = walker.nextNode(); }
         const range = document.createRange();
         range.setStart(node, offset);
         range.setEnd(node, offset + found[0].length);
@@ -53,10 +54,12 @@ bool generate(PageSession& page) {
     return page.waitFor(kStatus + ".startsWith('Generated')");
 }
 
-TEST(CodeViewPlace, ANewRootNameShowsTheRootsDeclarationInEveryLanguage) {
+class RootDeclaration : public ::testing::TestWithParam<int> {};
+
+TEST_P(RootDeclaration, ANewRootNameShowsTheRootsDeclarationInEveryLanguage) {
     auto page = PageSession::open();
     ASSERT_TRUE(page);
-    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample()}});
+    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample(GetParam())}});
     ASSERT_TRUE(generate(*page));
     page->clickTab("Kotlin");  // seen before the new name, at its top
     ASSERT_TRUE(page->waitFor("document.querySelector('.tab.active').textContent === 'Kotlin'"));
@@ -79,10 +82,13 @@ TEST(CodeViewPlace, ANewRootNameShowsTheRootsDeclarationInEveryLanguage) {
     }
 }
 
-TEST(CodeViewPlace, EachLanguageKeepsItsOwnPlace) {
+
+class LanguagePlace : public ::testing::TestWithParam<int> {};
+
+TEST_P(LanguagePlace, EachLanguageKeepsItsOwnPlace) {
     auto page = PageSession::open();
     ASSERT_TRUE(page);
-    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample()}});
+    page->js("document.getElementById('json-input').value = sample; return ''", {{"sample", wideSample(GetParam())}});
     ASSERT_TRUE(generate(*page));
     const auto scrollTo = [&](int top) {
         page->js("document.getElementById('code-panel').scrollTop = " + std::to_string(top) + "; return ''");
@@ -103,6 +109,11 @@ TEST(CodeViewPlace, EachLanguageKeepsItsOwnPlace) {
     ASSERT_TRUE(generate(*page));
     EXPECT_EQ(place(), "400") << "generating again keeps the place";
 }
+
+const auto kMembers = ::testing::Values(400, 1525);
+const auto kMembersName = [](const auto& info) { return std::to_string(info.param) + "Members"; };
+INSTANTIATE_TEST_SUITE_P(CodeViewPlace, RootDeclaration, kMembers, kMembersName);
+INSTANTIATE_TEST_SUITE_P(CodeViewPlace, LanguagePlace, kMembers, kMembersName);
 
 // Load File and a drop from another program alike, over a text area scrolled
 // to the end of a long text.

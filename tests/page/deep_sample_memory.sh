@@ -18,7 +18,8 @@ rss_mb() { echo $(( $(rss_kb "$1") / 1024 )); }
 "$program" "$sample" >/dev/null 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarnwick$' | head -1)
+# The title names the opened file before the program's name.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Tarnwick$' | head -1)
 xdotool mousemove --window "$window" 400 300
 sleep 4  # the page loads and reads the file
 web=""

@@ -2,8 +2,9 @@
 // through the window, as a person meets it:
 // - in a window of this program (the real App behind the real bridge): Load
 //   File, then Generate until the page settles, with the longest gap between
-//   painted frames and between turns of the main loop, and the peak memory of
-//   this process and its web process;
+//   painted frames and between turns of the main loop, the longest frame gap
+//   while the code is scrolled, and the peak memory of this process and its
+//   web process;
 // - in the real program, started on its own with the file: how long it takes
 //   to end after its window is asked to close, once at rest and once while a
 //   generation of the sample runs.
@@ -93,6 +94,7 @@ void inTheWindow(const std::string& sample, bool sampleMemory) {
                 (*watch.readyAtMs - start) / 1000, (*watch.freeAtMs - start) / 1000, status.c_str());
     std::printf("window: longest frame gap %.0f ms, longest main-loop gap %.0f ms\n", watch.longestFrameGapMs,
                 loop.longestMs());
+    std::printf("window: scrolling the code: %s\n", scrollCodeView(*page).c_str());
     std::fflush(stdout);
 }
 

@@ -18,11 +18,13 @@
 
 #include "page_session.h"
 #include "window_environment.h"
+#include "window_probe.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using tarnwick::page::testing::PageSession;
+using tarnwick::page::testing::scrollCodeView;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -134,30 +136,6 @@ const char* const kSwitchTabs = R"(
     times.push('idle ' + (performance.now() - idle).toFixed(0));
     return times.join(', ');)";
 
-// Scrolls the code view as a wheel would, one step per frame, then jumps to
-// ten places as a dragged scroll bar would; the longest frame gap of each.
-const char* const kScroll = R"(
-    const view = document.querySelector('.code-view');
-    view.scrollTop = 0;
-    await painted();
-    watchFrames();
-    for (let i = 0; i < 120; ++i) {
-      view.scrollTop += 120;
-      await new Promise((done) => requestAnimationFrame(done));
-    }
-    const wheel = stopFrames();
-    await painted();
-    watchFrames();
-    for (let i = 1; i <= 10; ++i) {
-      view.scrollTop = (view.scrollHeight - view.clientHeight) * ((i * 7) % 10) / 10;
-      await painted();
-    }
-    view.scrollLeft = 200;
-    await painted();
-    const jumps = stopFrames();
-    view.scrollTop = 0; view.scrollLeft = 0;
-    return 'steady ' + wheel.toFixed(0) + ' ms, jumps ' + jumps.toFixed(0) + ' ms';)";
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,8 +173,9 @@ int main(int argc, char** argv) {
     std::string longest = page->js("return stopFrames().toFixed(0)");
     std::printf("sample %.1f MB, %s\n", sample.size() / 1e6,
                 page->js("return document.getElementById('status-text').textContent").c_str());
-    std::printf("code of the first tab: %s M characters\n",
-                page->js("return (document.getElementById('code-output').textContent.length / 1e6).toFixed(1)").c_str());
+    // Long code has only the lines near the view in the page.
+    std::printf("code of the first tab in the page: %s k characters\n",
+                page->js("return (document.getElementById('code-output').textContent.length / 1e3).toFixed(1)").c_str());
     std::printf("click on Generate to code painted: %.2f s, of which %s ms from the answer's arrival (longest frame "
                 "gap %s ms; CPU %.0f ms)\n",
                 generated, afterAnswer.c_str(), longest.c_str(), generateCpu);
@@ -210,7 +189,7 @@ int main(int argc, char** argv) {
         page->clickTab(label);
         page->js("await painted(); return ''");
         cpu = cpuMs();
-        std::string gaps = page->js(kScroll);
+        std::string gaps = scrollCodeView(*page);
         std::printf("scrolling %s: %s; CPU %.0f ms\n", label, gaps.c_str(), cpuMs() - cpu);
     }
 

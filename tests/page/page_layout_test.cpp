@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "clipboard.h"
 #include "page_session.h"
 
 namespace tarnwick::page::testing {
@@ -291,18 +292,26 @@ TEST_F(PageLayout, ThousandsOfLinesOfCodeShowWholeAndScrollToTheirEnd) {
         ASSERT_TRUE(page_->waitFor("document.querySelector('#language-tabs .active').textContent === " +
                                    jsString(file.Label)));
         page_->js("document.querySelector('.code-view').scrollTop = 0; return ''");
-        const std::string shown = page_->view()["code"];
+        // Only the lines near the view are in the page: Ctrl+A and Ctrl+C
+        // there take the whole code.
+        page_->js("document.getElementById('code-panel').focus(); return ''");
+        page_->input().key("a", /*withCtrl=*/true);
+        const std::string shown = copiedByKeys(GTK_WIDGET(page_->driver().view()), page_->input());
         auto differs = std::mismatch(shown.begin(), shown.end(), file.Code.begin(), file.Code.end()).first;
         ASSERT_TRUE(shown == file.Code) << file.Label << ": the view holds " << shown.size() << " bytes, the file "
                                         << file.Code.size() << ", alike up to byte " << differs - shown.begin();
         const double lines = double(std::count(file.Code.begin(), file.Code.end(), '\n'));
         ASSERT_GT(lines, 3000) << file.Label;
-        // 13 px lines at a line height of 1.6, and 14 px of padding above and
-        // below, within 2 %: the blocks laid out by then round their lines
-        // to the engine's units, and a block of 1000 lines sized as lines of
-        // 1.5 would be 6 % short.
+        // All the lines at the height the engine gives a line of the blocks
+        // in the page, or of the code shown whole (13 px at a line height of
+        // 1.6, to its units), and 14 px of padding above and below.
+        const double lineHeight = std::stod(page_->js(R"(
+            const text = document.querySelector('#code-output .code-block') ?? document.getElementById('code-output');
+            const padding = text.classList.contains('code-block') ? 0 : 28;
+            return String((text.getBoundingClientRect().height - padding) / (text.textContent.split('\n').length - 1));)"));
+        EXPECT_NEAR(lineHeight, 13 * 1.6, 1) << file.Label;
         EXPECT_NEAR(number("document.getElementById('code-output').getBoundingClientRect().height"),
-                    lines * 13 * 1.6 + 28, lines * 13 * 1.6 * 0.02)
+                    lines * lineHeight + 28, 1)
             << file.Label;
         // The longest line, at the end, sets how far the view scrolls sideways
         // before it was ever laid out.
@@ -315,7 +324,7 @@ TEST_F(PageLayout, ThousandsOfLinesOfCodeShowWholeAndScrollToTheirEnd) {
             await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
             const range = document.createRange();
             const code = document.getElementById('code-output');
-            const last = code.lastChild.lastChild ?? code.lastChild;
+            const last = [...code.querySelectorAll('.code-block')].pop()?.firstChild ?? code.lastChild;
             range.setStart(last, last.length - 2);
             range.setEnd(last, last.length - 1);
             const line = range.getBoundingClientRect(), shown = view.getBoundingClientRect();

@@ -32,10 +32,16 @@ std::string copyCodeOf(PageSession& page, const app::testing::TempFolder& folder
     if (!page.waitFor(statusStarts("Generated"))) return "";
     // Code of many megabytes comes to the page in pieces; Copy waits for it.
     if (!page.waitFor("!document.getElementById('btn-copy').disabled")) return "";
-    const std::string code = page.js("return document.getElementById('code-output').textContent");
     page.click("#btn-copy");
     if (!page.waitFor(statusStarts("Copied"))) return "";
-    return code;
+    // Long code has only the lines near the view in the page: the shown
+    // tab's code is the App's.
+    const std::string label = page.js("return document.querySelector('#language-tabs .active').textContent");
+    const app::GenerateResponse generated = app::NewApp().GenerateModels({sample, "Root"});
+    for (const app::GeneratedFile& file : generated.Files) {
+        if (file.Label == label) return file.Code;
+    }
+    return "";
 }
 
 std::optional<std::string> outputOf(const std::vector<std::string>& command, int guardSeconds) {

@@ -16,8 +16,8 @@ namespace tarnwick::page::testing {
 std::string flatSample(int members, const std::string& prefix);
 
 // Loads the sample from a file in the folder, generates its code and copies
-// it with a real click on Copy; the code the page shows, or "" when a step
-// did not finish.
+// it with a real click on Copy; the code of the tab on show, or "" when a
+// step did not finish.
 std::string copyCodeOf(PageSession& page, const app::testing::TempFolder& folder, const std::string& sample);
 
 // Runs another program and collects its standard output while this program's

@@ -126,6 +126,35 @@ double epochMs() {
 
 bool installFrameProbe(PageSession& page) { return page.js(kFrameProbe) == "probing"; }
 
+std::string scrollCodeView(PageSession& page) {
+    return page.js(R"(
+        const frame = () => new Promise((done) => requestAnimationFrame(done));
+        const painted = async () => { await frame(); await frame(); };
+        // The longest gap between the frames of steps, each step run at a frame.
+        const longestGap = async (steps, step) => {
+          let longest = 0;
+          let last = performance.now();
+          for (let i = 0; i < steps; ++i) {
+            step(i);
+            const now = await frame();
+            longest = Math.max(longest, now - last);
+            last = now;
+          }
+          return longest;
+        };
+        const view = document.querySelector('.code-view');
+        view.scrollTop = 0;
+        await painted();
+        const wheel = await longestGap(120, () => { view.scrollTop += 120; });
+        await painted();
+        const jumps = await longestGap(12, (i) => {
+          if (i < 10) view.scrollTop = (view.scrollHeight - view.clientHeight) * (((i + 1) * 7) % 10) / 10;
+          else view.scrollLeft = 200;
+        });
+        view.scrollTop = 0; view.scrollLeft = 0;
+        return 'steady ' + wheel.toFixed(0) + ' ms, jumps ' + jumps.toFixed(0) + ' ms';)");
+}
+
 bool armWatch(PageSession& page, const std::string& condition, const std::string& free) {
     return page.js(R"(
         const before = probe.state();

@@ -48,6 +48,11 @@ bool armWatch(PageSession& page, const std::string& condition, const std::string
 // seconds are up.
 Watch awaitWatch(PageSession& page, int seconds);
 
+// Scrolls the code view as a wheel would, one step per frame, then jumps to
+// ten places as a dragged scroll bar would, and sideways: the longest frame
+// gap of each, as "steady N ms, jumps M ms".
+std::string scrollCodeView(PageSession& page);
+
 // The longest time the program's main loop went without a turn, since reset.
 class MainLoopGaps {
 public:

@@ -68,6 +68,8 @@ const kFiles = {
   "lines.json": kLines,
   // A GIF's header, with its first NUL byte at offset 7.
   "photo.gif": Buffer.from("GIF89a\x01\0\x01\0\x80\0\0", "latin1"),
+  // What PowerShell's redirection writes: UTF-16 with its byte order mark.
+  "wide.json": Buffer.from("\ufeff{}", "utf16le"),
 };
 const kFourGenerated = "Generated 5 language outputs \u2014 4 models.";
 // orders.json and lines.json held together: the line naming them, then each
@@ -204,6 +206,10 @@ const scenarios = [
       expect({ status: "error: Could not open file: read photo.gif: not a text file (a NUL byte at offset 7)",
         input: kOneModel }),
       expectCalls("HoldSample", 0), expectCalls("HoldSamples", 0)]],
+  ["a dropped file of UTF-16 text is named as such",
+    [paste(kOneModel), drop("wide.json", "#json-input", "Could not open file"),
+      expect({ status: "error: Could not open file: read wide.json: the file is UTF-16 text; save it as UTF-8 to read it",
+        input: kOneModel, inputMode: "text", busy: "free" })]],
   ["code of the previous sample is dimmed and marked, and Copy and Save wait for Generate",
     [paste(kOneModel), click("#btn-generate", "Generated"), expect({ output: "current", copy: "on", save: "on" }),
       key("x"), expect({ output: "stale", copy: "off", save: "off", count: "1 model" }), key("Control+z"),
