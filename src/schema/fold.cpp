@@ -1,5 +1,6 @@
 #include "schema/fold.h"
 
+#include <cstring>
 #include <utility>
 
 #include "schema/identical.h"
@@ -36,8 +37,7 @@ bool isBlank(std::string_view text) {
     return Target{&f.node->element, false};
 }
 
-void Folder::open(bool isObject) {
-    Target t = valueTarget(stack_.empty() ? nullptr : &stack_.back());
+void Folder::open(Target t, bool isObject) {
     const Kind kind = isObject ? KindObject : KindArray;
     if (isObject && stack_.size() == 1) ++topLevelObjects_;
     Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false};
@@ -92,21 +92,24 @@ void Folder::open(bool isObject) {
     }
 }
 
-// Runs once per member read: kept inside fold()'s loop (as close() is), since
-// GCC does not inline a member function called from one place on its own.
-// False when the object has the name already; the caller words the failure.
-[[gnu::always_inline]] inline bool Folder::onName(Frame& f, std::string_view name) {
+// Runs once per member read: kept inside the reading loops (as close() is),
+// since GCC does not inline a member function called from one place on its
+// own.
+[[gnu::always_inline]] inline bool Folder::onName(Frame& f, std::string_view name, Target& into) {
     if (f.mode == Mode::Skip) {
         if (!skipNames_[skipDepth_ - 1].emplace(name).second) return false;
-        pending_ = Target{nullptr, false};
+        into = Target{nullptr, false};
         return true;
     }
     FoldNode* obj = f.node;
     int64_t idx = -1;
     const size_t at = obj->cursor;
-    if (at < obj->fields.size() && sameName(obj->fields[at].name, name)) {
+    // A name read from the input, not decoded elsewhere, far enough from its end.
+    const auto offset = reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(input_.data());
+    const bool loadable = input_.size() >= 16 && offset <= input_.size() - 16;
+    if (at < obj->fields.size() && isNamed(obj->fields[at], name, loadable)) {
         idx = int64_t(at);
-    } else if (at + 1 < obj->fields.size() && sameName(obj->fields[at + 1].name, name)) {
+    } else if (at + 1 < obj->fields.size() && isNamed(obj->fields[at + 1], name, loadable)) {
         // The usual miss: this visit lacks one optional member.
         idx = int64_t(at + 1);
     } else {
@@ -118,15 +121,27 @@ void Folder::open(bool isObject) {
         field.stamp = f.stamp;
         if (field.required) ++f.requiredSeen;
         obj->cursor = static_cast<uint32_t>(idx) + 1;
-        pending_ = Target{&field.node, false};
+        into = Target{&field.node, false};
         return true;
     }
     const bool fresh = f.mode == Mode::Build;
     uint32_t added = addField(tree_, obj, name, f.stamp, /*required=*/fresh);
     if (fresh) ++f.requiredSeen;
     obj->cursor = added + 1;
-    pending_ = Target{&obj->fields[added].node, /*nullableIfNew=*/!fresh};
+    into = Target{&obj->fields[added].node, /*nullableIfNew=*/!fresh};
     return true;
+}
+
+[[gnu::always_inline]] inline void Folder::foldScalar(Target target, Kind scalar, std::string_view text) {
+    if (target.slot == nullptr) return;
+    if (detectDates_ && scalar == KindString) [[unlikely]] {
+        mergeDated(target, text);
+    } else {
+        tree_.mergeScalar(target, scalar);
+    }
+    if (detectEnums_ && scalar == KindString && (*target.slot)->kind == KindString) {
+        FoldTree::tallyString(*target.slot, text);
+    }
 }
 
 Result<void> Folder::fold(std::string_view input, Target into) {
@@ -138,12 +153,56 @@ Result<void> Folder::fold(std::string_view input, Target into) {
     stack_.clear();
     skipDepth_ = 0;
     pending_ = Target{nullptr, false};
-    // One loop for each way of reading, so that neither carries the other.
-    return reader_.indexed() ? readValue<true>() : readValue<false>();
+    return reader_.indexed() ? readIndexed() : readExactly();
 }
 
-template <bool indexed>
-Result<void> Folder::readValue() {
+[[gnu::always_inline]] inline Folder::Step Folder::foldToken(const Token& t, TokenReader::ReadCursor& cursor, Frame*& top) {
+    Kind scalar = KindAny;
+    switch (t.kind) {
+        case TokenKind::Name:
+            if (!onName(*top, t.text, pending_)) [[unlikely]] {
+                reader_.keep(cursor);
+                failure_ = fail("duplicate JSON property " + GoQuote(t.text));
+                return Step::Failed;
+            }
+            return Step::Continue;
+        case TokenKind::BeginObject:
+        case TokenKind::BeginArray:
+            open(valueTarget(top), t.kind == TokenKind::BeginObject);
+            top = &stack_.back();
+            return Step::Continue;
+        case TokenKind::EndObject:
+        case TokenKind::EndArray:
+            close(t.kind == TokenKind::EndObject);
+            top = stack_.empty() ? nullptr : &stack_.back();
+            return top == nullptr ? Step::Finished : Step::Continue;
+        case TokenKind::Null:
+            scalar = KindNull;
+            break;
+        case TokenKind::True:
+        case TokenKind::False:
+            scalar = KindBool;
+            break;
+        case TokenKind::Number:
+            scalar = t.numberIsFloat ? KindFloat : KindInteger;
+            break;
+        case TokenKind::String:
+            scalar = KindString;
+            break;
+        case TokenKind::End:
+            reader_.keep(cursor);
+            failure_ = fail("EOF");
+            return Step::Failed;
+        case TokenKind::Error:
+            reader_.keep(cursor);
+            failure_ = wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
+            return Step::Failed;
+    }
+    foldScalar(valueTarget(top), scalar, t.text);
+    return top == nullptr ? Step::Finished : Step::Continue;
+}
+
+Result<void> Folder::readExactly() {
     // The reader's cursor lives here, in registers, for the whole loop; the
     // reader gets it back before anything asks it for its offset.
     TokenReader::ReadCursor cursor = reader_.cursor();
@@ -157,68 +216,344 @@ Result<void> Folder::readValue() {
             if (cancel_->cancelled()) return Error::cancellation();
             nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
         }
-        Token t = indexed ? reader_.nextIndexed(cursor) : reader_.nextExact(cursor);
-        Kind scalar = KindAny;
-        switch (t.kind) {
-            case TokenKind::Name:
-                if (!onName(*top, t.text)) [[unlikely]] {
-                    reader_.keep(cursor);
-                    return fail("duplicate JSON property " + GoQuote(t.text));
-                }
-                continue;
-            case TokenKind::BeginObject:
-                open(true);
-                top = &stack_.back();
-                continue;
-            case TokenKind::BeginArray:
-                open(false);
-                top = &stack_.back();
-                continue;
-            case TokenKind::EndObject:
-            case TokenKind::EndArray:
-                close(t.kind == TokenKind::EndObject);
-                top = stack_.empty() ? nullptr : &stack_.back();
-                break;
-            case TokenKind::Null:
-                scalar = KindNull;
-                break;
-            case TokenKind::True:
-            case TokenKind::False:
-                scalar = KindBool;
-                break;
-            case TokenKind::Number:
-                scalar = t.numberIsFloat ? KindFloat : KindInteger;
-                break;
-            case TokenKind::String:
-                scalar = KindString;
-                break;
-            case TokenKind::End:
-                reader_.keep(cursor);
-                return fail("EOF");
-            case TokenKind::Error:
-                reader_.keep(cursor);
-                return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
-        }
-        if (t.kind != TokenKind::EndObject && t.kind != TokenKind::EndArray) {
-            Target target = valueTarget(top);
-            if (target.slot == nullptr) {
-            } else if (detectDates_ && scalar == KindString) [[unlikely]] {
-                mergeDated(target, t.text);
-            } else {
-                tree_.mergeScalar(target, scalar);
-            }
-            if (detectEnums_ && target.slot != nullptr && scalar == KindString && (*target.slot)->kind == KindString) {
-                FoldTree::tallyString(*target.slot, t.text);
-            }
-        }
-        if (top == nullptr) break;
+        const Step step = foldToken(reader_.nextExact(cursor), cursor, top);
+        if (step == Step::Finished) break;
+        if (step == Step::Failed) [[unlikely]] return std::move(*failure_);
     }
+    return nothingFollows(cursor);
+}
+
+Result<void> Folder::nothingFollows(TokenReader::ReadCursor cursor) {
     // Exactly one value: anything but white space after it is refused.
-    Token extra = indexed ? reader_.nextIndexed(cursor) : reader_.nextExact(cursor);
+    Token extra = reader_.indexed() ? reader_.nextIndexed(cursor) : reader_.nextExact(cursor);
     reader_.keep(cursor);
     if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
     if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
     return {};
+}
+
+Folder::Step Folder::foldTokenExactly() {
+    TokenReader::ReadCursor cursor = reader_.cursor();
+    Frame* top = stack_.empty() ? nullptr : &stack_.back();
+    const Step step = foldToken(reader_.nextIndexed(cursor), cursor, top);
+    reader_.keep(cursor);
+    return step;
+}
+
+namespace {
+
+// Between the end of one token and the next token start the index leaves
+// only white space and separators (a scalar run into any other byte is
+// read byte by byte). These look at that gap for a loop that knows which
+// separator its place takes.
+
+// No separator in [from, to).
+[[gnu::always_inline]] inline bool noSeparator(const char* data, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        if (data[i] == ',' || data[i] == ':') return false;
+    }
+    return true;
+}
+
+// Exactly one separator in [from, to), and it is sep; after is set past it.
+[[gnu::always_inline]] inline bool oneSeparator(const char* data, size_t from, size_t to, char sep, size_t& after) {
+    // Compact input has the separator alone.
+    if (to - from == 1) [[likely]] {
+        after = to;
+        return data[from] == sep;
+    }
+    after = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (data[i] == ',' || data[i] == ':') {
+            if (data[i] != sep || after != 0) return false;
+            after = i + 1;
+        }
+    }
+    return after != 0;
+}
+
+// Whether the four bytes at p spell word.
+[[gnu::always_inline]] inline bool spells(const char* p, const char (&word)[5]) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, word, 4);
+    return a == b;
+}
+
+}  // namespace
+
+// The loop over the index. It follows the grammar with one label for each
+// place of the reader, so that the place is where the code stands rather
+// than a value to keep and test, and reads the plain tokens (names and
+// strings the index shows need no care, numbers that one load holds,
+// literals, brackets, separators) itself. Any other token, and any byte out
+// of place, goes to foldTokenExactly() with the place set, as the token
+// would have been read without this loop: so every failure, its message
+// and its position are the reader's own.
+Result<void> Folder::readIndexed() {
+    using Place = TokenReader::Place;
+    constexpr size_t npos = index::StructuralIndex::npos;
+    TokenReader::ReadCursor cursor = reader_.cursor();
+    int64_t nextPoll = nextPoll_;
+    Frame* top = nullptr;
+    const char* const data = input_.data();
+    const size_t size = input_.size();
+    // Where the value about to be read goes, and the place it is read in.
+    Target target = root_;
+    Place valuePlace = Place::TopValue;
+    // The place a member name is read in.
+    Place namePlace = Place::ObjectStart;
+    size_t at = 0;
+    size_t after = 0;
+    bool isObject = false;
+    Kind scalar = KindAny;
+    std::string_view text;
+
+    const auto pollDue = [&] { return static_cast<int64_t>(cursor.pos) >= nextPoll; };
+
+topValue:
+    at = reader_.peekStart(cursor);
+    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    target = root_;
+    valuePlace = Place::TopValue;
+    goto value;
+
+arrayFirst:
+    cursor.place = Place::ArrayStart;
+    at = reader_.peekStart(cursor);
+    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    if (data[at] == ']') {
+        isObject = false;
+        goto closeContainer;
+    }
+    valuePlace = Place::ArrayStart;
+    goto element;
+
+arrayAfter:
+    cursor.place = Place::ArrayComma;
+    at = reader_.peekStart(cursor);
+    if (at == npos) goto exactly;
+    if (oneSeparator(data, cursor.pos, at, ',', after)) {
+        // The rest of the gap is white space.
+        cursor.pos = at;
+        valuePlace = Place::ArrayValue;
+        goto element;
+    }
+    if (data[at] != ']' || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    isObject = false;
+    goto closeContainer;
+
+arrayValue:
+    cursor.place = Place::ArrayValue;
+    at = reader_.peekStart(cursor);
+    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    valuePlace = Place::ArrayValue;
+    goto element;
+
+element:
+    if (pollDue()) [[unlikely]] {
+        if (cancel_->cancelled()) return Error::cancellation();
+        nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+    }
+    target = valueTarget(top);
+    goto value;
+
+objectFirst:
+    cursor.place = Place::ObjectStart;
+    at = reader_.peekStart(cursor);
+    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    if (data[at] == '}') {
+        isObject = true;
+        goto closeContainer;
+    }
+    namePlace = Place::ObjectStart;
+    goto name;
+
+objectAfter:
+    cursor.place = Place::ObjectComma;
+    at = reader_.peekStart(cursor);
+    if (at == npos) goto exactly;
+    if (oneSeparator(data, cursor.pos, at, ',', after)) {
+        cursor.pos = at;
+        namePlace = Place::ObjectKey;
+        goto name;
+    }
+    if (data[at] != '}' || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    isObject = true;
+    goto closeContainer;
+
+objectKey:
+    cursor.place = Place::ObjectKey;
+    at = reader_.peekStart(cursor);
+    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    namePlace = Place::ObjectKey;
+    goto name;
+
+name:
+    // at: a token start in namePlace, where only a name may start.
+    cursor.place = namePlace;
+    if (data[at] != '"') goto exactly;
+    TokenReader::takeStart(cursor);
+    if (const size_t close = reader_.plainStringEnd(cursor, /*decoded=*/true); close != npos) [[likely]] {
+        text = std::string_view(data + at + 1, close - at - 1);
+        cursor.pos = close + 1;
+    } else {
+        TokenReader::untakeStart(cursor);
+        goto exactly;
+    }
+    cursor.place = Place::ObjectColon;
+    if (!onName(*top, text, target)) [[unlikely]] {
+        reader_.keep(cursor);
+        return fail("duplicate JSON property " + GoQuote(text));
+    }
+    if (pollDue()) [[unlikely]] {
+        if (cancel_->cancelled()) return Error::cancellation();
+        nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+    }
+    goto objectColon;
+
+objectColon:
+    cursor.place = Place::ObjectColon;
+    at = reader_.peekStart(cursor);
+    if (at == npos || !oneSeparator(data, cursor.pos, at, ':', after)) goto exactly;
+    cursor.pos = at;
+    valuePlace = Place::ObjectValue;
+    goto value;
+
+objectValue:
+    cursor.place = Place::ObjectValue;
+    at = reader_.peekStart(cursor);
+    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    cursor.pos = at;
+    valuePlace = Place::ObjectValue;
+    goto value;
+
+value:
+    // at: a token start in valuePlace; target: where its value goes.
+    cursor.place = valuePlace;
+    switch (data[at]) {
+        case '"': {
+            TokenReader::takeStart(cursor);
+            const size_t close = reader_.plainStringEnd(cursor, reader_.decodesStrings());
+            if (close == npos) [[unlikely]] {
+                TokenReader::untakeStart(cursor);
+                goto exactly;
+            }
+            text = std::string_view(data + at + 1, close - at - 1);
+            cursor.pos = close + 1;
+            scalar = KindString;
+            break;
+        }
+        case '{':
+        case '[':
+            TokenReader::takeStart(cursor);
+            cursor.pos = at + 1;
+            reader_.enter(valuePlace);
+            isObject = data[at] == '{';
+            open(target, isObject);
+            top = &stack_.back();
+            if (isObject) goto objectFirst;
+            goto arrayFirst;
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9': {
+            if (size - at < 16) goto exactly;
+            bool isFloat = false;
+            const size_t length = scan::numberInWindow(data + at, isFloat);
+            if (length == 0 || !scan::endsToken(static_cast<unsigned char>(data[at + length]))) goto exactly;
+            TokenReader::takeStart(cursor);
+            text = std::string_view(data + at, length);
+            cursor.pos = at + length;
+            scalar = isFloat ? KindFloat : KindInteger;
+            break;
+        }
+        case 't':
+        case 'n':
+            // Four letters and the byte after them.
+            if (size - at < 5 || !spells(data + at, data[at] == 't' ? "true" : "null") ||
+                !scan::endsToken(static_cast<unsigned char>(data[at + 4]))) {
+                goto exactly;
+            }
+            TokenReader::takeStart(cursor);
+            cursor.pos = at + 4;
+            scalar = data[at] == 't' ? KindBool : KindNull;
+            break;
+        case 'f':
+            if (size - at < 6 || !spells(data + at + 1, "alse") ||
+                !scan::endsToken(static_cast<unsigned char>(data[at + 5]))) {
+                goto exactly;
+            }
+            TokenReader::takeStart(cursor);
+            cursor.pos = at + 5;
+            scalar = KindBool;
+            break;
+        default:
+            goto exactly;
+    }
+    foldScalar(target, scalar, text);
+    goto afterValue;
+
+closeContainer:
+    // at: the bracket that closes the innermost container, in its place.
+    TokenReader::takeStart(cursor);
+    cursor.pos = at + 1;
+    reader_.leave();
+    close(isObject);
+    top = stack_.empty() ? nullptr : &stack_.back();
+    goto afterValue;
+
+afterValue:
+    if (top == nullptr) {
+        cursor.place = Place::TopValue;
+        return nothingFollows(cursor);
+    }
+    if (top->isObject) goto objectAfter;
+    goto arrayAfter;
+
+exactly:
+    // The next token read the careful way, from the place set, and the
+    // tokens after it while the reader has to read them byte by byte.
+    pending_ = target;
+    do {
+        if (pollDue()) [[unlikely]] {
+            if (cancel_->cancelled()) return Error::cancellation();
+            nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+        }
+        reader_.keep(cursor);
+        const Step step = foldTokenExactly();
+        cursor = reader_.cursor();
+        if (step == Step::Failed) return std::move(*failure_);
+        top = stack_.empty() ? nullptr : &stack_.back();
+        if (step == Step::Finished) return nothingFollows(cursor);
+    } while (reader_.readsNextExactly());
+    target = pending_;
+    switch (cursor.place) {
+        case Place::TopValue: goto topValue;
+        case Place::ArrayStart: goto arrayFirst;
+        case Place::ArrayValue: goto arrayValue;
+        case Place::ArrayComma: goto arrayAfter;
+        case Place::ObjectStart: goto objectFirst;
+        case Place::ObjectKey: goto objectKey;
+        case Place::ObjectColon: goto objectColon;
+        case Place::ObjectValue: goto objectValue;
+        case Place::ObjectComma: goto objectAfter;
+    }
+    goto exactly;
 }
 
 std::optional<Error> validateRootKind(const FoldNode* root) {

@@ -65,14 +65,33 @@ private:
         bool sawValue;
     };
 
-    // Reads and folds the input's one value, and checks that nothing follows.
-    template <bool indexed>
-    Result<void> readValue();
+    // What folding one token leaves to do.
+    enum class Step : uint8_t {
+        Continue,
+        Finished,  // the input's value is complete
+        Failed,    // see failure_
+    };
+
+    // Read and fold the input's one value, and check that nothing follows:
+    // byte by byte, or through the index.
+    Result<void> readExactly();
+    Result<void> readIndexed();
+    // The part of reading every token shares: folds the token just read.
+    // top is the innermost open container's frame (none at the top level).
+    Step foldToken(const Token& t, TokenReader::ReadCursor& cursor, Frame*& top);
+    // What readIndexed() does with each token it does not read itself: reads
+    // one with nextIndexed() and folds it, the cursor given back before and
+    // after.
+    [[gnu::noinline]] Step foldTokenExactly();
+    Result<void> nothingFollows(TokenReader::ReadCursor cursor);
     // Where a value goes, in the frame of the innermost open container.
     Target valueTarget(Frame* top);
-    void open(bool isObject);
+    void open(Target t, bool isObject);
     void close(bool isObject);
-    bool onName(Frame& f, std::string_view name);
+    // Sets into to where the member's value goes. False when the object has
+    // the name already; the caller words the failure.
+    bool onName(Frame& f, std::string_view name, Target& into);
+    void foldScalar(Target target, Kind scalar, std::string_view text);
     // Out of the reading loop, which stays as small as without dates.
     [[gnu::noinline]] void mergeDated(Target target, std::string_view raw) {
         // The raw text: one with an escape is simply no date.
@@ -97,6 +116,8 @@ private:
     uint64_t topLevelObjects_ = 0;
     std::vector<Frame> stack_;
     Target pending_{nullptr, false};
+    // Why the last Step::Failed failed.
+    std::optional<Error> failure_;
     // Member names of the objects being skipped, one set per skipped level,
     // kept only to refuse duplicates.
     std::vector<std::unordered_set<std::string>> skipNames_;

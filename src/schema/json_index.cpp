@@ -198,17 +198,16 @@ void StructuralIndex::reset(std::string_view input, Kernel kernel, Cursor& curso
     blockBegin_ = blockEnd_ = 0;
     cursor = Cursor{starts_.data(), starts_.data(), 0};
     utf8Valid_ = true;
-    if (size_ != 0) buildNextBlock(cursor);
+    if (size_ != 0) cursor = buildNextBlock();
 }
 
-bool StructuralIndex::buildNextBlock(Cursor& cursor) {
+StructuralIndex::Cursor StructuralIndex::buildNextBlock() {
     // A block may hold no token start (white space, or the inside of a long
     // string): the blocks after it are built until one does.
     size_t count = 0;
     do {
         // Past the end nothing is left to give, now or later.
-        cursor = Cursor{starts_.data(), starts_.data(), blockBegin_};
-        if (blockEnd_ >= size_) return false;
+        if (blockEnd_ >= size_) return Cursor{starts_.data(), starts_.data(), blockBegin_};
         blockBegin_ = blockEnd_;
         const size_t bytes = std::min(kBlockBytes, size_ - blockBegin_);
         blockEnd_ = blockBegin_ + bytes;
@@ -227,8 +226,7 @@ bool StructuralIndex::buildNextBlock(Cursor& cursor) {
         }
         utf8Valid_ = !scanned.nonAscii || validUtf8Inside(data_, blockBegin_, blockEnd_);
     } while (count == 0);
-    cursor = Cursor{starts_.data(), starts_.data() + count, blockBegin_};
-    return true;
+    return Cursor{starts_.data(), starts_.data() + count, blockBegin_};
 }
 
 bool StructuralIndex::untainted(uint32_t open, uint32_t close) const {
@@ -244,7 +242,7 @@ bool StructuralIndex::untainted(uint32_t open, uint32_t close) const {
 
 void StructuralIndex::seek(Cursor& cursor, size_t offset) {
     while (offset >= blockEnd_) {
-        if (!buildNextBlock(cursor)) return;
+        if (!moveToNextBlock(cursor)) return;
     }
     if (offset < blockBegin_) return;
     const auto local = static_cast<uint32_t>(offset - blockBegin_);

@@ -93,9 +93,19 @@ public:
 
     // The offset of the next token start, or npos past the last one.
     size_t next(Cursor& cursor) {
-        if (cursor.next == cursor.end && !buildNextBlock(cursor)) [[unlikely]] return npos;
+        if (cursor.next == cursor.end && !moveToNextBlock(cursor)) [[unlikely]] return npos;
         return cursor.blockBegin + *cursor.next++;
     }
+
+    // The offset of the next token start without giving it (take() does),
+    // or npos past the last one.
+    size_t peek(Cursor& cursor) {
+        if (cursor.next == cursor.end && !moveToNextBlock(cursor)) [[unlikely]] return npos;
+        return cursor.blockBegin + *cursor.next;
+    }
+    // Gives the start peek() found; untake() puts back the one given last.
+    static void take(Cursor& cursor) { ++cursor.next; }
+    static void untake(Cursor& cursor) { --cursor.next; }
 
     // After next() gave an opening quote: the offset of its closing quote,
     // consumed, when the string ends in this block and holds no backslash
@@ -117,7 +127,15 @@ public:
     void seek(Cursor& cursor, size_t offset);
 
 private:
-    bool buildNextBlock(Cursor& cursor);
+    // The cursor is handed over by value, so that a reading loop's own copy
+    // never has its address taken and stays in registers.
+    bool moveToNextBlock(Cursor& cursor) {
+        cursor = buildNextBlock();
+        return cursor.next != cursor.end;
+    }
+    // The cursor at the start of the next block that holds a token start, or
+    // one at its end when no block is left.
+    Cursor buildNextBlock();
     // No taint between the two block offsets.
     bool untainted(uint32_t open, uint32_t close) const;
 

@@ -105,7 +105,6 @@ public:
     // has failed, further next() calls fail the same way.
     const ReaderError& error() const { return error_; }
 
-private:
     // Where the reader stands; each place accepts its own set of next bytes.
     enum Place : uint8_t {
         TopValue,     // at the start, or after the complete first value
@@ -118,6 +117,29 @@ private:
         ObjectValue,  // after ':'
         ObjectComma,  // after a member's value
     };
+
+    // The pieces of nextIndexed() for a reading loop that follows the grammar
+    // itself, and so knows each place from where it stands instead of
+    // keeping it (the folding loop). The loop reads the plain tokens with
+    // these and every other token with nextIndexed(), after setting the
+    // cursor's place and giving the cursor back; it keeps places_ as open()
+    // and close() would, with enter() and leave(). While indexed() only.
+    //
+    // The next token start, left for takeStart() to give; npos at the end.
+    size_t peekStart(ReadCursor& cursor) { return index_.peek(cursor.index); }
+    static void takeStart(ReadCursor& cursor) { index::StructuralIndex::take(cursor.index); }
+    static void untakeStart(ReadCursor& cursor) { index::StructuralIndex::untake(cursor.index); }
+    // After takeStart() gave an opening quote: see StructuralIndex::plainStringEnd.
+    size_t plainStringEnd(ReadCursor& cursor, bool decoded) const { return index_.plainStringEnd(cursor.index, decoded); }
+    // A value that is a container opens in the place it was read in, and closes.
+    void enter(Place valuePlace) { places_.push_back(valuePlace); }
+    void leave() { places_.pop_back(); }
+    // Whether the next token has to be read with nextIndexed() (it is read
+    // byte by byte, after a scalar run into another byte or a failure).
+    bool readsNextExactly() const { return exactNext_; }
+    bool decodesStrings() const { return decodeStrings_; }
+
+private:
     static bool valueAllowed(uint8_t place);
     template <bool decode>
     Token indexedString(ReadCursor& cursor, size_t at, TokenKind kind, uint8_t then);

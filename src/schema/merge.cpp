@@ -1,5 +1,7 @@
 #include "schema/merge.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 
@@ -28,6 +30,7 @@ uint32_t addField(FoldTree& tree, FoldNode* obj, std::string_view name, uint64_t
     const auto idx = static_cast<uint32_t>(obj->fields.size());
     FoldField& f = obj->fields.emplace_back();
     f.name = tree.keepName(name);
+    std::memcpy(f.head, name.data(), std::min(name.size(), sizeof f.head));
     f.stamp = stamp;
     f.required = required;
     if (required) obj->required.push_back(idx);

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +27,9 @@ namespace tarnwick::schema {
 struct FoldNode;
 
 struct FoldField {
+    // The name's first sixteen bytes, zeros after a shorter one: most names
+    // compare here, without a look at the kept text.
+    char head[16] = {};
     std::string_view name;  // points into FoldTree::names_, which never moves
     FoldNode* node = nullptr;
     uint64_t stamp = 0;     // the object visit that last saw this member
@@ -208,7 +214,7 @@ private:
 // Whether two member names are equal. Names are short, and comparing them
 // here in a few word loads costs far less than the library call that
 // std::string_view's == makes once per member of every object read.
-inline bool sameName(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool sameName(std::string_view a, std::string_view b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char* p = a.data();
@@ -234,6 +240,25 @@ inline bool sameName(std::string_view a, std::string_view b) {
     if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
     // One to three bytes: the first, the middle and the last cover them all.
     return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
+}
+
+// Whether a member is named name, of which sixteen bytes may be loaded when
+// nameLoadable (a name inside a larger input, say): a name of up to sixteen
+// bytes then costs one load and one compare with the member's head.
+[[gnu::always_inline]] inline bool isNamed(const FoldField& field, std::string_view name, bool nameLoadable) {
+    const size_t n = field.name.size();
+    if (n != name.size()) return false;
+#ifdef __SSE2__
+    if (n <= sizeof field.head && nameLoadable) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.head));
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data()));
+        const auto differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, text)));
+        return (differ & ((1u << n) - 1)) == 0;
+    }
+#else
+    (void)nameLoadable;
+#endif
+    return sameName(field.name, name);
 }
 
 // Finds a member by name, or returns -1.
