@@ -76,7 +76,11 @@ void Folder::open(Target t, bool isObject) {
     Frame f = stack_.back();
     stack_.pop_back();
     if (isObject) {
-        if (f.mode == Mode::Merge) markMissingNullable(f.node, f.stamp, f.requiredSeen);
+        // Members it lacked become nullable: only members every visit had
+        // so far can, so a visit that had them all changes nothing.
+        if (f.mode == Mode::Merge && f.requiredSeen != f.node->required.size()) {
+            markMissingNullable(f.node, f.stamp, f.requiredSeen);
+        }
         if (f.mode == Mode::Skip) --skipDepth_;
     } else if (f.mode != Mode::Skip && !f.sawValue && !emptyArraysUnknown_) {
         // An empty array contributes an element of undetermined kind. When
@@ -95,7 +99,7 @@ void Folder::open(Target t, bool isObject) {
 // Runs once per member read: kept inside the reading loops (as close() is),
 // since GCC does not inline a member function called from one place on its
 // own.
-[[gnu::always_inline]] inline bool Folder::onName(Frame& f, std::string_view name, Target& into) {
+[[gnu::always_inline]] inline bool Folder::onName(Frame& f, std::string_view name, bool loadable, Target& into) {
     if (f.mode == Mode::Skip) {
         if (!skipNames_[skipDepth_ - 1].emplace(name).second) return false;
         into = Target{nullptr, false};
@@ -104,12 +108,12 @@ void Folder::open(Target t, bool isObject) {
     FoldNode* obj = f.node;
     int64_t idx = -1;
     const size_t at = obj->cursor;
-    // A name read from the input, not decoded elsewhere, far enough from its end.
-    const auto offset = reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(input_.data());
-    const bool loadable = input_.size() >= 16 && offset <= input_.size() - 16;
-    if (at < obj->fields.size() && isNamed(obj->fields[at], name, loadable)) {
+    // Pointers rather than sizes: no division by the size of a field.
+    const FoldField* const fields = obj->fields.data();
+    const FoldField* const end = fields + obj->fields.size();
+    if (fields + at < end && isNamed(fields[at], name, loadable)) [[likely]] {
         idx = int64_t(at);
-    } else if (at + 1 < obj->fields.size() && isNamed(obj->fields[at + 1], name, loadable)) {
+    } else if (fields + at + 1 < end && isNamed(fields[at + 1], name, loadable)) {
         // The usual miss: this visit lacks one optional member.
         idx = int64_t(at + 1);
     } else {
@@ -130,6 +134,13 @@ void Folder::open(Target t, bool isObject) {
     obj->cursor = added + 1;
     into = Target{&obj->fields[added].node, /*nullableIfNew=*/!fresh};
     return true;
+}
+
+// Whether sixteen bytes from the name's start may be loaded: a name read
+// from the input (not decoded elsewhere) far enough from its end.
+bool Folder::nameLoadable(std::string_view name) const {
+    const auto offset = reinterpret_cast<uintptr_t>(name.data()) - reinterpret_cast<uintptr_t>(input_.data());
+    return input_.size() >= 16 && offset <= input_.size() - 16;
 }
 
 [[gnu::always_inline]] inline void Folder::foldScalar(Target target, Kind scalar, std::string_view text) {
@@ -160,7 +171,7 @@ Result<void> Folder::fold(std::string_view input, Target into) {
     Kind scalar = KindAny;
     switch (t.kind) {
         case TokenKind::Name:
-            if (!onName(*top, t.text, pending_)) [[unlikely]] {
+            if (!onName(*top, t.text, nameLoadable(t.text), pending_)) [[unlikely]] {
                 reader_.keep(cursor);
                 failure_ = fail("duplicate JSON property " + GoQuote(t.text));
                 return Step::Failed;
@@ -292,160 +303,157 @@ namespace {
 // and its position are the reader's own.
 Result<void> Folder::readIndexed() {
     using Place = TokenReader::Place;
-    constexpr size_t npos = index::StructuralIndex::npos;
     TokenReader::ReadCursor cursor = reader_.cursor();
-    int64_t nextPoll = nextPoll_;
     Frame* top = nullptr;
     const char* const data = input_.data();
     const size_t size = input_.size();
-    // Where the value about to be read goes, and the place it is read in.
+    // Where the value about to be read goes. The place of the token about
+    // to be read is the cursor's, set only for the exact reading (and
+    // checked by none of the labels, each of which stands for one).
     Target target = root_;
-    Place valuePlace = Place::TopValue;
-    // The place a member name is read in.
-    Place namePlace = Place::ObjectStart;
     size_t at = 0;
     size_t after = 0;
-    bool isObject = false;
     Kind scalar = KindAny;
     std::string_view text;
-
-    const auto pollDue = [&] { return static_cast<int64_t>(cursor.pos) >= nextPoll; };
+    // As few values as these live from one label to the next, so that all
+    // of them stay in registers; the next poll's offset is looked up.
+    const auto pollDue = [&] { return static_cast<int64_t>(cursor.pos) >= nextPoll_; };
 
 topValue:
-    at = reader_.peekStart(cursor);
-    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
+    if (!noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
     target = root_;
-    valuePlace = Place::TopValue;
+    cursor.place = Place::TopValue;
     goto value;
 
 arrayFirst:
     cursor.place = Place::ArrayStart;
-    at = reader_.peekStart(cursor);
-    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
+    if (!noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
-    if (data[at] == ']') {
-        isObject = false;
-        goto closeContainer;
-    }
-    valuePlace = Place::ArrayStart;
+    if (data[at] == ']') goto closeContainer;
     goto element;
 
 arrayAfter:
     cursor.place = Place::ArrayComma;
-    at = reader_.peekStart(cursor);
-    if (at == npos) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
     if (oneSeparator(data, cursor.pos, at, ',', after)) {
         // The rest of the gap is white space.
         cursor.pos = at;
-        valuePlace = Place::ArrayValue;
+        cursor.place = Place::ArrayValue;
         goto element;
     }
     if (data[at] != ']' || !noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
-    isObject = false;
     goto closeContainer;
 
 arrayValue:
     cursor.place = Place::ArrayValue;
-    at = reader_.peekStart(cursor);
-    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
+    if (!noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
-    valuePlace = Place::ArrayValue;
     goto element;
 
 element:
+    // valueTarget() for the array top is.
     if (pollDue()) [[unlikely]] {
         if (cancel_->cancelled()) return Error::cancellation();
-        nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+        nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
     }
-    target = valueTarget(top);
+    top->sawValue = true;
+    target = top->mode == Mode::Skip ? Target{nullptr, false} : Target{&top->node->element, false};
     goto value;
 
 objectFirst:
     cursor.place = Place::ObjectStart;
-    at = reader_.peekStart(cursor);
-    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
+    if (!noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
-    if (data[at] == '}') {
-        isObject = true;
-        goto closeContainer;
-    }
-    namePlace = Place::ObjectStart;
+    if (data[at] == '}') goto closeContainer;
     goto name;
 
 objectAfter:
     cursor.place = Place::ObjectComma;
-    at = reader_.peekStart(cursor);
-    if (at == npos) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
     if (oneSeparator(data, cursor.pos, at, ',', after)) {
         cursor.pos = at;
-        namePlace = Place::ObjectKey;
+        cursor.place = Place::ObjectKey;
         goto name;
     }
     if (data[at] != '}' || !noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
-    isObject = true;
     goto closeContainer;
 
 objectKey:
     cursor.place = Place::ObjectKey;
-    at = reader_.peekStart(cursor);
-    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
+    if (!noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
-    namePlace = Place::ObjectKey;
     goto name;
 
 name:
-    // at: a token start in namePlace, where only a name may start.
-    cursor.place = namePlace;
+    // at: a token start where only a name may start.
     if (data[at] != '"') goto exactly;
     TokenReader::takeStart(cursor);
-    if (const size_t close = reader_.plainStringEnd(cursor, /*decoded=*/true); close != npos) [[likely]] {
-        text = std::string_view(data + at + 1, close - at - 1);
-        cursor.pos = close + 1;
-    } else {
+    if (!reader_.plainStringAhead(cursor, /*decoded=*/true)) [[unlikely]] {
         TokenReader::untakeStart(cursor);
         goto exactly;
     }
-    cursor.place = Place::ObjectColon;
-    if (!onName(*top, text, target)) [[unlikely]] {
-        reader_.keep(cursor);
-        return fail("duplicate JSON property " + GoQuote(text));
+    {
+        const size_t close = TokenReader::startAhead(cursor);
+        TokenReader::takeStart(cursor);
+        const std::string_view name(data + at + 1, close - at - 1);
+        cursor.pos = close + 1;
+        cursor.place = Place::ObjectColon;
+        // Sixteen bytes from the name's start lie inside the input.
+        if (!onName(*top, name, size - at > 16, target)) [[unlikely]] {
+            reader_.keep(cursor);
+            return fail("duplicate JSON property " + GoQuote(name));
+        }
     }
     if (pollDue()) [[unlikely]] {
         if (cancel_->cancelled()) return Error::cancellation();
-        nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+        nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
     }
     goto objectColon;
 
 objectColon:
     cursor.place = Place::ObjectColon;
-    at = reader_.peekStart(cursor);
-    if (at == npos || !oneSeparator(data, cursor.pos, at, ':', after)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
+    if (!oneSeparator(data, cursor.pos, at, ':', after)) goto exactly;
     cursor.pos = at;
-    valuePlace = Place::ObjectValue;
+    cursor.place = Place::ObjectValue;
     goto value;
 
 objectValue:
     cursor.place = Place::ObjectValue;
-    at = reader_.peekStart(cursor);
-    if (at == npos || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactly;
+    at = TokenReader::startAhead(cursor);
+    if (!noSeparator(data, cursor.pos, at)) goto exactly;
     cursor.pos = at;
-    valuePlace = Place::ObjectValue;
+    cursor.place = Place::ObjectValue;
     goto value;
 
 value:
-    // at: a token start in valuePlace; target: where its value goes.
-    cursor.place = valuePlace;
+    // at: a token start where a value may start; target: where it goes.
     switch (data[at]) {
         case '"': {
             TokenReader::takeStart(cursor);
-            const size_t close = reader_.plainStringEnd(cursor, reader_.decodesStrings());
-            if (close == npos) [[unlikely]] {
+            if (!reader_.plainStringAhead(cursor, reader_.decodesStrings())) [[unlikely]] {
                 TokenReader::untakeStart(cursor);
                 goto exactly;
             }
+            const size_t close = TokenReader::startAhead(cursor);
+            TokenReader::takeStart(cursor);
             text = std::string_view(data + at + 1, close - at - 1);
             cursor.pos = close + 1;
             scalar = KindString;
@@ -455,11 +463,14 @@ value:
         case '[':
             TokenReader::takeStart(cursor);
             cursor.pos = at + 1;
-            reader_.enter(valuePlace);
-            isObject = data[at] == '{';
-            open(target, isObject);
+            reader_.enter(Place(cursor.place));
+            if (data[at] == '{') {
+                open(target, true);
+                top = &stack_.back();
+                goto objectFirst;
+            }
+            open(target, false);
             top = &stack_.back();
-            if (isObject) goto objectFirst;
             goto arrayFirst;
         case '-':
         case '0':
@@ -513,7 +524,7 @@ closeContainer:
     TokenReader::takeStart(cursor);
     cursor.pos = at + 1;
     reader_.leave();
-    close(isObject);
+    close(top->isObject);
     top = stack_.empty() ? nullptr : &stack_.back();
     goto afterValue;
 
@@ -532,7 +543,7 @@ exactly:
     do {
         if (pollDue()) [[unlikely]] {
             if (cancel_->cancelled()) return Error::cancellation();
-            nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+            nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
         }
         reader_.keep(cursor);
         const Step step = foldTokenExactly();

@@ -90,7 +90,9 @@ private:
     void close(bool isObject);
     // Sets into to where the member's value goes. False when the object has
     // the name already; the caller words the failure.
-    bool onName(Frame& f, std::string_view name, Target& into);
+    // With loadable, sixteen bytes from the name's start may be loaded.
+    bool onName(Frame& f, std::string_view name, bool loadable, Target& into);
+    bool nameLoadable(std::string_view name) const;
     void foldScalar(Target target, Kind scalar, std::string_view text);
     // Out of the reading loop, which stays as small as without dates.
     [[gnu::noinline]] void mergeDated(Target target, std::string_view raw) {

@@ -198,6 +198,7 @@ void StructuralIndex::reset(std::string_view input, Kernel kernel, Cursor& curso
     blockBegin_ = blockEnd_ = 0;
     cursor = Cursor{starts_.data(), starts_.data(), 0};
     utf8Valid_ = true;
+    tainted_ = false;
     if (size_ != 0) cursor = buildNextBlock();
 }
 
@@ -223,8 +224,10 @@ StructuralIndex::Cursor StructuralIndex::buildNextBlock() {
                                           starts_.data() + count, taint_.data() + full);
             count += tail.starts;
             scanned.nonAscii |= tail.nonAscii;
+            scanned.tainted |= tail.tainted;
         }
         utf8Valid_ = !scanned.nonAscii || validUtf8Inside(data_, blockBegin_, blockEnd_);
+        tainted_ = scanned.tainted;
     } while (count == 0);
     return Cursor{starts_.data(), starts_.data() + count, blockBegin_};
 }

@@ -56,6 +56,7 @@ struct ScanCarry {
 struct ScanResult {
     size_t starts;  // token starts written
     bool nonAscii;  // a byte from 0x80 up was seen
+    bool tainted;   // some taint mask is not zero
 };
 
 // Scans `chunks` full runs of 64 bytes from data. Writes the offset (from
@@ -97,29 +98,31 @@ public:
         return cursor.blockBegin + *cursor.next++;
     }
 
-    // The offset of the next token start without giving it (take() does),
-    // or npos past the last one.
-    size_t peek(Cursor& cursor) {
-        if (cursor.next == cursor.end && !moveToNextBlock(cursor)) [[unlikely]] return npos;
-        return cursor.blockBegin + *cursor.next;
-    }
-    // Gives the start peek() found; untake() puts back the one given last.
+    // For a loop that looks at a start before it takes it: whether one is
+    // left (building the next block once this one is used up), where it is
+    // (when one is), and giving it; untake() puts back the one given last.
+    bool hasNext(Cursor& cursor) { return cursor.next != cursor.end || moveToNextBlock(cursor); }
+    static size_t ahead(const Cursor& cursor) { return cursor.blockBegin + *cursor.next; }
     static void take(Cursor& cursor) { ++cursor.next; }
     static void untake(Cursor& cursor) { --cursor.next; }
-
-    // After next() gave an opening quote: the offset of its closing quote,
-    // consumed, when the string ends in this block and holds no backslash
-    // and no control byte (and for text to be decoded, nothing but valid
-    // UTF-8); else npos, with nothing consumed.
-    size_t plainStringEnd(Cursor& cursor, bool decoded) const {
-        if (cursor.next == cursor.end || (decoded && !utf8Valid_)) return npos;
+    // After take() gave an opening quote: whether the string ends in this
+    // block and holds no backslash and no control byte (and for text to be
+    // decoded, nothing but valid UTF-8). Its closing quote is then the next
+    // start.
+    bool plainStringAhead(const Cursor& cursor, bool decoded) const {
+        if (cursor.next == cursor.end || (decoded && !utf8Valid_)) return false;
+        // In a block without taint, the next start is the closing quote.
+        if (!tainted_) [[likely]] return true;
         const uint32_t open = cursor.next[-1], close = cursor.next[0];
         const uint32_t first = open / kChunkBytes, last = close / kChunkBytes;
-        if ((taint_[first] | taint_[last]) != 0 || last - first > 1) [[unlikely]] {
-            if (!untainted(open, close)) return npos;
-        }
-        ++cursor.next;
-        return cursor.blockBegin + close;
+        return ((taint_[first] | taint_[last]) == 0 && last - first <= 1) || untainted(open, close);
+    }
+
+    // After next() gave an opening quote: the offset of its closing quote,
+    // consumed, when plainStringAhead(); else npos, with nothing consumed.
+    size_t plainStringEnd(Cursor& cursor, bool decoded) const {
+        if (!plainStringAhead(cursor, decoded)) return npos;
+        return cursor.blockBegin + *cursor.next++;
     }
 
     // Forgets every token start before offset (which is at or after the last
@@ -148,6 +151,7 @@ private:
     size_t blockBegin_ = 0;
     size_t blockEnd_ = 0;  // where the next block begins
     bool utf8Valid_ = true;
+    bool tainted_ = false;  // the block's taint masks are not all zero
 };
 
 }  // namespace tarnwick::schema::index

@@ -125,12 +125,18 @@ public:
     // cursor's place and giving the cursor back; it keeps places_ as open()
     // and close() would, with enter() and leave(). While indexed() only.
     //
-    // The next token start, left for takeStart() to give; npos at the end.
-    size_t peekStart(ReadCursor& cursor) { return index_.peek(cursor.index); }
+    // Whether a token start is left; where the next one is (when one is),
+    // left for takeStart() to give.
+    bool hasStart(ReadCursor& cursor) { return index_.hasNext(cursor.index); }
+    static size_t startAhead(const ReadCursor& cursor) { return index::StructuralIndex::ahead(cursor.index); }
     static void takeStart(ReadCursor& cursor) { index::StructuralIndex::take(cursor.index); }
     static void untakeStart(ReadCursor& cursor) { index::StructuralIndex::untake(cursor.index); }
-    // After takeStart() gave an opening quote: see StructuralIndex::plainStringEnd.
-    size_t plainStringEnd(ReadCursor& cursor, bool decoded) const { return index_.plainStringEnd(cursor.index, decoded); }
+    // After takeStart() gave an opening quote: whether the string's closing
+    // quote is the start ahead, and it needs no closer look (see
+    // StructuralIndex::plainStringAhead).
+    bool plainStringAhead(const ReadCursor& cursor, bool decoded) const {
+        return index_.plainStringAhead(cursor.index, decoded);
+    }
     // A value that is a container opens in the place it was read in, and closes.
     void enter(Place valuePlace) { places_.push_back(valuePlace); }
     void leave() { places_.pop_back(); }

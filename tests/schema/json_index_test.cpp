@@ -56,6 +56,7 @@ TEST(StructuralIndex, EveryKernelGivesThePlainKernelsStartsAndTaint) {
                 const ScanResult got = scan(data + from * kChunkBytes, count, 5, gotCarry, gotStarts.data(), gotTaint.data());
                 ASSERT_EQ(got.starts, want.starts) << kernelName(kernel) << ", round " << round;
                 EXPECT_EQ(got.nonAscii, want.nonAscii) << kernelName(kernel) << ", round " << round;
+                EXPECT_EQ(got.tainted, want.tainted) << kernelName(kernel) << ", round " << round;
                 wantStarts.resize(want.starts);
                 gotStarts.resize(got.starts);
                 EXPECT_EQ(gotStarts, wantStarts) << kernelName(kernel) << ", round " << round;
