@@ -307,55 +307,52 @@ Result<void> Folder::readIndexed() {
     Frame* top = nullptr;
     const char* const data = input_.data();
     const size_t size = input_.size();
-    // Where the value about to be read goes. The place of the token about
-    // to be read is the cursor's, set only for the exact reading (and
-    // checked by none of the labels, each of which stands for one).
+    // Where the value about to be read goes.
     Target target = root_;
     size_t at = 0;
     size_t after = 0;
-    Kind scalar = KindAny;
-    std::string_view text;
     // As few values as these live from one label to the next, so that all
-    // of them stay in registers; the next poll's offset is looked up.
+    // of them stay in registers; the next poll's offset is looked up, and
+    // the cursor's place is set only on the way to the exact reading.
     const auto pollDue = [&] { return static_cast<int64_t>(cursor.pos) >= nextPoll_; };
+    // The place of a value read where top stands (an array's first value
+    // reads the same as any later one).
+    const auto valuePlace = [&] {
+        return top == nullptr ? Place::TopValue : top->isObject ? Place::ObjectValue : Place::ArrayValue;
+    };
 
 topValue:
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtTop;
     at = TokenReader::startAhead(cursor);
-    if (!noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!noSeparator(data, cursor.pos, at)) goto exactlyAtTop;
     cursor.pos = at;
     target = root_;
-    cursor.place = Place::TopValue;
     goto value;
 
 arrayFirst:
-    cursor.place = Place::ArrayStart;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtArrayStart;
     at = TokenReader::startAhead(cursor);
-    if (!noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!noSeparator(data, cursor.pos, at)) goto exactlyAtArrayStart;
     cursor.pos = at;
     if (data[at] == ']') goto closeContainer;
     goto element;
 
 arrayAfter:
-    cursor.place = Place::ArrayComma;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtArrayComma;
     at = TokenReader::startAhead(cursor);
     if (oneSeparator(data, cursor.pos, at, ',', after)) {
         // The rest of the gap is white space.
         cursor.pos = at;
-        cursor.place = Place::ArrayValue;
         goto element;
     }
-    if (data[at] != ']' || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (data[at] != ']' || !noSeparator(data, cursor.pos, at)) goto exactlyAtArrayComma;
     cursor.pos = at;
     goto closeContainer;
 
 arrayValue:
-    cursor.place = Place::ArrayValue;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtArrayValue;
     at = TokenReader::startAhead(cursor);
-    if (!noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!noSeparator(data, cursor.pos, at)) goto exactlyAtArrayValue;
     cursor.pos = at;
     goto element;
 
@@ -370,51 +367,50 @@ element:
     goto value;
 
 objectFirst:
-    cursor.place = Place::ObjectStart;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtObjectStart;
     at = TokenReader::startAhead(cursor);
-    if (!noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!noSeparator(data, cursor.pos, at)) goto exactlyAtObjectStart;
     cursor.pos = at;
+    if (data[at] == '"') goto name;
     if (data[at] == '}') goto closeContainer;
-    goto name;
+    goto exactlyAtObjectStart;
 
 objectAfter:
-    cursor.place = Place::ObjectComma;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtObjectComma;
     at = TokenReader::startAhead(cursor);
     if (oneSeparator(data, cursor.pos, at, ',', after)) {
         cursor.pos = at;
-        cursor.place = Place::ObjectKey;
-        goto name;
+        if (data[at] == '"') goto name;
+        goto exactlyAtObjectKey;
     }
-    if (data[at] != '}' || !noSeparator(data, cursor.pos, at)) goto exactly;
+    if (data[at] != '}' || !noSeparator(data, cursor.pos, at)) goto exactlyAtObjectComma;
     cursor.pos = at;
     goto closeContainer;
 
 objectKey:
-    cursor.place = Place::ObjectKey;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtObjectKey;
     at = TokenReader::startAhead(cursor);
-    if (!noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!noSeparator(data, cursor.pos, at)) goto exactlyAtObjectKey;
     cursor.pos = at;
-    goto name;
+    if (data[at] == '"') goto name;
+    goto exactlyAtObjectKey;
 
 name:
-    // at: a token start where only a name may start.
-    if (data[at] != '"') goto exactly;
+    // at: the opening quote of a member name.
     TokenReader::takeStart(cursor);
     if (!reader_.plainStringAhead(cursor, /*decoded=*/true)) [[unlikely]] {
         TokenReader::untakeStart(cursor);
-        goto exactly;
+        // Read the same way after a '{' as after a ','.
+        goto exactlyAtObjectKey;
     }
     {
         const size_t close = TokenReader::startAhead(cursor);
         TokenReader::takeStart(cursor);
         const std::string_view name(data + at + 1, close - at - 1);
         cursor.pos = close + 1;
-        cursor.place = Place::ObjectColon;
         // Sixteen bytes from the name's start lie inside the input.
         if (!onName(*top, name, size - at > 16, target)) [[unlikely]] {
+            cursor.place = Place::ObjectColon;
             reader_.keep(cursor);
             return fail("duplicate JSON property " + GoQuote(name));
         }
@@ -426,98 +422,78 @@ name:
     goto objectColon;
 
 objectColon:
-    cursor.place = Place::ObjectColon;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtObjectColon;
     at = TokenReader::startAhead(cursor);
-    if (!oneSeparator(data, cursor.pos, at, ':', after)) goto exactly;
+    if (!oneSeparator(data, cursor.pos, at, ':', after)) goto exactlyAtObjectColon;
     cursor.pos = at;
-    cursor.place = Place::ObjectValue;
     goto value;
 
 objectValue:
-    cursor.place = Place::ObjectValue;
-    if (!reader_.hasStart(cursor)) goto exactly;
+    if (!reader_.hasStart(cursor)) goto exactlyAtObjectValue;
     at = TokenReader::startAhead(cursor);
-    if (!noSeparator(data, cursor.pos, at)) goto exactly;
+    if (!noSeparator(data, cursor.pos, at)) goto exactlyAtObjectValue;
     cursor.pos = at;
-    cursor.place = Place::ObjectValue;
     goto value;
 
 value:
     // at: a token start where a value may start; target: where it goes.
-    switch (data[at]) {
-        case '"': {
-            TokenReader::takeStart(cursor);
-            if (!reader_.plainStringAhead(cursor, reader_.decodesStrings())) [[unlikely]] {
-                TokenReader::untakeStart(cursor);
-                goto exactly;
-            }
-            const size_t close = TokenReader::startAhead(cursor);
-            TokenReader::takeStart(cursor);
-            text = std::string_view(data + at + 1, close - at - 1);
-            cursor.pos = close + 1;
-            scalar = KindString;
-            break;
+    // The kinds in the order samples hold them most.
+    if (data[at] == '"') {
+        TokenReader::takeStart(cursor);
+        if (!reader_.plainStringAhead(cursor, reader_.decodesStrings())) [[unlikely]] {
+            TokenReader::untakeStart(cursor);
+            goto exactlyAtValue;
         }
-        case '{':
-        case '[':
-            TokenReader::takeStart(cursor);
-            cursor.pos = at + 1;
-            reader_.enter(Place(cursor.place));
-            if (data[at] == '{') {
-                open(target, true);
-                top = &stack_.back();
-                goto objectFirst;
-            }
-            open(target, false);
-            top = &stack_.back();
-            goto arrayFirst;
-        case '-':
-        case '0':
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9': {
-            if (size - at < 16) goto exactly;
-            bool isFloat = false;
-            const size_t length = scan::numberInWindow(data + at, isFloat);
-            if (length == 0 || !scan::endsToken(static_cast<unsigned char>(data[at + length]))) goto exactly;
-            TokenReader::takeStart(cursor);
-            text = std::string_view(data + at, length);
-            cursor.pos = at + length;
-            scalar = isFloat ? KindFloat : KindInteger;
-            break;
-        }
-        case 't':
-        case 'n':
-            // Four letters and the byte after them.
-            if (size - at < 5 || !spells(data + at, data[at] == 't' ? "true" : "null") ||
-                !scan::endsToken(static_cast<unsigned char>(data[at + 4]))) {
-                goto exactly;
-            }
-            TokenReader::takeStart(cursor);
-            cursor.pos = at + 4;
-            scalar = data[at] == 't' ? KindBool : KindNull;
-            break;
-        case 'f':
-            if (size - at < 6 || !spells(data + at + 1, "alse") ||
-                !scan::endsToken(static_cast<unsigned char>(data[at + 5]))) {
-                goto exactly;
-            }
-            TokenReader::takeStart(cursor);
-            cursor.pos = at + 5;
-            scalar = KindBool;
-            break;
-        default:
-            goto exactly;
+        const size_t close = TokenReader::startAhead(cursor);
+        TokenReader::takeStart(cursor);
+        cursor.pos = close + 1;
+        foldScalar(target, KindString, std::string_view(data + at + 1, close - at - 1));
+        goto afterValue;
     }
-    foldScalar(target, scalar, text);
-    goto afterValue;
+    if (scan::isDigit(static_cast<unsigned char>(data[at])) || data[at] == '-') {
+        if (size - at < 16) goto exactlyAtValue;
+        bool isFloat = false;
+        const size_t length = scan::numberInWindow(data + at, isFloat);
+        if (length == 0 || !scan::endsToken(static_cast<unsigned char>(data[at + length]))) goto exactlyAtValue;
+        TokenReader::takeStart(cursor);
+        cursor.pos = at + length;
+        foldScalar(target, isFloat ? KindFloat : KindInteger, {});
+        goto afterValue;
+    }
+    if (data[at] == '{' || data[at] == '[') {
+        TokenReader::takeStart(cursor);
+        cursor.pos = at + 1;
+        reader_.enter(valuePlace());
+        if (data[at] == '{') {
+            open(target, true);
+            top = &stack_.back();
+            goto objectFirst;
+        }
+        open(target, false);
+        top = &stack_.back();
+        goto arrayFirst;
+    }
+    if (data[at] == 't' || data[at] == 'n') {
+        // Four letters and the byte after them.
+        if (size - at < 5 || !spells(data + at, data[at] == 't' ? "true" : "null") ||
+            !scan::endsToken(static_cast<unsigned char>(data[at + 4]))) {
+            goto exactlyAtValue;
+        }
+        TokenReader::takeStart(cursor);
+        cursor.pos = at + 4;
+        foldScalar(target, data[at] == 't' ? KindBool : KindNull, {});
+        goto afterValue;
+    }
+    if (data[at] == 'f') {
+        if (size - at < 6 || !spells(data + at + 1, "alse") || !scan::endsToken(static_cast<unsigned char>(data[at + 5]))) {
+            goto exactlyAtValue;
+        }
+        TokenReader::takeStart(cursor);
+        cursor.pos = at + 5;
+        foldScalar(target, KindBool, {});
+        goto afterValue;
+    }
+    goto exactlyAtValue;
 
 closeContainer:
     // at: the bracket that closes the innermost container, in its place.
@@ -535,6 +511,38 @@ afterValue:
     }
     if (top->isObject) goto objectAfter;
     goto arrayAfter;
+
+    // The way to the exact reading from each place.
+exactlyAtTop:
+    cursor.place = Place::TopValue;
+    goto exactly;
+exactlyAtArrayStart:
+    cursor.place = Place::ArrayStart;
+    goto exactly;
+exactlyAtArrayComma:
+    cursor.place = Place::ArrayComma;
+    goto exactly;
+exactlyAtArrayValue:
+    cursor.place = Place::ArrayValue;
+    goto exactly;
+exactlyAtObjectStart:
+    cursor.place = Place::ObjectStart;
+    goto exactly;
+exactlyAtObjectComma:
+    cursor.place = Place::ObjectComma;
+    goto exactly;
+exactlyAtObjectKey:
+    cursor.place = Place::ObjectKey;
+    goto exactly;
+exactlyAtObjectColon:
+    cursor.place = Place::ObjectColon;
+    goto exactly;
+exactlyAtObjectValue:
+    cursor.place = Place::ObjectValue;
+    goto exactly;
+exactlyAtValue:
+    cursor.place = valuePlace();
+    goto exactly;
 
 exactly:
     // The next token read the careful way, from the place set, and the
