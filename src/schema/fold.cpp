@@ -40,7 +40,7 @@ bool isBlank(std::string_view text) {
 void Folder::open(Target t, bool isObject) {
     const Kind kind = isObject ? KindObject : KindArray;
     if (isObject && stack_.size() == 1) ++topLevelObjects_;
-    Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false};
+    Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false, false};
     if (t.slot != nullptr) {
         FoldNode* n = *t.slot;
         if (n == nullptr) {
@@ -181,6 +181,7 @@ Result<void> Folder::fold(std::string_view input, Target into) {
         case TokenKind::BeginArray:
             open(valueTarget(top), t.kind == TokenKind::BeginObject);
             top = &stack_.back();
+            top->placeKept = true;
             return Step::Continue;
         case TokenKind::EndObject:
         case TokenKind::EndArray:
@@ -241,6 +242,19 @@ Result<void> Folder::nothingFollows(TokenReader::ReadCursor cursor) {
     if (extra.kind == TokenKind::Error) return wrapDecodeError(reader_.error(), input_, reader_.inputOffset());
     if (extra.kind != TokenKind::End) return fail("unexpected content after the JSON value");
     return {};
+}
+
+void Folder::keepPlaces() {
+    using Place = TokenReader::Place;
+    size_t first = stack_.size();
+    while (first > 0 && !stack_[first - 1].placeKept) --first;
+    for (size_t k = first; k < stack_.size(); ++k) {
+        // Where the container was read: an array's first value reads the
+        // same as any later one.
+        const Frame* parent = k == 0 ? nullptr : &stack_[k - 1];
+        reader_.enter(parent == nullptr ? Place::TopValue : parent->isObject ? Place::ObjectValue : Place::ArrayValue);
+        stack_[k].placeKept = true;
+    }
 }
 
 Folder::Step Folder::foldTokenExactly() {
@@ -463,7 +477,6 @@ value:
     if (data[at] == '{' || data[at] == '[') {
         TokenReader::takeStart(cursor);
         cursor.pos = at + 1;
-        reader_.enter(valuePlace());
         if (data[at] == '{') {
             open(target, true);
             top = &stack_.back();
@@ -499,7 +512,7 @@ closeContainer:
     // at: the bracket that closes the innermost container, in its place.
     TokenReader::takeStart(cursor);
     cursor.pos = at + 1;
-    reader_.leave();
+    if (top->placeKept) reader_.leave();
     close(top->isObject);
     top = stack_.empty() ? nullptr : &stack_.back();
     goto afterValue;
@@ -548,6 +561,7 @@ exactly:
     // The next token read the careful way, from the place set, and the
     // tokens after it while the reader has to read them byte by byte.
     pending_ = target;
+    keepPlaces();
     do {
         if (pollDue()) [[unlikely]] {
             if (cancel_->cancelled()) return Error::cancellation();

@@ -63,6 +63,11 @@ private:
         Mode mode;
         bool isObject;
         bool sawValue;
+        // The reader keeps the place to go back to once this container
+        // closes. The folding loop over the index leaves that to the reader
+        // only on its way to the exact reading (keepPlaces()), so the
+        // frames whose place is kept are always the lowest ones.
+        bool placeKept;
     };
 
     // What folding one token leaves to do.
@@ -84,6 +89,8 @@ private:
     // after.
     [[gnu::noinline]] Step foldTokenExactly();
     Result<void> nothingFollows(TokenReader::ReadCursor cursor);
+    // Has the reader keep the places of the open containers it lacks.
+    void keepPlaces();
     // Where a value goes, in the frame of the innermost open container.
     Target valueTarget(Frame* top);
     void open(Target t, bool isObject);
