@@ -108,12 +108,14 @@ void Folder::open(Target t, bool isObject) {
     FoldNode* obj = f.node;
     int64_t idx = -1;
     const size_t at = obj->cursor;
-    // Pointers rather than sizes: no division by the size of a field.
-    const FoldField* const fields = obj->fields.data();
-    const FoldField* const end = fields + obj->fields.size();
-    if (fields + at < end && isNamed(fields[at], name, loadable)) [[likely]] {
+    // Pointers rather than sizes, which take a division by the size of a
+    // field. The cursor never passes the member count: it is a member's
+    // index plus one, or zero.
+    const FoldField* const here = obj->fields.data() + at;
+    const FoldField* const end = obj->fields.data() + obj->fields.size();
+    if (here < end && isNamed(here[0], name, loadable)) [[likely]] {
         idx = int64_t(at);
-    } else if (fields + at + 1 < end && isNamed(fields[at + 1], name, loadable)) {
+    } else if (here < end && here + 1 < end && isNamed(here[1], name, loadable)) {
         // The usual miss: this visit lacks one optional member.
         idx = int64_t(at + 1);
     } else {
