@@ -37,7 +37,7 @@ bool isBlank(std::string_view text) {
     return Target{&f.node->element, false};
 }
 
-void Folder::open(Target t, bool isObject) {
+Folder::Frame* Folder::open(Target t, bool isObject) {
     const Kind kind = isObject ? KindObject : KindArray;
     if (isObject && stack_.size() == 1) ++topLevelObjects_;
     Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false, false};
@@ -69,7 +69,7 @@ void Folder::open(Target t, bool isObject) {
         if (names.bucket_count() > 1024) names = {};
         names.clear();
     }
-    stack_.push_back(f);
+    return &stack_.emplace_back(f);
 }
 
 [[gnu::always_inline]] inline void Folder::close(bool isObject) {
@@ -480,12 +480,10 @@ value:
         TokenReader::takeStart(cursor);
         cursor.pos = at + 1;
         if (data[at] == '{') {
-            open(target, true);
-            top = &stack_.back();
+            top = open(target, true);
             goto objectFirst;
         }
-        open(target, false);
-        top = &stack_.back();
+        top = open(target, false);
         goto arrayFirst;
     }
     if (data[at] == 't' || data[at] == 'n') {
@@ -516,7 +514,9 @@ closeContainer:
     cursor.pos = at + 1;
     if (top->placeKept) reader_.leave();
     close(top->isObject);
-    top = stack_.empty() ? nullptr : &stack_.back();
+    // The frame below, found from top rather than from the stack's end,
+    // which close() has just moved.
+    top = top == stack_.data() ? nullptr : top - 1;
     goto afterValue;
 
 afterValue:

@@ -93,7 +93,8 @@ private:
     void keepPlaces();
     // Where a value goes, in the frame of the innermost open container.
     Target valueTarget(Frame* top);
-    void open(Target t, bool isObject);
+    // Returns the new innermost frame.
+    Frame* open(Target t, bool isObject);
     void close(bool isObject);
     // Sets into to where the member's value goes. False when the object has
     // the name already; the caller words the failure.

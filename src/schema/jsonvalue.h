@@ -122,8 +122,9 @@ public:
     // itself, and so knows each place from where it stands instead of
     // keeping it (the folding loop). The loop reads the plain tokens with
     // these and every other token with nextIndexed(), after setting the
-    // cursor's place and giving the cursor back; it keeps places_ as open()
-    // and close() would, with enter() and leave(). While indexed() only.
+    // cursor's place, entering the places open() would have kept for the
+    // containers it opened itself (enter(); leave() when it closes one that
+    // has its place kept), and giving the cursor back. While indexed() only.
     //
     // Whether a token start is left; where the next one is (when one is),
     // left for takeStart() to give.
