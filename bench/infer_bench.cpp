@@ -87,8 +87,8 @@ BENCHMARK_CAPTURE(BM_InferEnums, flat, "flat")->Arg(100)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_InferEnums, nested, "nested")->Arg(100)->Unit(benchmark::kMillisecond);
 
 // How soon a cancelled inference returns: the time from setting its flag,
-// the given milliseconds into reading the 100 MB nested sample, to Infer's
-// answer on the reading thread.
+// the given milliseconds into reading the 100 MB nested sample (which takes
+// about 70 ms here), to Infer's answer on the reading thread.
 void BM_InferCancelLatency(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const std::string& json = sample("nested", 100);
@@ -112,7 +112,7 @@ void BM_InferCancelLatency(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(returned - asked).count());
     }
 }
-BENCHMARK(BM_InferCancelLatency)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InferCancelLatency)->Arg(20)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Several cores on one large JSON Lines input (1 GB of the nested records):
 // the argument is the number of threads, the last one per core. The model is
