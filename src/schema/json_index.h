@@ -38,9 +38,9 @@ void setFoldReading(std::optional<Kernel> kernel);
 bool foldReadingIsDefault();
 void setDefaultFoldReading();
 
-// Whether reading input through an index built by the kernel beats reading
-// it byte by byte, judged from the white space at its start.
-bool indexPays(Kernel kernel, std::string_view input);
+// Whether reading through an index built by the kernel beats reading byte
+// by byte.
+bool indexPays(Kernel kernel);
 
 constexpr size_t kChunkBytes = 64;
 constexpr size_t kBlockBytes = 64 * 1024;

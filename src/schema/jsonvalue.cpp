@@ -85,7 +85,7 @@ void TokenReader::reset(std::string_view input) {
     places_.clear();
     scratch_.clear();
     error_ = ReaderError{};
-    indexed_ = indexKernel_.has_value() && (!indexOnlyWherePays_ || index::indexPays(*indexKernel_, input));
+    indexed_ = indexKernel_.has_value() && (!indexOnlyWherePays_ || index::indexPays(*indexKernel_));
     exactNext_ = false;
     if (indexed_) index_.reset(input, *indexKernel_, at_.index);
 }

@@ -9,6 +9,7 @@
 
 #include "reading_ways.h"
 #include "schema/json_index.h"
+#include "schema/jsonvalue.h"
 
 namespace tarnwick::schema::index {
 namespace {
@@ -97,21 +98,16 @@ TEST(StructuralIndex, TheUtf8CheckAcceptsWhatTheDecoderAcceptsAndLeavesTheEdgesO
 // The kernels that lose to reading byte by byte on compact input keep the
 // index for pretty-printed input only, the plain kernel (slower on any input)
 // never, and the others everywhere.
-TEST(StructuralIndex, TheIndexIsLeftOutWhereItDoesNotPay) {
-    std::string compact = "[";
-    std::string indented = "[\n";
-    for (int i = 0; i < 200; ++i) {
-        compact += R"({"id":1,"name":"a b","tags":["x"]},)";
-        indented += "  {\n    \"id\": 1,\n    \"tags\": [\n      \"x\"\n    ]\n  },\n";
+TEST(StructuralIndex, OnlyThePlainKernelIsLeftOutByDefault) {
+    EXPECT_FALSE(indexPays(Kernel::Scalar));
+    for (const Kernel kernel : {Kernel::Sse42, Kernel::Avx2, Kernel::Avx512, Kernel::Neon}) {
+        EXPECT_TRUE(indexPays(kernel)) << kernelName(kernel);
     }
-    for (const Kernel kernel : {Kernel::Sse42, Kernel::Avx2}) {
-        EXPECT_FALSE(indexPays(kernel, compact)) << kernelName(kernel);
-        EXPECT_TRUE(indexPays(kernel, indented)) << kernelName(kernel);
-    }
-    EXPECT_FALSE(indexPays(Kernel::Scalar, indented));
-    for (const Kernel kernel : {Kernel::Avx512, Kernel::Neon}) {
-        EXPECT_TRUE(indexPays(kernel, compact)) << kernelName(kernel);
-    }
+    // Folding by default reads through the best kernel's index, where it has one.
+    schema::TokenReader reader({}, false);
+    reader.indexWith(bestKernel(), /*onlyWherePays=*/true);
+    reader.reset(R"({"id":1,"name":"a b","tags":["x"]})");
+    EXPECT_EQ(reader.indexed(), bestKernel() != Kernel::Scalar);
 }
 
 TEST(ReadingWays, AgreeOnTheFuzzCorpus) {
