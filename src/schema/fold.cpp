@@ -351,6 +351,8 @@ arrayFirst:
     if (!noSeparator(data, cursor.pos, at)) goto exactlyAtArrayStart;
     cursor.pos = at;
     if (data[at] == ']') goto closeContainer;
+    // What valueTarget() notes, once for the array rather than once a value.
+    top->sawValue = true;
     goto element;
 
 arrayAfter:
@@ -373,12 +375,11 @@ arrayValue:
     goto element;
 
 element:
-    // valueTarget() for the array top is.
+    // valueTarget() for the array top is, which has seen a value.
     if (pollDue()) [[unlikely]] {
         if (cancel_->cancelled()) return Error::cancellation();
         nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
     }
-    top->sawValue = true;
     target = top->mode == Mode::Skip ? Target{nullptr, false} : Target{&top->node->element, false};
     goto value;
 
