@@ -246,15 +246,18 @@ Result<void> Folder::nothingFollows(TokenReader::ReadCursor cursor) {
     return {};
 }
 
-void Folder::keepPlaces() {
+// Where a value inside the container of frame (none at the top level) is
+// read: an array's first value reads the same as any later one.
+TokenReader::Place Folder::placeInside(const Frame* frame) {
     using Place = TokenReader::Place;
+    return frame == nullptr ? Place::TopValue : frame->isObject ? Place::ObjectValue : Place::ArrayValue;
+}
+
+void Folder::keepPlaces() {
     size_t first = stack_.size();
     while (first > 0 && !stack_[first - 1].placeKept) --first;
     for (size_t k = first; k < stack_.size(); ++k) {
-        // Where the container was read: an array's first value reads the
-        // same as any later one.
-        const Frame* parent = k == 0 ? nullptr : &stack_[k - 1];
-        reader_.enter(parent == nullptr ? Place::TopValue : parent->isObject ? Place::ObjectValue : Place::ArrayValue);
+        reader_.enter(placeInside(k == 0 ? nullptr : &stack_[k - 1]));
         stack_[k].placeKept = true;
     }
 }
@@ -282,21 +285,18 @@ namespace {
     return true;
 }
 
-// Exactly one separator in [from, to), and it is sep; after is set past it.
-[[gnu::always_inline]] inline bool oneSeparator(const char* data, size_t from, size_t to, char sep, size_t& after) {
+// Exactly one separator in [from, to), and it is sep.
+[[gnu::always_inline]] inline bool oneSeparator(const char* data, size_t from, size_t to, char sep) {
     // Compact input has the separator alone.
-    if (to - from == 1) [[likely]] {
-        after = to;
-        return data[from] == sep;
-    }
-    after = 0;
+    if (to - from == 1) [[likely]] return data[from] == sep;
+    bool seen = false;
     for (size_t i = from; i < to; ++i) {
         if (data[i] == ',' || data[i] == ':') {
-            if (data[i] != sep || after != 0) return false;
-            after = i + 1;
+            if (data[i] != sep || seen) return false;
+            seen = true;
         }
     }
-    return after != 0;
+    return seen;
 }
 
 // Whether the four bytes at p spell word.
@@ -326,16 +326,10 @@ Result<void> Folder::readIndexed() {
     // Where the value about to be read goes.
     Target target = root_;
     size_t at = 0;
-    size_t after = 0;
     // As few values as these live from one label to the next, so that all
     // of them stay in registers; the next poll's offset is looked up, and
     // the cursor's place is set only on the way to the exact reading.
     const auto pollDue = [&] { return static_cast<int64_t>(cursor.pos) >= nextPoll_; };
-    // The place of a value read where top stands (an array's first value
-    // reads the same as any later one).
-    const auto valuePlace = [&] {
-        return top == nullptr ? Place::TopValue : top->isObject ? Place::ObjectValue : Place::ArrayValue;
-    };
 
 topValue:
     if (!reader_.hasStart(cursor)) goto exactlyAtTop;
@@ -358,7 +352,7 @@ arrayFirst:
 arrayAfter:
     if (!reader_.hasStart(cursor)) goto exactlyAtArrayComma;
     at = TokenReader::startAhead(cursor);
-    if (oneSeparator(data, cursor.pos, at, ',', after)) {
+    if (oneSeparator(data, cursor.pos, at, ',')) {
         // The rest of the gap is white space.
         cursor.pos = at;
         goto element;
@@ -395,7 +389,7 @@ objectFirst:
 objectAfter:
     if (!reader_.hasStart(cursor)) goto exactlyAtObjectComma;
     at = TokenReader::startAhead(cursor);
-    if (oneSeparator(data, cursor.pos, at, ',', after)) {
+    if (oneSeparator(data, cursor.pos, at, ',')) {
         cursor.pos = at;
         if (data[at] == '"') goto name;
         goto exactlyAtObjectKey;
@@ -441,7 +435,7 @@ name:
 objectColon:
     if (!reader_.hasStart(cursor)) goto exactlyAtObjectColon;
     at = TokenReader::startAhead(cursor);
-    if (!oneSeparator(data, cursor.pos, at, ':', after)) goto exactlyAtObjectColon;
+    if (!oneSeparator(data, cursor.pos, at, ':')) goto exactlyAtObjectColon;
     cursor.pos = at;
     goto value;
 
@@ -557,7 +551,7 @@ exactlyAtObjectValue:
     cursor.place = Place::ObjectValue;
     goto exactly;
 exactlyAtValue:
-    cursor.place = valuePlace();
+    cursor.place = placeInside(top);
     goto exactly;
 
 exactly:

@@ -91,6 +91,7 @@ private:
     Result<void> nothingFollows(TokenReader::ReadCursor cursor);
     // Has the reader keep the places of the open containers it lacks.
     void keepPlaces();
+    static TokenReader::Place placeInside(const Frame* frame);
     // Where a value goes, in the frame of the innermost open container.
     Target valueTarget(Frame* top);
     // Returns the new innermost frame.
