@@ -1,5 +1,6 @@
 #include "schema/fold.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -37,10 +38,24 @@ bool isBlank(std::string_view text) {
     return Target{&f.node->element, false};
 }
 
+// The usual container: one of the kind its position held before, with room
+// for its frame. The rest goes to openAny(), so that this path saves no
+// registers and calls nothing.
 Folder::Frame* Folder::open(Target t, bool isObject) {
     const Kind kind = isObject ? KindObject : KindArray;
-    if (isObject && stack_.size() == 1) ++topLevelObjects_;
-    Frame f{nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false, false};
+    FoldNode* const n = t.slot != nullptr ? *t.slot : nullptr;
+    if (n == nullptr || n->kind != kind || depth_ == frameRoom_) [[unlikely]] return openAny(t, isObject);
+    topLevelObjects_ += isObject && depth_ == 1;
+    Frame& f = frames_[depth_++];
+    f = Frame{n, n->fields.data(), n->fields.data() + n->fields.size(), tree_.nextStamp(), 0,
+              isObject ? Mode::Merge : Mode::Build, isObject, false, false};
+    return &f;
+}
+
+Folder::Frame* Folder::openAny(Target t, bool isObject) {
+    const Kind kind = isObject ? KindObject : KindArray;
+    if (isObject && depth_ == 1) ++topLevelObjects_;
+    Frame f{nullptr, nullptr, nullptr, tree_.nextStamp(), 0, Mode::Skip, isObject, false, false};
     if (t.slot != nullptr) {
         FoldNode* n = *t.slot;
         if (n == nullptr) {
@@ -51,8 +66,6 @@ Folder::Frame* Folder::open(Target t, bool isObject) {
             f.mode = Mode::Build;
         } else if (n->kind == kind || (n->kind == KindUnion && (n->kinds & unionBit(kind)) != 0)) {
             f.mode = isObject ? Mode::Merge : Mode::Build;
-            // A new visit names its members from the first again.
-            n->cursor = 0;
         } else if (n->kind == KindAny) {
             n->clash = FoldTree::kindsOf(n) | kindBit(kind);
         } else {
@@ -61,6 +74,9 @@ Folder::Frame* Folder::open(Target t, bool isObject) {
             if (n->kind == KindUnion) f.mode = Mode::Build;
         }
         f.node = n;
+        // A new visit looks for its members from the first again.
+        f.nextField = n->fields.data();
+        f.fieldsEnd = n->fields.data() + n->fields.size();
     }
     if (isObject && f.mode == Mode::Skip) {
         if (skipNames_.size() <= skipDepth_) skipNames_.emplace_back();
@@ -69,12 +85,19 @@ Folder::Frame* Folder::open(Target t, bool isObject) {
         if (names.bucket_count() > 1024) names = {};
         names.clear();
     }
-    return &stack_.emplace_back(f);
+    // The frames only grow, by doubling: a frame's address stays valid
+    // until the next open.
+    if (depth_ == frameRoom_) {
+        frameRoom_ = std::max<size_t>(16, frameRoom_ * 2);
+        frames_.resize(frameRoom_);
+    }
+    Frame& placed = frames_[depth_++];
+    placed = f;
+    return &placed;
 }
 
 [[gnu::always_inline]] inline void Folder::close(bool isObject) {
-    Frame f = stack_.back();
-    stack_.pop_back();
+    const Frame& f = frames_[--depth_];
     if (isObject) {
         // Members it lacked become nullable: only members every visit had
         // so far can, so a visit that had them all changes nothing.
@@ -105,35 +128,32 @@ Folder::Frame* Folder::open(Target t, bool isObject) {
         into = Target{nullptr, false};
         return true;
     }
-    FoldNode* obj = f.node;
-    int64_t idx = -1;
-    const size_t at = obj->cursor;
-    // Pointers rather than sizes, which take a division by the size of a
-    // field. The cursor never passes the member count: it is a member's
-    // index plus one, or zero.
-    const FoldField* const here = obj->fields.data() + at;
-    const FoldField* const end = obj->fields.data() + obj->fields.size();
+    FoldField* const here = f.nextField;
+    FoldField* const end = f.fieldsEnd;
+    FoldField* field = nullptr;
     if (here < end && isNamed(here[0], name, loadable)) [[likely]] {
-        idx = int64_t(at);
+        field = here;
     } else if (here < end && here + 1 < end && isNamed(here[1], name, loadable)) {
         // The usual miss: this visit lacks one optional member.
-        idx = int64_t(at + 1);
-    } else {
-        idx = findField(obj, name);
+        field = here + 1;
+    } else if (const int64_t idx = findField(f.node, name); idx >= 0) {
+        field = f.node->fields.data() + idx;
     }
-    if (idx >= 0) {
-        FoldField& field = obj->fields[static_cast<size_t>(idx)];
-        if (field.stamp == f.stamp) return false;
-        field.stamp = f.stamp;
-        if (field.required) ++f.requiredSeen;
-        obj->cursor = static_cast<uint32_t>(idx) + 1;
-        into = Target{&field.node, false};
+    if (field != nullptr) {
+        if (field->stamp == f.stamp) return false;
+        field->stamp = f.stamp;
+        if (field->required) ++f.requiredSeen;
+        f.nextField = field + 1;
+        into = Target{&field->node, false};
         return true;
     }
+    FoldNode* obj = f.node;
     const bool fresh = f.mode == Mode::Build;
     uint32_t added = addField(tree_, obj, name, f.stamp, /*required=*/fresh);
     if (fresh) ++f.requiredSeen;
-    obj->cursor = added + 1;
+    // The new member may have moved them all.
+    f.nextField = obj->fields.data() + added + 1;
+    f.fieldsEnd = obj->fields.data() + obj->fields.size();
     into = Target{&obj->fields[added].node, /*nullableIfNew=*/!fresh};
     return true;
 }
@@ -163,7 +183,7 @@ Result<void> Folder::fold(std::string_view input, Target into) {
     reader_.reset(input);
     root_ = into;
     topLevelObjects_ = 0;
-    stack_.clear();
+    depth_ = 0;
     skipDepth_ = 0;
     pending_ = Target{nullptr, false};
     return reader_.indexed() ? readIndexed() : readExactly();
@@ -182,13 +202,13 @@ Result<void> Folder::fold(std::string_view input, Target into) {
         case TokenKind::BeginObject:
         case TokenKind::BeginArray:
             open(valueTarget(top), t.kind == TokenKind::BeginObject);
-            top = &stack_.back();
+            top = innermost();
             top->placeKept = true;
             return Step::Continue;
         case TokenKind::EndObject:
         case TokenKind::EndArray:
             close(t.kind == TokenKind::EndObject);
-            top = stack_.empty() ? nullptr : &stack_.back();
+            top = innermost();
             return top == nullptr ? Step::Finished : Step::Continue;
         case TokenKind::Null:
             scalar = KindNull;
@@ -254,17 +274,17 @@ TokenReader::Place Folder::placeInside(const Frame* frame) {
 }
 
 void Folder::keepPlaces() {
-    size_t first = stack_.size();
-    while (first > 0 && !stack_[first - 1].placeKept) --first;
-    for (size_t k = first; k < stack_.size(); ++k) {
-        reader_.enter(placeInside(k == 0 ? nullptr : &stack_[k - 1]));
-        stack_[k].placeKept = true;
+    size_t first = depth_;
+    while (first > 0 && !frames_[first - 1].placeKept) --first;
+    for (size_t k = first; k < depth_; ++k) {
+        reader_.enter(placeInside(k == 0 ? nullptr : &frames_[k - 1]));
+        frames_[k].placeKept = true;
     }
 }
 
 Folder::Step Folder::foldTokenExactly() {
     TokenReader::ReadCursor cursor = reader_.cursor();
-    Frame* top = stack_.empty() ? nullptr : &stack_.back();
+    Frame* top = innermost();
     const Step step = foldToken(reader_.nextIndexed(cursor), cursor, top);
     reader_.keep(cursor);
     return step;
@@ -511,7 +531,7 @@ closeContainer:
     close(top->isObject);
     // The frame below, found from top rather than from the stack's end,
     // which close() has just moved.
-    top = top == stack_.data() ? nullptr : top - 1;
+    top = top == frames_.data() ? nullptr : top - 1;
     goto afterValue;
 
 afterValue:
@@ -568,7 +588,7 @@ exactly:
         const Step step = foldTokenExactly();
         cursor = reader_.cursor();
         if (step == Step::Failed) return std::move(*failure_);
-        top = stack_.empty() ? nullptr : &stack_.back();
+        top = innermost();
         if (step == Step::Finished) return nothingFollows(cursor);
     } while (reader_.readsNextExactly());
     target = pending_;

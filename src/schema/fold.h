@@ -58,6 +58,13 @@ private:
 
     struct Frame {
         FoldNode* node;
+        // An object's members usually come in the order of the last visit,
+        // so each lookup starts after the member the last one found. Both
+        // point into node->fields, which only this frame's own new members
+        // move while it is open; the frame holds them so that a lookup
+        // waits on one load, not on the node's.
+        FoldField* nextField;
+        FoldField* fieldsEnd;
         uint64_t stamp;
         uint32_t requiredSeen;
         Mode mode;
@@ -96,6 +103,8 @@ private:
     Target valueTarget(Frame* top);
     // Returns the new innermost frame.
     Frame* open(Target t, bool isObject);
+    [[gnu::noinline]] Frame* openAny(Target t, bool isObject);
+    Frame* innermost() { return depth_ == 0 ? nullptr : &frames_[depth_ - 1]; }
     void close(bool isObject);
     // Sets into to where the member's value goes. False when the object has
     // the name already; the caller words the failure.
@@ -125,7 +134,11 @@ private:
     int64_t nextPoll_;
     Target root_{nullptr, false};
     uint64_t topLevelObjects_ = 0;
-    std::vector<Frame> stack_;
+    // The open containers' frames, outermost first: the first depth_ of
+    // frames_, which never shrinks.
+    std::vector<Frame> frames_;
+    size_t frameRoom_ = 0;  // frames_.size(), without a division
+    size_t depth_ = 0;
     Target pending_{nullptr, false};
     // Why the last Step::Failed failed.
     std::optional<Error> failure_;

@@ -97,7 +97,6 @@ void takeMembers(FoldNode* a, FoldNode* from) {
     a->fields = std::move(from->fields);
     a->required = std::move(from->required);
     a->index = std::move(from->index);
-    a->cursor = 0;
 }
 
 // a, of another kind than from, becomes the union of both: the members of

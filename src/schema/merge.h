@@ -57,9 +57,6 @@ struct FoldNode {
     KindSet clash = 0;
     std::vector<FoldField> fields;
     FoldNode* element = nullptr;
-    // Members usually repeat in the same order, so the next lookup starts
-    // where the last one matched.
-    uint32_t cursor = 0;
     // Indices of members seen in every visit so far: only they can still
     // turn nullable by being missing, so closing a visit looks at no others.
     std::vector<uint32_t> required;
@@ -146,7 +143,12 @@ public:
     // A value of another kind than the node's arrived (neither null nor the
     // other kind of number).
     void clash(FoldNode* n, Kind kind) {
-        if (keepsUnions_ && n->kind != KindAny && kind != KindAny) {
+        if (n->kind == KindAny) {
+            // It holds no members, element or tally to drop: only what it
+            // stands for grows. A member of mixed kinds comes here for every
+            // later value.
+            n->clash = kindsOf(n) | kindBit(kind);
+        } else if (keepsUnions_ && kind != KindAny) {
             addAlternative(n, kind);
         } else {
             becomeAny(n, kindBit(kind));
@@ -190,7 +192,6 @@ public:
         n->fields.clear();
         n->fields.shrink_to_fit();
         n->index.reset();
-        n->cursor = 0;
         n->required.clear();
         n->element = nullptr;
         n->tally.reset();
