@@ -121,33 +121,34 @@ Folder::Frame* Folder::openAny(Target t, bool isObject) {
 
 // Runs once per member read: kept inside the reading loops (as close() is),
 // since GCC does not inline a member function called from one place on its
-// own.
+// own. Only the usual member is looked at here: the one after the member
+// found last. A skipped object's frame has no members to look at.
 [[gnu::always_inline]] inline bool Folder::onName(Frame& f, std::string_view name, bool loadable, Target& into) {
+    FoldField* const here = f.nextField;
+    if (here < f.fieldsEnd && isNamed(*here, name, loadable)) [[likely]] return found(f, *here, into);
+    return onOtherName(f, name, loadable, into);
+}
+
+[[gnu::always_inline]] inline bool Folder::found(Frame& f, FoldField& field, Target& into) {
+    if (field.stamp == f.stamp) return false;
+    field.stamp = f.stamp;
+    f.requiredSeen += field.required;
+    f.nextField = &field + 1;
+    into = Target{&field.node, false};
+    return true;
+}
+
+bool Folder::onOtherName(Frame& f, std::string_view name, bool loadable, Target& into) {
     if (f.mode == Mode::Skip) {
         if (!skipNames_[skipDepth_ - 1].emplace(name).second) return false;
         into = Target{nullptr, false};
         return true;
     }
     FoldField* const here = f.nextField;
-    FoldField* const end = f.fieldsEnd;
-    FoldField* field = nullptr;
-    if (here < end && isNamed(here[0], name, loadable)) [[likely]] {
-        field = here;
-    } else if (here < end && here + 1 < end && isNamed(here[1], name, loadable)) {
-        // The usual miss: this visit lacks one optional member.
-        field = here + 1;
-    } else if (const int64_t idx = findField(f.node, name); idx >= 0) {
-        field = f.node->fields.data() + idx;
-    }
-    if (field != nullptr) {
-        if (field->stamp == f.stamp) return false;
-        field->stamp = f.stamp;
-        if (field->required) ++f.requiredSeen;
-        f.nextField = field + 1;
-        into = Target{&field->node, false};
-        return true;
-    }
+    // The usual miss: this visit lacks one optional member.
+    if (here + 1 < f.fieldsEnd && isNamed(here[1], name, loadable)) return found(f, here[1], into);
     FoldNode* obj = f.node;
+    if (const int64_t idx = findField(obj, name); idx >= 0) return found(f, obj->fields[static_cast<size_t>(idx)], into);
     const bool fresh = f.mode == Mode::Build;
     uint32_t added = addField(tree_, obj, name, f.stamp, /*required=*/fresh);
     if (fresh) ++f.requiredSeen;

@@ -110,6 +110,9 @@ private:
     // the name already; the caller words the failure.
     // With loadable, sixteen bytes from the name's start may be loaded.
     bool onName(Frame& f, std::string_view name, bool loadable, Target& into);
+    [[gnu::noinline]] bool onOtherName(Frame& f, std::string_view name, bool loadable, Target& into);
+    // The member is the one named: false when this visit has seen it.
+    bool found(Frame& f, FoldField& field, Target& into);
     bool nameLoadable(std::string_view name) const;
     void foldScalar(Target target, Kind scalar, std::string_view text);
     // Out of the reading loop, which stays as small as without dates.
