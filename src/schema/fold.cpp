@@ -146,7 +146,9 @@ bool Folder::onOtherName(Frame& f, std::string_view name, bool loadable, Target&
     }
     FoldField* const here = f.nextField;
     // The usual miss: this visit lacks one optional member.
-    if (here + 1 < f.fieldsEnd && isNamed(here[1], name, loadable)) return found(f, here[1], into);
+    // A difference, not here + 1: both are null while the object has no
+    // members.
+    if (f.fieldsEnd - here > 1 && isNamed(here[1], name, loadable)) return found(f, here[1], into);
     FoldNode* obj = f.node;
     if (const int64_t idx = findField(obj, name); idx >= 0) return found(f, obj->fields[static_cast<size_t>(idx)], into);
     const bool fresh = f.mode == Mode::Build;
