@@ -34,8 +34,17 @@ bool isBlank(std::string_view text) {
     Frame& f = *top;
     if (f.isObject) return pending_;
     f.sawValue = true;
-    if (f.mode == Mode::Skip) return Target{nullptr, false};
-    return Target{&f.node->element, false};
+    return elementTarget(f);
+}
+
+[[gnu::always_inline]] inline Target Folder::elementTarget(const Frame& array) {
+    return array.mode == Mode::Skip ? Target{nullptr, false} : Target{&array.node->element, false};
+}
+
+[[gnu::always_inline]] inline bool Folder::cancelledAt(size_t offset) {
+    if (cancel_->cancelled()) return true;
+    nextPoll_ = static_cast<int64_t>(offset) + kCancelPollBytes;
+    return false;
 }
 
 // The usual container: one of the kind its position held before, with room
@@ -250,8 +259,8 @@ Result<void> Folder::readExactly() {
     Frame* top = nullptr;
     for (;;) {
         if (static_cast<int64_t>(cursor.pos) >= nextPoll) [[unlikely]] {
-            if (cancel_->cancelled()) return Error::cancellation();
-            nextPoll = nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
+            if (cancelledAt(cursor.pos)) return Error::cancellation();
+            nextPoll = nextPoll_;
         }
         const Step step = foldToken(reader_.nextExact(cursor), cursor, top);
         if (step == Step::Finished) break;
@@ -352,7 +361,7 @@ Result<void> Folder::readIndexed() {
     // As few values as these live from one label to the next, so that all
     // of them stay in registers; the next poll's offset is looked up, and
     // the cursor's place is set only on the way to the exact reading.
-    const auto pollDue = [&] { return static_cast<int64_t>(cursor.pos) >= nextPoll_; };
+    const auto cancelledNow = [&] { return static_cast<int64_t>(cursor.pos) >= nextPoll_ && cancelledAt(cursor.pos); };
 
 topValue:
     if (!reader_.hasStart(cursor)) goto exactlyAtTop;
@@ -393,11 +402,8 @@ arrayValue:
 
 element:
     // valueTarget() for the array top is, which has seen a value.
-    if (pollDue()) [[unlikely]] {
-        if (cancel_->cancelled()) return Error::cancellation();
-        nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
-    }
-    target = top->mode == Mode::Skip ? Target{nullptr, false} : Target{&top->node->element, false};
+    if (cancelledNow()) [[unlikely]] return Error::cancellation();
+    target = elementTarget(*top);
     goto value;
 
 objectFirst:
@@ -449,10 +455,7 @@ name:
             return fail("duplicate JSON property " + GoQuote(name));
         }
     }
-    if (pollDue()) [[unlikely]] {
-        if (cancel_->cancelled()) return Error::cancellation();
-        nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
-    }
+    if (cancelledNow()) [[unlikely]] return Error::cancellation();
     goto objectColon;
 
 objectColon:
@@ -583,10 +586,7 @@ exactly:
     pending_ = target;
     keepPlaces();
     do {
-        if (pollDue()) [[unlikely]] {
-            if (cancel_->cancelled()) return Error::cancellation();
-            nextPoll_ = static_cast<int64_t>(cursor.pos) + kCancelPollBytes;
-        }
+        if (cancelledNow()) [[unlikely]] return Error::cancellation();
         reader_.keep(cursor);
         const Step step = foldTokenExactly();
         cursor = reader_.cursor();

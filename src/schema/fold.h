@@ -101,6 +101,10 @@ private:
     static TokenReader::Place placeInside(const Frame* frame);
     // Where a value goes, in the frame of the innermost open container.
     Target valueTarget(Frame* top);
+    static Target elementTarget(const Frame& array);
+    // At a poll's offset: whether the cancel flag is set; when it is not,
+    // the next poll is set further on.
+    bool cancelledAt(size_t offset);
     // Returns the new innermost frame.
     Frame* open(Target t, bool isObject);
     [[gnu::noinline]] Frame* openAny(Target t, bool isObject);

@@ -95,9 +95,8 @@ TEST(StructuralIndex, TheUtf8CheckAcceptsWhatTheDecoderAcceptsAndLeavesTheEdgesO
     }
 }
 
-// The kernels that lose to reading byte by byte on compact input keep the
-// index for pretty-printed input only, the plain kernel (slower on any input)
-// never, and the others everywhere.
+// The plain kernel, slower than reading byte by byte on any input, is never
+// used by default; every other kernel's index is used on any input.
 TEST(StructuralIndex, OnlyThePlainKernelIsLeftOutByDefault) {
     EXPECT_FALSE(indexPays(Kernel::Scalar));
     for (const Kernel kernel : {Kernel::Sse42, Kernel::Avx2, Kernel::Avx512, Kernel::Neon}) {
